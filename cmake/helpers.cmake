@@ -1,0 +1,13 @@
+# Where the resource pack is built: beside the programs, which is where the client looks for it.
+set(MORVEX_PACK_DIR ${CMAKE_BINARY_DIR}/res)
+
+# The library headers that nearly every source file needs.
+set(MORVEX_COMMON_HEADERS
+    <algorithm> <array> <cmath> <deque> <functional> <map> <memory> <optional> <span> <string> <string_view>
+    <unordered_map> <vector> <fmt/core.h>)
+
+# Sets `variable` to every .cpp file below the current folder, so that adding a file needs no edit of the build.
+function(morvex_sources variable)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
+    set(${variable} ${sources} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,66 @@
+#include "engine/core/scheduler.h"
+
+#include <gmock/gmock.h>
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+
+struct SchedulerTest : testing::Test {
+    void run(int steps) {
+        while (steps-- > 0) {
+            ++step;
+            scheduler.step();
+        }
+    }
+
+    Scheduler scheduler;
+    Lifetime owner;
+    int step = 0;
+    std::vector<int> calls;
+    Scheduler::Callback note = [this] { calls.push_back(step); };
+};
+
+TEST_F(SchedulerTest, PeriodsDoNotDrift) {
+    const struct {
+        double period;
+        size_t callsInTenMinutes;
+    } cases[] = {{0.1, 6000}, {2.33, 257}, {0.001, 36000}, {0, 36000}, {-1, 36000}};
+    for (const auto& [period, expected] : cases) {
+        calls.clear();
+        Timer timer = scheduler.every(owner, period, note);
+        run(36000);
+        timer.cancel();
+        EXPECT_EQ(calls.size(), expected) << period;
+    }
+}
+
+TEST_F(SchedulerTest, TimerArmedInsideAStepCountsFromTheNext) {
+    scheduler.after(owner, 0.1, [this] { scheduler.every(owner, 0.1, note); });
+    run(20);
+    EXPECT_THAT(calls, ElementsAre(12, 18));
+}
+
+TEST_F(SchedulerTest, TimerDiesWithItsOwnerEvenWithinTheStep) {
+    auto other = std::make_unique<Lifetime>();
+    scheduler.after(owner, 0, [&] { other.reset(); });
+    const Timer timer = scheduler.every(*other, 0, note);
+    run(2);
+    EXPECT_THAT(calls, ElementsAre());
+    EXPECT_FALSE(timer.isArmed());
+    EXPECT_EQ(scheduler.armedCount(), 0u);
+}
+
+TEST_F(SchedulerTest, ThrowingCallbackIsReportedAndTheOthersRun) {
+    std::vector<std::string> faults;
+    const FaultListener listener([&](const Fault& fault) { faults.push_back(fault.message); });
+    scheduler.after(owner, 0, [] { throw Error("broken"); });
+    scheduler.after(owner, 0, note);
+    run(1);
+    EXPECT_THAT(faults, ElementsAre("broken"));
+    EXPECT_THAT(calls, ElementsAre(1));
+}
+
+}  // namespace
+}  // namespace engine
