@@ -1,0 +1,143 @@
+#include "client/model/role.h"
+
+#include <algorithm>
+
+#include "proto/role.pb.h"
+#include "tables/config.h"
+
+namespace morvex {
+namespace {
+
+std::vector<int> toVector(const google::protobuf::RepeatedField<int>& numbers) {
+    return {numbers.begin(), numbers.end()};
+}
+
+template <class Record, class Data>
+std::vector<Record> toRecords(const google::protobuf::RepeatedPtrField<Data>& list) {
+    return std::vector<Record>(list.begin(), list.end());
+}
+
+template <class Record>
+const Record* findBy(const std::vector<Record>& records, int Record::*field, int value) {
+    const auto found = std::ranges::find(records, value, field);
+    return found == records.end() ? nullptr : &*found;
+}
+
+std::vector<const General*> ofType(const std::vector<General>& roster, tables::UnitType type) {
+    std::vector<const General*> found;
+    for (const General& entry : roster) {
+        if (entry.type == type) found.push_back(&entry);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<Item> Bag::equipment() const {
+    std::vector<Item> pieces = items;
+    std::erase_if(pieces, [](const Item& item) { return item.type != tables::ItemType::kEquip; });
+    return pieces;
+}
+
+Role::Role(const protocol::RoleData& data)
+    : id(data.roleid()),
+      name(data.name()),
+      passport(data.passport()),
+      vip(data.vip()),
+      pay(data.pay()),
+      gold(data.gold()),
+      copper(data.copper()),
+      exp(data.exp()),
+      level(data.level()),
+      physical(data.physical()),
+      token(data.token()),
+      prestige(data.prestige()),
+      figure(data.figure()),
+      materialLevel(data.materiallevel()),
+      gangId(data.gangid()),
+      defaultFormation(data.defaultformation()),
+      arenaFormation(data.arenaformation()),
+      gangPersonalDefenders(toVector(data.gangpersonaldefenders())),
+      gangPersonalDefenderCity(toVector(data.gangpersonaldefendercity())),
+      gangPublicDefenders(toVector(data.gangpublicdefenders())),
+      gangPublicDefenderCity(toVector(data.gangpublicdefendercity())),
+      unsealLevel(toVector(data.unseallevel())),
+      power(data.power()),
+      buyPhyCount(data.buyphycount()),
+      buySilverCount(data.buysilvercount()),
+      buyPestigeCount(data.buypestigecount()),
+      isGetFirstRecharge(data.isgetfirstrecharge()),
+      areaCityGold(data.areacitygold()),
+      areaCitySilver(data.areacitysilver()),
+      areaCityExp(data.areacityexp()),
+      areaId(data.defaultareaid()),
+      gangCityBattleCount(data.gangcitybattlecount()),
+      integral(data.integral()),
+      signCount(data.signcount()),
+      signExCount(data.signexcount()),
+      isPray(data.ispray()),
+      isShop2Open(data.isshop2open()),
+      shop2Cooldown(data.shop2cooldown()),
+      isShop3Open(data.isshop3open()),
+      shop3Cooldown(data.shop3cooldown()),
+      canRank(data.canrank()),
+      haveTask1(data.havetask1()),
+      haveTask2(data.havetask2()),
+      isMusicOpen(data.ismusicopen()),
+      isSoundOpen(data.issoundopen()),
+      kits(toRecords<WornKit>(data.kitsdata())),
+      campData(toRecords<CampRecord>(data.campdata())),
+      bag{toRecords<Item>(data.bagdata().items())},
+      generals(toRecords<General>(data.generalsdata())),
+      mails(toRecords<Mail>(data.maildata())),
+      adEvent(toRecords<AdEvent>(data.adevent())) {
+    std::erase_if(bag.items, [](const Item& item) { return item.amount <= 0; });
+    for (const auto& used : data.eventbossusedgeneral())
+        eventBossUsedGeneral[used.eventid()].push_back(used.generalid());
+}
+
+const General* Role::findGeneralById(int generalId) const {
+    return findBy(generals, &General::id, generalId);
+}
+
+const General* Role::findGeneralByCfgId(int cfgId) const {
+    return findBy(generals, &General::cfgGeneralId, cfgId);
+}
+
+std::vector<const General*> Role::getAllGenerals() const {
+    return ofType(generals, tables::UnitType::kGeneral);
+}
+
+std::vector<const General*> Role::getAllMaterials() const {
+    return ofType(generals, tables::UnitType::kMachine);
+}
+
+std::vector<const General*> Role::getMaterialByCfgId(int cfgId, bool excludeDefenders) const {
+    const auto defends = [&](int machineId) {
+        return std::ranges::count(gangPersonalDefenders, machineId) > 0 ||
+               std::ranges::count(gangPublicDefenders, machineId) > 0;
+    };
+    std::vector<const General*> machines = getAllMaterials();
+    std::erase_if(machines, [&](const General* machine) {
+        return machine->cfgGeneralId != cfgId || (excludeDefenders && defends(machine->id));
+    });
+    return machines;
+}
+
+const AdEvent* Role::findEventById(int eventId) const {
+    return findBy(adEvent, &AdEvent::id, eventId);
+}
+
+const CampRecord* Role::findCampRecord(int campId) const {
+    return findBy(campData, &CampRecord::id, campId);
+}
+
+int Role::unsealLevelOf(int part) const {
+    return part >= 1 && part <= std::ssize(unsealLevel) ? unsealLevel[part - 1] : 0;
+}
+
+int Role::getPost(const tables::Config& cfg) const {
+    return cfg.getPost(token);
+}
+
+}  // namespace morvex

@@ -1,0 +1,55 @@
+// The one id space of currencies, generals and items, and the ids and limits that rules name.
+#pragma once
+
+namespace tables {
+
+enum Currency : int {
+    kSilver = 1,
+    kIngots = 2,
+    kWarMerit = 3,
+    kExperience = 4,
+    kStamina = 5,
+    kGuildContribution = 6,
+    kPoints = 7,
+};
+
+constexpr bool isCurrency(int id) {
+    return id <= 1000;
+}
+
+/// A general (10xx) or a siege machine (20xx).
+constexpr bool isUnit(int id) {
+    return id > 1000 && id < 10000;
+}
+
+/// The ten-thousands of an item's id, and the `type` of its bag entry.
+enum class ItemType { kNone = 0, kProp = 1, kEquip = 2, kKit = 3 };
+
+constexpr ItemType itemTypeOf(int id) {
+    return id >= 10000 && id < 40000 ? static_cast<ItemType>(id / 10000) : ItemType::kNone;
+}
+
+/// The `type` of a roster entry.
+enum class UnitType { kNone = 0, kGeneral = 1, kMachine = 2 };
+
+/// The `type` of a random event.
+enum class EventType {
+    kNone = 0,
+    kMysteryMerchant = 1,
+    kBully = 2,
+    kGeneralForSale = 4,
+    kBossAttack = 5,
+    kGuard = 6,
+    kTreasureCave = 8,
+};
+/// The `status` of an event that is over.
+constexpr int kEventEnded = 4;
+
+constexpr int kTopLevel = 75;
+/// Generals may always reach this level; above it they may not pass their lord.
+constexpr int kFreeGeneralLevel = 15;
+constexpr int kTopStar = 5;
+constexpr int kTopPost = 26;
+constexpr int kEquipParts = 6;
+
+}  // namespace tables
