@@ -5,6 +5,10 @@ set(MORVEX_PACK_DIR ${CMAKE_BINARY_DIR}/res)
 set(MORVEX_COMMON_HEADERS
     <algorithm> <array> <cmath> <deque> <functional> <map> <memory> <optional> <span> <string> <string_view>
     <unordered_map> <vector> <fmt/core.h>)
+# And those of the files that handle messages or write the log.
+set(MORVEX_MESSAGE_HEADERS
+    <filesystem> <fstream> <fmt/printf.h> <google/protobuf/generated_message_reflection.h>
+    <google/protobuf/generated_message_util.h> <google/protobuf/message.h> <google/protobuf/repeated_field.h>)
 
 # Sets `variable` to every .cpp file below the current folder, so that adding a file needs no edit of the build.
 function(morvex_sources variable)

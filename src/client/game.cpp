@@ -1,0 +1,55 @@
+#include "client/game.h"
+
+#include <array>
+
+#include "client/net/dispatcher.h"
+#include "client/net/tcp.h"
+#include "client/public/cfg.h"
+#include "client/public/lists.h"
+#include "proto/envelope.pb.h"
+
+namespace morvex {
+namespace {
+
+/// Logging in and the polls never take the place of the player's own request.
+constexpr std::array kNeverRemembered = {"Login",          "RoleCreate", "ServerPushData", "ReLogin",
+                                         "GetChatMessage", "Heartbeat",  "CheckTask"};
+
+}  // namespace
+
+Game::Game() = default;
+Game::~Game() = default;
+
+void Game::send(const Message& request) {
+    const Codec& codec = dispatcher().codec();
+    protocol::ClientMessage envelope;
+    envelope.set_type(messageType(request));
+    envelope.set_body(codec.encode(request));
+    const std::string frame = toFrame(codec.encode(envelope));
+    if (!utils::isObjInTable(kNeverRemembered, envelope.type())) {
+        lastRequestType = envelope.type();
+        lastRequest = frame;
+    }
+    if (_connection) _connection->send(frame);
+}
+
+void Game::buildRole(const protocol::RoleData& roleData) {
+    role = std::make_shared<Role>(roleData);
+    if (std::exchange(seeded_, true)) return;
+    equipList = role->bag.equipment();
+    generalList = role->generals;
+    level = role->level;
+    post = role->getPost(cfg());
+}
+
+void Game::triggerGuide(GuideTrigger code, std::optional<int> value) {
+    lastTriggerGuideCond = code;
+    if (value) lastTriggerGuideCondValue = std::to_string(*value);
+}
+
+void Game::finishGuideStep(GuideFinish code, std::optional<int> value) {
+    lastFinishGuideCond = code;
+    if (value) lastFinishGuideCondValue = std::to_string(*value);
+}
+
+}  // namespace morvex

@@ -1,0 +1,132 @@
+// The session: the connection to the game server, the lord, and what the screens publish for each other.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/current.h"
+#include "client/guide_codes.h"
+#include "client/model/role.h"
+#include "client/net/account_reply.h"
+#include "client/net/codec.h"
+#include "engine/core/scheduler.h"
+
+namespace tables {
+struct GuideRow;
+}
+
+namespace morvex {
+
+class TCP;
+// What the core needs of these stands in "client/views.h".
+class AreaMapView;
+class BattleView;
+class CityMapView;
+class HudView;
+class WorldMapView;
+// Only their own features follow the handles of these; others use "client/screens.h".
+class CampList;
+class CampPre;
+class GeneralPanel;
+class GeneralWYMJPanel;
+class TaskPanel;
+
+class Game : public engine::Lifetime, public Current<Game> {
+public:
+    Game();
+    ~Game();
+
+    /// Sends a request such as a `protocol::InitCampRequest`; the message type follows from its class.
+    /// The player's latest request is remembered, and goes out again after a reconnection while it has no answer.
+    void send(const Message& request);
+
+    /// Replaces the lord by the one of a snapshot.
+    void buildRole(const protocol::RoleData& roleData);
+
+    /// Tell the guide what has happened. A code without a value leaves the last value in place.
+    void triggerGuide(GuideTrigger code, std::optional<int> value = {});
+    void finishGuideStep(GuideFinish code, std::optional<int> value = {});
+
+    // The account
+
+    /// Empty until the first log-in. Whoever needs the same lord after the next reply keeps a copy of the pointer.
+    std::shared_ptr<Role> role;
+    std::string passport;
+    /// Never logged.
+    std::string sessionId;
+    /// The passport, cut for display.
+    std::string shortPassport;
+    ServerEntry lastServer;
+    /// Whether the log-in takes the aggregator's road.
+    bool useSdk = false;
+
+    // The connection
+
+    std::string lastRequestType;
+    /// The whole frame; empty once it has its answer.
+    std::string lastRequest;
+    /// Seconds of heartbeats without an answer.
+    int heartTick = 0;
+    int lastChatId = 0;
+
+    // The world
+
+    /// The game hour, 1 to 12.
+    int period = 1;
+    /// 1 clear, 2 rain, 3 snow.
+    int weather = 1;
+    std::optional<int> guardEventId;
+
+    // Open screens. Each handle is empty while its screen is not there.
+
+    engine::Weak<HudView> hud;
+    engine::Weak<CityMapView> map;
+    engine::Weak<WorldMapView> worldMap;
+    /// The maps of the areas 2002 and 2005.
+    engine::Weak<AreaMapView> bzCity, lzCity;
+    engine::Weak<BattleView> battleMain;
+    engine::Weak<GeneralPanel> generalPanel;
+    engine::Weak<TaskPanel> taskPanel;
+    engine::Weak<GeneralWYMJPanel> generalWYMJPanel;
+    engine::Weak<CampList> campList;
+    engine::Weak<CampPre> campPre;
+    /// The class name of the screen in front.
+    std::string viewName;
+    /// True while the world map is open, not while a fight runs.
+    bool isInBattle = false;
+
+    // Fights
+
+    /// Own units lost over the rounds of one battle.
+    int battleDeadCount = 0;
+    double battlePlaySpeed = 1;
+    bool autoBattle = false;
+
+    // The guide
+
+    std::optional<GuideTrigger> lastTriggerGuideCond;
+    std::string lastTriggerGuideCondValue;
+    std::optional<GuideFinish> lastFinishGuideCond;
+    std::string lastFinishGuideCondValue;
+    /// The step that waits for its control.
+    const tables::GuideRow* pauseGuide = nullptr;
+
+    // What the HUD has announced so far; the first lord of a run seeds all four.
+
+    int level = 0;
+    int post = 0;
+    std::vector<Item> equipList;
+    std::vector<General> generalList;
+
+private:
+    std::unique_ptr<TCP> _connection;
+    bool seeded_ = false;
+};
+
+inline Game& game() {
+    return Game::current();
+}
+
+}  // namespace morvex

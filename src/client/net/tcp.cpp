@@ -1,0 +1,125 @@
+#include "client/net/tcp.h"
+
+#include <utility>
+
+#include "client/public/log.h"
+#include "engine/io/tcp_socket.h"
+
+namespace morvex {
+namespace {
+
+constexpr double kPollSeconds = 0.1;
+constexpr double kRetrySeconds = 5;
+constexpr double kConnectTimeoutSeconds = 3;
+constexpr size_t kLengthBytes = 4;
+constexpr size_t kMaxEnvelopeBytes = 16 << 20;
+
+size_t readLength(const std::string& field) {
+    size_t length = 0;
+    for (const unsigned char byte : field) length = length << 8 | byte;
+    return length;
+}
+
+}  // namespace
+
+std::string toFrame(const std::string& envelope) {
+    std::string frame;
+    for (const int shift : {24, 16, 8, 0}) frame += static_cast<char>(envelope.size() >> shift);
+    return frame + envelope;
+}
+
+TCP::TCP(engine::Scheduler& scheduler, EnvelopeHandler onEnvelope)
+    : scheduler_(scheduler), onEnvelope_(std::move(onEnvelope)) {}
+
+TCP::~TCP() = default;
+
+void TCP::connect(std::string host, int port) {
+    close();
+    reconnectScheduler.cancel();
+    _isConnected = false;
+    _host = std::move(host);
+    _port = port;
+    waitConnect = 0;
+    _tcp = std::make_unique<engine::TcpSocket>(_host, _port);
+    _connectTickScheduler = scheduler_.every(*this, kPollSeconds, [this] { pollConnect(); });
+    _connect();
+}
+
+void TCP::pollConnect() {
+    waitConnect += engine::toTicks(kPollSeconds);
+    if (waitConnect < engine::toTicks(kConnectTimeoutSeconds)) return _connect();
+    close();
+    _onConnectFailure();
+}
+
+void TCP::_connect() {
+    if (_tcp->connect()) _onConnected();
+}
+
+void TCP::_onConnected() {
+    _isConnected = true;
+    _connectTickScheduler.cancel();
+    pendingLength_ = 0;
+    gathered_.clear();
+    _receiveTickScheduler = scheduler_.every(*this, kPollSeconds, [this] { pollReceive(); });
+    if (_connectedHandler) engine::trap([this] { _connectedHandler(true); });
+}
+
+void TCP::_onConnectFailure() {
+    cclog("tcp _onConnectFailure");
+    if (_connectedHandler) engine::trap([this] { _connectedHandler(false); });
+    reconnectScheduler.cancel();
+    if (!retryConnectWhenFailure) return;
+    reconnectScheduler = scheduler_.after(*this, kRetrySeconds, [this] { connect(_host, _port); });
+}
+
+void TCP::_onDisconnect() {
+    _isConnected = false;
+    if (_disconnectedHandler) engine::trap(_disconnectedHandler);
+    if (retryConnectWhenFailure) connect(_host, _port);
+}
+
+/// A length field and its envelope are never read in the same poll, so a message takes at least two.
+void TCP::pollReceive() {
+    _tcp->flush();
+    if (!gather(pendingLength_ == 0 ? kLengthBytes : pendingLength_)) return;
+    const std::string bytes = std::exchange(gathered_, {});
+    if (std::exchange(pendingLength_, 0) != 0) return onEnvelope_(bytes);
+
+    pendingLength_ = readLength(bytes);
+    if (pendingLength_ > kMaxEnvelopeBytes) {
+        cclog("tcp frame of %d bytes refused", pendingLength_);
+        reConnect();
+    }
+}
+
+bool TCP::gather(size_t count) {
+    gathered_ += _tcp->read(count - gathered_.size());
+    return gathered_.size() == count;
+}
+
+void TCP::send(const std::string& frame) {
+    if (!_isConnected || !_tcp) return cclog("connect is not connected.");
+    _tcp->write(frame);
+}
+
+void TCP::reConnect() {
+    close();
+    _isConnected ? _onDisconnect() : _onConnectFailure();
+}
+
+void TCP::disconnect() {
+    if (_isConnected && _tcp) _tcp->shutdown();
+    close();
+    _isConnected = false;
+    retryConnectWhenFailure = false;
+    reconnectScheduler.cancel();
+}
+
+void TCP::close() {
+    _tcp.reset();
+    _connectTickScheduler.cancel();
+    _receiveTickScheduler.cancel();
+}
+
+}  // namespace morvex

@@ -1,0 +1,54 @@
+// The program's log.
+#pragma once
+
+#include <fmt/printf.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+#include "client/current.h"
+
+namespace morvex {
+
+/// While it exists, log lines go to its file, and so does every fault that the error trap catches.
+class Log : public Current<Log> {
+public:
+    Log(std::filesystem::path file, bool toConsole);
+
+    /// Opens the file on first use. One that cannot be opened silently takes nothing for the rest of the run.
+    void append(std::string_view text);
+    bool printsToConsole() const { return toConsole_; }
+
+private:
+    std::filesystem::path path_;
+    bool toConsole_;
+    std::optional<std::ofstream> file_;
+    engine::FaultListener errorTrap_;
+};
+
+/// Only a literal converts to this, so that text from outside can never be the format.
+struct LogFormat {
+    consteval LogFormat(const char* literal) : text(literal) {
+        if (text.find("{}") != text.npos) throw "cclog formats like printf: write %s or %d";
+    }
+    std::string_view text;
+};
+
+void logLine(std::string line);
+
+/// Prints a line and appends it to the log file. Formats like printf, and "%s" takes strings of every kind.
+/// Passwords, session ids and raw HTTP replies must never be passed to it.
+template <class... Values>
+void cclog(LogFormat format, const Values&... values) {
+    logLine(fmt::sprintf(format.text, values...));
+}
+
+namespace utils {
+
+/// Appends the text to the log file as it is.
+void log2File(std::string_view text);
+
+}  // namespace utils
+}  // namespace morvex

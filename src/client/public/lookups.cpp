@@ -1,0 +1,55 @@
+#include "client/public/lookups.h"
+
+#include <algorithm>
+#include <array>
+
+#include "client/game.h"
+#include "client/public/cfg.h"
+#include "client/public/formats.h"
+#include "client/public/log.h"
+
+namespace morvex::utils {
+namespace {
+
+template <class Row>
+std::string nameOf(const Row* row, int id) {
+    if (!row) cclog("item %d has no row", id);
+    return row ? row->name : "";
+}
+
+double percentOfNextLevel(int level, int exp, int tables::ExpRow::*need) {
+    const tables::ExpRow* next = level < tables::kTopLevel ? cfg().exp.find(level + 1) : nullptr;
+    return next && next->*need > 0 ? 100.0 * exp / next->*need : 100;
+}
+
+}  // namespace
+
+std::string getItemName(int id) {
+    static constexpr std::array kCurrencies = {"银两", "元宝", "战功", "经验", "体力"};
+    if (id >= 1 && id <= std::ssize(kCurrencies)) return kCurrencies[id - 1];
+    if (tables::isUnit(id)) return nameOf(cfg().general.find(id), id);
+    if (tables::itemTypeOf(id) != tables::ItemType::kNone) return nameOf(cfg().getItemCfg(id), id);
+    return "";
+}
+
+int getGeneralId(const General* general) {
+    return general ? general->id : 0;
+}
+
+int getMaterialCount(int cfgId) {
+    return game().role ? std::ranges::count(game().role->generals, cfgId, &General::cfgGeneralId) : 0;
+}
+
+double getExpPrencent(const General& general) {
+    return percentOfNextLevel(general.level, general.exp, &tables::ExpRow::generalExp);
+}
+
+double getExpPrencent(const Role& role) {
+    return percentOfNextLevel(role.level, role.exp, &tables::ExpRow::playerExp);
+}
+
+bool isNight() {
+    return isNightPeriod(game().period);
+}
+
+}  // namespace morvex::utils

@@ -1,0 +1,58 @@
+#include "client/net/codec.h"
+
+#include <gmock/gmock.h>
+
+#include "proto/session.pb.h"
+#include "tests/support/foreign_schema.h"
+#include "tests/support/log_capture.h"
+
+namespace morvex {
+namespace {
+
+using Field = google::protobuf::FieldDescriptorProto;
+using testing::HasSubstr;
+
+TEST(Codec, FollowsTheDescriptorFilesNumbersWidthsAndDefaults) {
+    testkit::ForeignSchema server([](Field& field) {
+        if (field.name() == "gold") field.set_type(Field::TYPE_INT64);
+        if (field.name() == "unsealLevel") field.set_type(Field::TYPE_DOUBLE);
+        if (field.name() == "isMusicOpen") field.set_default_value("true");
+        if (field.name() == "sound") field.set_name("unknownToUs");
+    });
+    Codec codec;
+    codec.registerDescriptors(server.descriptorFile(), "protocol.pb");
+
+    protocol::LoginRequest request;
+    request.set_passport("刘备");
+    request.set_session_id("s1");
+    request.set_sound("dropped");
+    EXPECT_EQ(codec.encode(request), server.encode("LoginRequest", R"(passport: "刘备" session_id: "s1")"));
+
+    protocol::LoginResponse reply;
+    ASSERT_TRUE(codec.decode(server.encode("LoginResponse", R"(historyPointGuide: 7 roleData {
+        gold: 5000000000 unsealLevel: [2, nan] generalsData { id: 4 skillData { skillLevel: 3 } } generalsData {} })"),
+                             reply));
+    EXPECT_EQ(reply.ShortDebugString(),
+              "roleData { gold: 2147483647 unsealLevel: 2 unsealLevel: 0 isMusicOpen: true "
+              "generalsData { id: 4 skillData { skillLevel: 3 } } generalsData { } } historyPointGuide: 7");
+}
+
+TEST(Codec, NamesABrokenFileAndAFieldThatCannotBeConverted) {
+    testkit::ForeignSchema server([](Field& field) {
+        if (field.name() == "finishGuide") field.set_type(Field::TYPE_INT32);
+    });
+    Codec codec;
+    for (const std::string& broken : {std::string(), std::string("text"), server.descriptorFile().substr(0, 99)}) {
+        EXPECT_THAT([&] { codec.registerDescriptors(broken, "my.pb"); },
+                    testing::ThrowsMessage<engine::Error>(HasSubstr("my.pb")));
+    }
+
+    const testkit::LogCapture log;
+    codec.registerDescriptors(server.descriptorFile(), "my.pb");
+    protocol::LoginResponse reply;
+    EXPECT_FALSE(codec.decode(server.encode("LoginResponse", "finishGuide: 1"), reply));
+    EXPECT_THAT(log.text(), HasSubstr("LoginResponse.finishGuide"));
+}
+
+}  // namespace
+}  // namespace morvex
