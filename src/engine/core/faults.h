@@ -50,4 +50,15 @@ bool trap(Callback&& callback) {
     }
 }
 
+/// Runs the reading of a file; whatever goes wrong in it comes out as an `Error` that names the file.
+template <class Read>
+auto naming(const std::string& file, Read&& read) {
+    try {
+        return read();
+    } catch (const std::exception& error) {
+        const std::string reason = error.what();
+        throw Error(reason.starts_with(file + ": ") ? reason : file + ": " + reason);
+    }
+}
+
 }  // namespace engine

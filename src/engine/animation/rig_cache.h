@@ -1,0 +1,39 @@
+// Armature and frame-animation files, each loaded once.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/lifetime.h"
+
+namespace engine {
+
+class FileUtils;
+class SpriteFrameCache;
+class TextureCache;
+struct Rig;
+
+class RigCache {
+public:
+    RigCache(const FileUtils& files, SpriteFrameCache& pictures, TextureCache& textures)
+        : files_(files), pictures_(pictures), textures_(textures) {}
+
+    /// Nothing, and a fault that names the file, when it cannot be loaded.
+    std::shared_ptr<const Rig> get(const std::string& file);
+
+    /// Loads an armature whose sheet has the file's own name, in turn with the textures that are being loaded.
+    void loadAsync(Owner owner, const std::string& file, std::function<void(bool loaded)> onDone);
+
+    /// Drops the rigs that nothing else holds.
+    void removeUnused();
+
+private:
+    const FileUtils& files_;
+    SpriteFrameCache& pictures_;
+    TextureCache& textures_;
+    std::map<std::string, std::shared_ptr<const Rig>> rigs_;
+};
+
+}  // namespace engine

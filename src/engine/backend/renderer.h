@@ -1,0 +1,35 @@
+// Draws a draw list with OpenGL ES 2.
+#pragma once
+
+#include <map>
+
+#include "engine/graphics/draw_list.h"
+
+namespace engine {
+
+/// Needs a current GL context for as long as it exists.
+class Renderer {
+public:
+    Renderer();
+
+    /// Stretches the design area over a frame buffer of that many pixels.
+    void render(const DrawList& list, int width, int height);
+    Image readPixels(int width, int height) const;
+
+private:
+    unsigned upload(const Texture& texture);
+    void useProgram(const DrawList::Batch& batch);
+    void applyClip(const DrawList::Clip& clip, int width, int height) const;
+    void drawQuads(const DrawList::Quad* quads, size_t count) const;
+
+    Texture white_;
+    unsigned plainProgram_;
+    unsigned greyProgram_;
+    unsigned stencilProgram_;
+    std::map<std::string, unsigned> customPrograms_;
+    std::vector<std::uint16_t> indices_;
+    /// GL names of textures that have died, deleted before the next frame.
+    std::shared_ptr<std::vector<unsigned>> garbage_ = std::make_shared<std::vector<unsigned>>();
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// Turns a scene graph into a draw list.
+#pragma once
+
+#include "engine/graphics/draw_list.h"
+
+namespace engine {
+
+class Node;
+
+class Painter {
+public:
+    explicit Painter(DrawList& list) : list_(list) {}
+
+    void paintScene(const Node& root);
+    /// One node with its children, under the pen of its parent.
+    void paint(const Node& node, const Pen& parentPen);
+    DrawList& list() { return list_; }
+
+private:
+    struct Raised {
+        const Node* node;
+        Pen parentPen;
+    };
+
+    void paintChild(const Node& child, const Pen& parentPen);
+    void paintContent(const Node& node, const Pen& pen);
+
+    DrawList& list_;
+    /// The nodes with a global z-order, which wait for the rest.
+    std::vector<Raised> raised_;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// A picture in the scene.
+#pragma once
+
+#include "engine/graphics/picture.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+
+/// Anchored at its centre.
+class Sprite : public Node {
+public:
+    /// A sheet frame or a picture file.
+    explicit Sprite(const std::string& image = {});
+
+    const std::string& image() const { return picture_.name(); }
+    void setImage(const std::string& image);
+    void setAdditive(bool additive) { additive_ = additive; }
+    /// Draws with a program from the resources, whose uniform of that name samples the second picture file.
+    void setShader(const std::string& vertexFile, const std::string& fragmentFile, const std::string& secondUniform,
+                   const std::string& secondPicture);
+
+protected:
+    std::unique_ptr<Node> copy() const override { return std::make_unique<Sprite>(*this); }
+    void draw(DrawList& list, const Pen& pen) const override;
+
+private:
+    Picture picture_;
+    bool additive_ = false;
+    std::shared_ptr<const Shader> shader_;
+};
+
+}  // namespace engine
