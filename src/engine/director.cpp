@@ -1,5 +1,7 @@
 #include "engine/director.h"
 
+#include <utility>
+
 #include "engine/animation/rig_cache.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/sprite_frame_cache.h"

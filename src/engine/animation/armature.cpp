@@ -21,7 +21,8 @@ void Armature::play(const std::string& name, std::optional<bool> loop) {
 
 void Armature::playWithIndex(size_t index, std::optional<bool> loop) {
     if (!rig()) return;
-    if (index >= rig()->movements.size()) return reportFault(fmt::format("{}: no movement {}", fileOf(modelName_), index));
+    if (index >= rig()->movements.size())
+        return reportFault(fmt::format("{}: no movement {}", fileOf(modelName_), index));
     const Rig::Movement& movement = rig()->movements[index];
     setLoops(loop.value_or(movement.loops));
     begin(movement);

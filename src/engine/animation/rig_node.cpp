@@ -55,7 +55,8 @@ void RigNode::step() {
 }
 
 void RigNode::draw(DrawList& list, const Pen& pen) const {
-    if (rig_) rig_->draw(list, pen, movement_, movement_ ? std::min<double>(toSeconds(progress_), movement_->frames) : 0);
+    if (rig_)
+        rig_->draw(list, pen, movement_, movement_ ? std::min<double>(toSeconds(progress_), movement_->frames) : 0);
 }
 
 }  // namespace engine

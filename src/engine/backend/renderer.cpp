@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 #include <fmt/core.h>
 
+#include <utility>
+
 #include "engine/core/faults.h"
 
 namespace engine {
@@ -81,7 +83,8 @@ GLuint createTexture(Size size, bool cleared) {
     for (const GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) {
         glTexParameteri(GL_TEXTURE_2D, filter, GL_LINEAR);
     }
-    for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, axis, GL_CLAMP_TO_EDGE);
+    for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        glTexParameteri(GL_TEXTURE_2D, axis, GL_CLAMP_TO_EDGE);
     const Image blank = cleared ? Image::blank(size.width, size.height) : Image();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  cleared ? blank.pixels.data() : nullptr);
@@ -134,7 +137,8 @@ unsigned Renderer::upload(const Texture& texture) {
     }
     for (const auto& [x, y, image] : std::exchange(texture.patches_, {})) {
         glBindTexture(GL_TEXTURE_2D, *texture.uploaded_);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.pixels.data());
     }
     return *texture.uploaded_;
 }
@@ -147,7 +151,10 @@ void Renderer::useProgram(const DrawList::Batch& batch) {
     // A program that does not build is reported once and then drawn plainly.
     const auto [entry, isNew] = customPrograms_.try_emplace(shader.name, plainProgram_);
     if (isNew) {
-        trap([&] { entry->second = naming(shader.name, [&] { return linkProgram(shader.vertexSource, shader.fragmentSource); }); });
+        trap([&] {
+            entry->second =
+                naming(shader.name, [&] { return linkProgram(shader.vertexSource, shader.fragmentSource); });
+        });
     }
     glUseProgram(entry->second);
     glUniform1i(glGetUniformLocation(entry->second, shader.secondUniform.c_str()), 1);
@@ -167,7 +174,10 @@ void Renderer::applyClip(const DrawList::Clip& clip, int width, int height) cons
     glColorMask(shows, shows, shows, shows);
     if (clip.stencil == Off) return glDisable(GL_STENCIL_TEST);
     glEnable(GL_STENCIL_TEST);
-    glStencilFunc(clip.stencil == Write ? GL_ALWAYS : clip.stencil == Inside ? GL_EQUAL : GL_NOTEQUAL, clip.shape, 0xff);
+    glStencilFunc(clip.stencil == Write    ? GL_ALWAYS
+                  : clip.stencil == Inside ? GL_EQUAL
+                                           : GL_NOTEQUAL,
+                  clip.shape, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, shows ? GL_KEEP : GL_REPLACE);
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/graphics/image.h"
 #include "engine/core/geometry.h"
+#include "engine/graphics/image.h"
 
 struct SDL_Window;
 union SDL_Event;

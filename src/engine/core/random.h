@@ -25,7 +25,9 @@ public:
     }
 
     /// A whole number from `low` to `high`, both included; `low` when the range is empty.
-    int between(int low, int high) { return high <= low ? low : low + static_cast<int>(uniform() * (high - low + 1.0)); }
+    int between(int low, int high) {
+        return high <= low ? low : low + static_cast<int>(uniform() * (high - low + 1.0));
+    }
 
 private:
     std::uint64_t state_;

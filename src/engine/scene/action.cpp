@@ -172,7 +172,8 @@ Action rotateTo(double seconds, double degrees) {
 
 Action orbit(double seconds, double fromDegrees, double byDegrees) {
     return timed(
-        seconds, [=](Node& node) -> Apply { return [=, &node](double t) { node.setTurn(fromDegrees + byDegrees * t); }; },
+        seconds,
+        [=](Node& node) -> Apply { return [=, &node](double t) { node.setTurn(fromDegrees + byDegrees * t); }; },
         [=] { return orbit(seconds, fromDegrees + byDegrees, -byDegrees); });
 }
 

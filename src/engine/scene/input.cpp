@@ -1,6 +1,7 @@
 #include "engine/scene/input.h"
 
 #include <ranges>
+#include <utility>
 
 #include "engine/director.h"
 #include "engine/scene/layer.h"

@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <utility>
+
 #include "engine/director.h"
 #include "engine/scene/action.h"
 

@@ -1,5 +1,7 @@
 #include "engine/scene/painter.h"
 
+#include <utility>
+
 #include "engine/scene/node.h"
 
 namespace engine {

@@ -81,8 +81,9 @@ void ParticleSystem::draw(DrawList& list, const Pen& pen) const {
         const double t = particle.age / particle.life;
         const double scale = std::lerp(particle.startScale, particle.endScale, t);
         const Vec2 place = toParent.unapply(particle.birthplace) + particle.offset;
-        Pen own = pen.transformed(Transform::of(place, particle.rotation + particle.spin * particle.age, {scale, scale}))
-                      .tinted(recipe_.color, std::lerp(particle.startOpacity, particle.endOpacity, t));
+        Pen own =
+            pen.transformed(Transform::of(place, particle.rotation + particle.spin * particle.age, {scale, scale}))
+                .tinted(recipe_.color, std::lerp(particle.startOpacity, particle.endOpacity, t));
         own.additive = recipe_.additive;
         recipe_.picture.draw(list, own, target);
     }

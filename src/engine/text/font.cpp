@@ -5,6 +5,8 @@
 #include FT_ADVANCES_H
 #include FT_STROKER_H
 
+#include <utility>
+
 #include "engine/core/faults.h"
 #include "engine/io/file_utils.h"
 
@@ -73,7 +75,8 @@ FT_Face Font::face() {
 void Font::open() {
     const auto path = files_.find(file_);
     if (!path) throw Error("no such resource");
-    if (FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, path->c_str(), 0, &face_) != 0 || !FT_IS_SCALABLE(face_)) {
+    if (FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, path->c_str(), 0, &face_) != 0 ||
+        !FT_IS_SCALABLE(face_)) {
         face_ = nullptr;
         throw Error("no readable font");
     }

@@ -46,7 +46,8 @@ TextBlock::TextBlock(const std::vector<TextSpan>& spans, const TextStyle& style,
 
 void TextBlock::draw(DrawList& list, const Pen& pen, const Rect& box) const {
     if (!(pen.opacity > 0)) return;
-    if (style_.shadow) drawShapes(list, pen.tinted(kWhite, 0.7), {box.origin + kShadowOffset, box.size}, 0, false, kBlack);
+    if (style_.shadow)
+        drawShapes(list, pen.tinted(kWhite, 0.7), {box.origin + kShadowOffset, box.size}, 0, false, kBlack);
     if (style_.glow) drawShapes(list, pen, box, kGlowWidth, true, style_.glow);
     if (style_.outline && style_.outlineSize > 0) drawShapes(list, pen, box, style_.outlineSize, false, style_.outline);
     drawShapes(list, pen, box, 0, false, {});

@@ -38,7 +38,8 @@ void BitmapLabel::layOut() {
         if (!frame && character > ' ') {
             reportFault(fmt::format("{}: no character \"{}\"", fontFile_, utf8::encode({&character, 1})));
         }
-        letters.push_back({character, (frame ? frame->size().width : font_->lineHeight / 2) + spacing_, font_->lineHeight});
+        letters.push_back(
+            {character, (frame ? frame->size().width : font_->lineHeight / 2) + spacing_, font_->lineHeight});
     }
     layout_ = LineLayout(std::move(letters), hasFixedSize() ? contentSize().width : 0, font_->lineHeight);
     setNaturalSize(layout_.size());
@@ -46,7 +47,8 @@ void BitmapLabel::layOut() {
 
 void BitmapLabel::draw(DrawList& list, const Pen& pen) const {
     layout_.place(contentRect(), align_, VerticalAlign::Top, [&](const Letter& letter, Vec2 corner) {
-        if (const SpriteFrame* frame = frameOf(*font_, letter.character)) list.draw(pen, *frame, {corner, frame->size()});
+        if (const SpriteFrame* frame = frameOf(*font_, letter.character))
+            list.draw(pen, *frame, {corner, frame->size()});
     });
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/scroll_view.h"
 
+#include <utility>
+
 #include "engine/director.h"
 #include "engine/scene/action.h"
 #include "engine/scene/input.h"
@@ -81,7 +83,9 @@ void ScrollView::scrollToPercentHorizontal(double percent, double seconds) {
 void ScrollView::scrollTo(Vec2 position, double seconds, std::function<void()> onArrival) {
     if (seconds <= 0) return setInnerPosition(position);
     motion_.cancel();
-    const auto move = [this, from = innerPosition(), to = withinEnds(position)](double t) { moveInner(lerp(from, to, t)); };
+    const auto move = [this, from = innerPosition(), to = withinEnds(position)](double t) {
+        moveInner(lerp(from, to, t));
+    };
     const auto arrive = [onArrival] {
         if (onArrival) onArrival();
     };

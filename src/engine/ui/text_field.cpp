@@ -13,7 +13,8 @@ constexpr double kCaretWidth = 2;
 
 }  // namespace
 
-TextField::TextField(std::string placeholder, const TextStyle& style) : placeholder_(std::move(placeholder)), style_(style) {
+TextField::TextField(std::string placeholder, const TextStyle& style)
+    : placeholder_(std::move(placeholder)), style_(style) {
     style_.verticalAlign = VerticalAlign::Center;
     setTouchEnabled(true);
     layOut();

@@ -1,0 +1,159 @@
+#include <gmock/gmock.h>
+
+#include "engine/animation/armature.h"
+#include "engine/graphics/sprite_frame_cache.h"
+#include "engine/graphics/texture_cache.h"
+#include "engine/scene/clipping_node.h"
+#include "engine/scene/particle_system.h"
+#include "engine/scene/progress_sprite.h"
+#include "engine/scene/sprite.h"
+#include "engine/ui/layout.h"
+#include "tests/support/engine_driver.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+constexpr Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kNothing{0, 0, 0, 255};
+
+struct DrawingTest : testing::Test, testkit::EngineDriver {
+    /// 30 x 30: red at the top left, green at the top right, blue below.
+    DrawingTest() {
+        Image image = Image::blank(30, 30);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x) image.at(x, y) = y >= 10 ? kBlue : x < 10 ? kRed : kGreen;
+        }
+        addPicture("flag.png", image);
+    }
+
+    template <class T, class... Arguments>
+    T& put(Node& parent, Vec2 corner, Arguments&&... arguments) {
+        T& node = parent.add<T>(std::forward<Arguments>(arguments)...);
+        node.place(corner, anchor::kBottomLeft);
+        return node;
+    }
+
+    void expectPixels(std::vector<std::pair<Vec2, Pixel>> expected) const {
+        const Image frame = capture();
+        for (const auto& [point, want] : expected) {
+            const Pixel got = frame.at(point.x, frame.height - 1 - point.y);
+            const int difference = std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b);
+            EXPECT_LE(difference, 3) << "at " << point.x << ", " << point.y;
+        }
+    }
+};
+
+TEST_F(DrawingTest, PicturesStandUprightAndMirrorStretchAndFill) {
+    put<Sprite>(scene(), {0, 0}, "flag.png");
+    put<Sprite>(scene(), {100, 0}, "flag.png").setFlippedX(true);
+    put<Layout>(scene(), {200, 0}, Size{100, 100}, "flag.png");
+    put<ProgressSprite>(scene(), {400, 0}, "flag.png", FillFrom::Top).setPercent(30);
+    expectPixels({{{5, 25}, kRed},
+                  {{25, 25}, kGreen},
+                  {{5, 5}, kBlue},
+                  {{125, 25}, kRed},
+                  {{205, 95}, kRed},
+                  {{220, 95}, kGreen},
+                  {{205, 80}, kBlue},
+                  {{405, 25}, kRed},
+                  {{405, 15}, kNothing}});
+}
+
+TEST_F(DrawingTest, TintAndOpacityCascadeAndGlobalZLiesOnTop) {
+    auto& dim = scene().add<Node>();
+    dim.setColor({255, 128, 128});
+    dim.setOpacity(127.5);
+    put<Sprite>(dim, {0, 0}, "flag.png");
+    put<Sprite>(scene(), {100, 0}, "flag.png").setGlobalZOrder(1);
+    put<LayerColor>(scene(), {100, 0}, Color{0, 255, 0});
+    put<Sprite>(scene(), {200, 0}, "flag.png").setAdditive(true);
+    expectPixels({{{5, 25}, {128, 0, 0}}, {{5, 5}, {0, 0, 64}}, {{105, 5}, kBlue}, {{205, 5}, {0, 255, 255}}});
+}
+
+TEST_F(DrawingTest, RectangleAndInvertedStencilClip) {
+    auto& window = put<Layout>(scene(), {0, 0}, Size{100, 100});
+    window.setClipping(true);
+    window.add<LayerColor>(Color{255, 0, 0});
+
+    auto& cover = scene().add<ClippingNode>(std::make_unique<Sprite>("flag.png"), true);
+    cover.setPosition({200, 0});
+    cover.stencil().setPosition({100, 100});
+    cover.add<LayerColor>(Color{0, 255, 0});
+    put<Sprite>(scene(), {300, 100}, "flag.png");
+    expectPixels(
+        {{{99, 99}, kRed}, {{100, 50}, kNothing}, {{250, 100}, kGreen}, {{290, 90}, kNothing}, {{305, 105}, kBlue}});
+}
+
+TEST_F(DrawingTest, CustomShaderMixesASecondTexture) {
+    addPicture("red.png", 4, 4, kRed);
+    addResource("s.vsh", R"(attribute vec2 a_position; attribute vec2 a_texCoord; uniform mat4 u_projection;
+        varying vec2 uv; void main() { gl_Position = u_projection * vec4(a_position, 0., 1.); uv = a_texCoord; })");
+    addResource("s.fsh", R"(precision mediump float; uniform sampler2D u_texture0, other; varying vec2 uv;
+        void main() { gl_FragColor = texture2D(u_texture0, uv) + texture2D(other, uv); })");
+    addResource("bad.fsh", "void main( {");
+    put<Sprite>(scene(), {0, 0}, "flag.png").setShader("s.vsh", "s.fsh", "other", "red.png");
+    put<Sprite>(scene(), {100, 0}, "flag.png").setShader("s.vsh", "bad.fsh", "other", "red.png");
+    expectPixels({{{5, 5}, {255, 0, 255}}, {{105, 5}, kBlue}});
+    EXPECT_THAT(takeFaults(), ElementsAre(HasSubstr("bad.fsh")));
+}
+
+TEST_F(DrawingTest, ArmaturePartsFollowTheirJointsAndKeys) {
+    addResource("animations/a.json", R"({
+        "parts": [{"name": "hip", "x": 100, "y": 100}, {"name": "flag", "parent": "hip", "image": "flag.png", "x": 50}],
+        "movements": [{"name": "turn", "frames": 30, "tracks": {"hip": {"rotation": [[0, 0], [30, 180]]}}}]})");
+    scene().add<Armature>("a").play("turn");
+    wait(0.5);
+    expectPixels({{{110, 60}, kRed}, {{90, 50}, kBlue}, {{150, 100}, kNothing}});
+}
+
+TEST_F(DrawingTest, ParticlesFlyAndDieAndTheEmitterStops) {
+    addResource("p.plist",
+                R"(<emitter image="flag.png" rate="60" duration="2"><life value="1"/><speed value="100"/></emitter>)");
+    auto& emitter = put<ParticleSystem>(scene(), {100, 100}, "p.plist");
+    wait(1.5);
+    EXPECT_NEAR(emitter.particleCount(), 60, 2);
+    expectPixels({{{190, 95}, kBlue}, {{230, 95}, kNothing}});
+    wait(2);
+    EXPECT_EQ(emitter.particleCount(), 0u);
+}
+
+TEST_F(DrawingTest, AsynchronousLoadsCompleteInOrderAndPurgingKeepsWhatIsShown) {
+    addPicture("large.png", 1500, 1500);
+    addResource("cut.png", director().files().read("large.png").substr(0, 200));
+    std::vector<std::string> done;
+    auto gone = std::make_unique<Lifetime>();
+    director().textures().loadAsync(*gone, "flag.png", [&](bool) { done.push_back("gone"); });
+    gone.reset();
+    for (const std::string file : {"large.png", "cut.png", "none.png", "flag.png"}) {
+        director().textures().loadAsync(scene(), file, [&, file](bool ok) { done.push_back(ok ? file : "failed"); });
+    }
+    step(5);
+    EXPECT_THAT(done, ElementsAre("large.png", "failed", "failed", "flag.png"));
+    EXPECT_THAT(takeFaults(), ElementsAre(HasSubstr("cut.png"), HasSubstr("none.png")));
+
+    scene().add<Sprite>("flag.png");
+    scene().add<Sprite>("large.png").removeFromParent();
+    director().removeUnusedTextures();
+    step();
+    EXPECT_TRUE(director().textures().holds("flag.png"));
+    EXPECT_FALSE(director().textures().holds("large.png"));
+}
+
+TEST_F(DrawingTest, BrokenSheetsAndEmittersNameTheirFile) {
+    for (const char* text :
+         {"", "<frames><fra", "<other/>", R"(<frames><frame name="a" x="9" y="0" w="30" h="3"/></frames>)"}) {
+        addResource("flag.plist", text);
+        EXPECT_THAT([] { director().spriteFrames().addSheet("flag.plist"); },
+                    ThrowsMessage<Error>(HasSubstr("flag.plist")));
+        scene().add<ParticleSystem>("flag.plist");
+        scene().add<Sprite>("UI/none.png");
+        step();
+        EXPECT_THAT(takeFaults(), ElementsAre(HasSubstr("flag.plist"), HasSubstr("UI/none.png")));
+    }
+}
+
+}  // namespace
+}  // namespace engine
