@@ -12,6 +12,10 @@ using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 void startPngLibrary() {
     [[maybe_unused]] static const int once = IMG_Init(IMG_INIT_PNG);
+    // SDL keeps an error text per thread, and frees it unasked only for the threads that it started itself.
+    thread_local struct Cleanup {
+        ~Cleanup() { SDL_TLSCleanup(); }
+    } cleanup;
 }
 
 }  // namespace
