@@ -53,11 +53,13 @@ std::string codeFingerprint(Sources& code, const std::string& generatorFolder) {
     return fingerprint(files);
 }
 
-std::vector<Task> planTasks(const Folders& folders, std::vector<std::string>& errors) {
+std::vector<Task> planTasks(const Folders& folders, const std::set<std::string>& generators,
+                            std::vector<std::string>& errors) {
     Sources code(folders.code);
     std::vector<Task> tasks;
     std::set<std::string> ids;
     for (const Generator* generator : Generator::all()) {
+        if (!generators.empty() && !generators.contains(generator->folder)) continue;
         Plan plan(folders.sources);
         try {
             generator->plan(plan);
@@ -118,9 +120,9 @@ std::map<std::string, std::string> claimOutputs(Ledger& ledger, std::vector<std:
 
 }  // namespace
 
-Report buildPack(const Folders& folders) {
+Report buildPack(const Folders& folders, const std::set<std::string>& generators) {
     Report report;
-    std::vector<Task> tasks = planTasks(folders, report.errors);
+    std::vector<Task> tasks = planTasks(folders, generators, report.errors);
     if (!report.errors.empty()) return report;
 
     Ledger before = readLedger(folders.pack);

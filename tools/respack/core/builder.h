@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct Report {
     std::vector<std::string> errors;
 };
 
-Report buildPack(const Folders& folders);
+/// Builds with the named generators, or with all if none is named. The pack then holds only what those make.
+Report buildPack(const Folders& folders, const std::set<std::string>& generators);
 
 }  // namespace respack

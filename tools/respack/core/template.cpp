@@ -98,6 +98,7 @@ public:
 
 private:
     std::string fillTag(std::string_view tag, Parameters& parameters) {
+        if (tag.starts_with("--")) return {};
         if (tag.starts_with('>')) return include(tag.substr(1), parameters);
         if (!tag.starts_with("#let ")) return evaluate(tag, parameters);
         takeWord(tag);
@@ -155,8 +156,9 @@ std::string fillText(Sources& sources, std::string_view text, const Parameters& 
 }
 
 std::string findTemplate(Sources& sources, const std::string& folder, const std::string& name) {
-    const std::string nearby = fmt::format("{}/{}.svg", folder, name);
-    return sources.exists(nearby) ? nearby : fmt::format("{}/{}.svg", kArtFolder, name);
+    const std::string file = std::filesystem::path(name).has_extension() ? name : name + ".svg";
+    const std::string nearby = folder + "/" + file;
+    return sources.exists(nearby) ? nearby : fmt::format("{}/{}", kArtFolder, file);
 }
 
 }  // namespace respack

@@ -15,7 +15,7 @@ std::string fillFile(Sources& sources, const std::string& path, const Parameters
 /// A template held in a text, filled with exactly `parameters`. It may include fragments from the art folder.
 std::string fillText(Sources& sources, std::string_view text, const Parameters& parameters);
 
-/// The file meant by a template's `name`: `folder`/name.svg if there is one, else art/name.svg.
+/// The file meant by a template's `name` (".svg" may be left out): in `folder` if it is there, else in art.
 std::string findTemplate(Sources& sources, const std::string& folder, const std::string& name);
 
 }  // namespace respack
