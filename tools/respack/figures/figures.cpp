@@ -34,10 +34,10 @@ std::vector<std::string> split(const std::string& text, char separator) {
 /// Which skills each model acts out, by the game's tables.
 class Repertoire {
 public:
-    explicit Repertoire(Sources& sources) : skillRows_(readTable(sources, "cfg_skill")) {
-        for (const Json& row : readTable(sources, "cfg_general")) addRow(row, "icon");
-        for (const Json& row : readTable(sources, "cfg_material")) addRow(row, "icon");
-        for (const Json& row : readTable(sources, "cfg_monster")) addRow(row, "figure");
+    explicit Repertoire(Sources& sources) : skillRows_(sources.readJson("tables/cfg_skill.json")) {
+        for (const Json& row : sources.readJson("tables/cfg_general.json")) addRow(row, "icon");
+        for (const Json& row : sources.readJson("tables/progression/machines.json")) addRow(row, "figure");
+        for (const Json& row : sources.readJson("tables/cfg_monster.json")) addRow(row, "figure");
     }
 
     void add(const std::string& model, int skillId) {
@@ -50,11 +50,6 @@ public:
     const Skills& of(const std::string& model) { return skills_[model]; }
 
 private:
-    static Json readTable(Sources& sources, const std::string& name) {
-        const std::string path = "tables/" + name + ".json";
-        return sources.exists(path) ? sources.readJson(path) : Json::object();
-    }
-
     void addRow(const Json& row, const char* modelField) {
         const std::string model = row.at(modelField).dump();
         for (const char* field : {"skill1", "skill2", "skill3", "skill4"}) add(model, row.value(field, 0));
