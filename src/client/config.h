@@ -35,6 +35,8 @@ struct Settings {
     /// These two win over an update package's "settings.json", which wins over the defaults.
     std::optional<std::string> accountHost;
     std::optional<std::string> channel;
+    /// Whom channel "yd" knows the player as; without it, a passport drawn for this installation.
+    std::optional<std::string> devicePassport;
     /// The folder that holds "res".
     std::filesystem::path installDir;
     /// The writable folder.

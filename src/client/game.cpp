@@ -1,11 +1,16 @@
 #include "client/game.h"
 
+#include <fmt/core.h>
+
 #include <array>
 
 #include "client/net/dispatcher.h"
 #include "client/net/tcp.h"
 #include "client/public/cfg.h"
 #include "client/public/lists.h"
+#include "client/views.h"
+#include "engine/director.h"
+#include "engine/graphics/sprite_frame_cache.h"
 #include "proto/envelope.pb.h"
 
 namespace morvex {
@@ -14,6 +19,7 @@ namespace {
 /// Logging in and the polls never take the place of the player's own request.
 constexpr std::array kNeverRemembered = {"Login",          "RoleCreate", "ServerPushData", "ReLogin",
                                          "GetChatMessage", "Heartbeat",  "CheckTask"};
+constexpr int kEffectSheets = 22;
 
 }  // namespace
 
@@ -33,6 +39,11 @@ void Game::send(const Message& request) {
     if (_connection) _connection->send(frame);
 }
 
+void Game::takeRole(const protocol::RoleData& roleData) {
+    buildRole(roleData);
+    refreshCity();
+}
+
 void Game::buildRole(const protocol::RoleData& roleData) {
     role = std::make_shared<Role>(roleData);
     if (std::exchange(seeded_, true)) return;
@@ -40,6 +51,36 @@ void Game::buildRole(const protocol::RoleData& roleData) {
     generalList = role->generals;
     level = role->level;
     post = role->getPost(cfg());
+}
+
+void Game::refreshCity() {
+    if (hud) hud->refresh();
+    if (map) map->refresh();
+}
+
+void Game::backToHud() {
+    viewName = GuideConfig::REFER_LAYER_HUD;
+    if (isInBattle) {
+        if (worldMap) worldMap->close();
+    } else if (hud) {
+        hud->scheduleOnce(0, [this] { closeScreens(); });
+    }
+}
+
+void Game::closeScreens() {
+    for (engine::Node* child : engine::director().runningScene()->children()) {
+        // Closing one screen may have closed another.
+        const bool isOpen = child->isAlive() && child->isClosable();
+        if (isOpen && child != hud.get() && child != map.get()) child->close();
+    }
+}
+
+void Game::clearBattleRes() {
+    engine::SpriteFrameCache& frames = engine::director().spriteFrames();
+    frames.removeSheet("GUI/Map_attack0.plist");
+    frames.removeSheet("GUI/Map_attack1.plist");
+    for (int i = 1; i <= kEffectSheets; ++i) frames.removeSheet(fmt::format("animations/effect_{}.plist", i));
+    engine::director().removeUnusedTextures();
 }
 
 void Game::triggerGuide(GuideTrigger code, std::optional<int> value) {

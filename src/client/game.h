@@ -1,6 +1,7 @@
 // The session: the connection to the game server, the lord, and what the screens publish for each other.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,7 +12,18 @@
 #include "client/model/role.h"
 #include "client/net/account_reply.h"
 #include "client/net/codec.h"
+#include "client/net/reply.h"
 #include "engine/core/scheduler.h"
+
+namespace protocol {
+class GetChatMessageResponse;
+class GuideSynchronousResponse;
+class HeartbeatResponse;
+class LoginResponse;
+class ReLoginResponse;
+class RoleCreateResponse;
+class ServerPushDataResponse;
+}  // namespace protocol
 
 namespace tables {
 struct GuideRow;
@@ -38,12 +50,46 @@ public:
     Game();
     ~Game();
 
+    /// `init`, then the log-in scene.
+    void run();
+    /// Registers the descriptors and the session's handlers, loads the tables and seeds the random generator.
+    /// Throws, naming the file, when one of them is broken.
+    void init();
+    /// Connects to a game server, and logs in as `passport` once the connection stands.
+    void connect(const std::string& host, int port);
+    /// Ends the program.
+    void stop();
+
     /// Sends a request such as a `protocol::InitCampRequest`; the message type follows from its class.
     /// The player's latest request is remembered, and goes out again after a reconnection while it has no answer.
     void send(const Message& request);
 
-    /// Replaces the lord by the one of a snapshot.
+    /// What most reply handlers do first: `buildRole`, then `refreshCity`.
+    void takeRole(const protocol::RoleData& roleData);
+    /// Replaces the lord by the one of a snapshot, and redraws nothing.
     void buildRole(const protocol::RoleData& roleData);
+    /// Redraws the HUD and the city map where they exist.
+    void refreshCity();
+
+    /// Closes the world map when it is open; otherwise `closeScreens`, a step later.
+    void backToHud();
+    /// Closes every closable child of the running scene but the HUD and the city map.
+    void closeScreens();
+    /// Releases the art of fights. Every screen that hosts them calls it when it closes.
+    void clearBattleRes();
+
+    /// Places or removes an event's figure, where the map that hosts it is open.
+    void checkOpenEvent(const AdEvent& event);
+    void checkCloseEvent(const AdEvent& event);
+    /// Removes the figure of every type of which the lord has no event.
+    void checkAllEventClose();
+
+    /// Starts the guide's poll afresh, or holds it until then.
+    void openGuideScheduler();
+    void closeGuideScheduler() { _guideStartScheduler.cancel(); }
+    /// The storage keys of this account's progress in the guide.
+    std::string finishGuideKey() const { return "finishGuide_" + passport; }
+    std::string historyPointKey() const { return "historuPoint_" + passport; }
 
     /// Tell the guide what has happened. A code without a value leaves the last value in place.
     void triggerGuide(GuideTrigger code, std::optional<int> value = {});
@@ -121,7 +167,31 @@ public:
     std::vector<General> generalList;
 
 private:
+    void initProto();
+    void initNet();
+    void registCallback();
+    void heartbeat();
+    void flushChatData();
+    void rearm(engine::Timer& timer, double seconds, std::function<void()> callback);
+    void storeGuideProgress(const std::string& finishGuide, int historyPoint) const;
+
+    void onConnected();
+    void onConnectFailed();
+    void onDisconnected();
+    void onLogin(const Reply<protocol::LoginResponse>& reply);
+    void onCreateLogin(const Reply<protocol::RoleCreateResponse>& reply);
+    void onReLogin(const Reply<protocol::ReLoginResponse>& reply);
+    void onHeartbeat(const Reply<protocol::HeartbeatResponse>& reply);
+    void onMessagePush(const Reply<protocol::GetChatMessageResponse>& reply);
+    void onDataPush(const Reply<protocol::ServerPushDataResponse>& reply);
+    void onGuideSynchronous(const Reply<protocol::GuideSynchronousResponse>& reply);
+
     std::unique_ptr<TCP> _connection;
+    engine::Timer _guideStartScheduler;
+    engine::Timer _heartbeatTickScheduler;
+    engine::Timer _chatScheduler;
+    /// Passed on to the server unread.
+    std::string sound_;
     bool seeded_ = false;
 };
 

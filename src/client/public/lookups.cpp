@@ -7,6 +7,7 @@
 #include "client/public/cfg.h"
 #include "client/public/formats.h"
 #include "client/public/log.h"
+#include "engine/director.h"
 
 namespace morvex::utils {
 namespace {
@@ -50,6 +51,10 @@ double getExpPrencent(const Role& role) {
 
 bool isNight() {
     return isNightPeriod(game().period);
+}
+
+int getDayCountInMonth() {
+    return getDayCountInMonth(engine::director().calendarTime());
 }
 
 }  // namespace morvex::utils

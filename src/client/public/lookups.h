@@ -26,5 +26,8 @@ double getExpPrencent(const Role& role);
 
 bool isNight();
 
+/// The length of the current local month.
+int getDayCountInMonth();
+
 }  // namespace utils
 }  // namespace morvex

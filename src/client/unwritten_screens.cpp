@@ -1,0 +1,159 @@
+// The registry's entries whose screens are not written yet. Each leaves this file when its screen arrives.
+#include "client/public/log.h"
+#include "client/screens.h"
+#include "client/views.h"
+
+namespace morvex::screens {
+namespace {
+
+void unwritten(const char* screen) {
+    cclog("%s is not written yet", screen);
+}
+
+}  // namespace
+
+std::unique_ptr<LoginView> makeLoginScene() {
+    struct EmptyLoginScene : LoginView {
+        void gotoLogin() override { unwritten("LoginLayer"); }
+        void gotoFirstPlotScene() override { unwritten("TextPanel"); }
+        void gotoSecondPlotScene() override { unwritten("TextPanel"); }
+        void gotoQjLogin(const std::string&) override { unwritten("ServerListLayer"); }
+        void sdkLoginFail() override { unwritten("LoginLayer"); }
+    };
+    return std::make_unique<EmptyLoginScene>();
+}
+
+std::unique_ptr<engine::Scene> makeLoadingScene(std::function<void()>) {
+    unwritten("LoadingScene");
+    return std::make_unique<engine::Scene>();
+}
+
+std::unique_ptr<engine::Scene> makeWorldMapScene() {
+    unwritten("WorldMapScene");
+    return std::make_unique<engine::Scene>();
+}
+
+std::unique_ptr<engine::Scene> makeMainScene() {
+    unwritten("MainScene");
+    return std::make_unique<engine::Scene>();
+}
+
+// These open nothing and are called all the time, so they stay silent.
+void addChatData(const protocol::GetChatMessageResponse&) {}
+void stopChatTicker() {}
+void reloadTaskPanel() {}
+
+void openChatLayer() {
+    unwritten("ChatLayer");
+}
+
+void openShopPanel(ShopType) {
+    unwritten("ShopPanel");
+}
+
+void openTaskPanel() {
+    unwritten("TaskPanel");
+}
+
+void openMailPanel() {
+    unwritten("MailPanel");
+}
+
+void openRoleInfoLayer() {
+    unwritten("RoleInfoLayer");
+}
+
+void openVipPanel() {
+    unwritten("VipPanel");
+}
+
+void openFirstPayPanel() {
+    unwritten("FirstPayPanel");
+}
+
+void openSignInPanel() {
+    unwritten("SignInPanel");
+}
+
+// The guide's timer calls these ten times a second, so they stay silent.
+void globalCheckGuideStart() {}
+void globalCheckGuideFinish() {}
+void StopUserGuide() {}
+
+void openGeneralPanel(GeneralTab) {
+    unwritten("GeneralPanel");
+}
+
+void openGeneralRecruitPanel() {
+    unwritten("GeneralRecruitPanel");
+}
+
+void openGeneralWYMJPanel() {
+    unwritten("GeneralWYMJPanel");
+}
+
+void openAtlasPanel() {
+    unwritten("AtlasPanel");
+}
+
+void openBagPanel() {
+    unwritten("BagPanel");
+}
+
+void openSmithyPanel() {
+    unwritten("SmithyPanel");
+}
+
+void openMaterialPanel() {
+    unwritten("MaterialPanel");
+}
+
+void openCampList(std::optional<int>) {
+    unwritten("CampList");
+}
+
+void openArenaPanel(ArenaTab) {
+    unwritten("ArenaPanel");
+}
+
+void openTurntablePanel() {
+    unwritten("TurntablePanel");
+}
+
+void openServerOpenActivityPanel() {
+    unwritten("ServerOpenActivityPanel");
+}
+
+void openBullyPanel(int) {
+    unwritten("BullyPanel");
+}
+
+void openMakeGeneralPanel(int) {
+    unwritten("MakeGeneralPanel");
+}
+
+void openBossAttackPanel(int, int) {
+    unwritten("BossAttackPanel");
+}
+
+void openTreasureCavePanel(int) {
+    unwritten("TreasureCavePanel");
+}
+
+void openGangPanel() {
+    unwritten("GangPanel");
+}
+
+void openGangApplicationPanel() {
+    unwritten("GangApplicationPanel");
+}
+
+void openGangAngelPanel() {
+    unwritten("GangAngelPanel");
+}
+
+void openGangGuardPanel() {
+    unwritten("GangGuardPanel");
+}
+
+}  // namespace morvex::screens

@@ -1,0 +1,77 @@
+// What the core needs of the screens that are built on it. Each screen derives from its view.
+#pragma once
+
+#include <string>
+
+#include "client/model/records.h"
+#include "engine/scene/layer.h"
+
+namespace morvex {
+
+/// The scene that runs from the end of start-up until the main city opens.
+class LoginView : public engine::Scene {
+public:
+    /// Shows the account form.
+    virtual void gotoLogin() = 0;
+    /// The two story texts of the new player's road, before and after the first battle.
+    virtual void gotoFirstPlotScene() = 0;
+    virtual void gotoSecondPlotScene() = 0;
+    /// The two outcomes of the native log-in on channel "qj".
+    virtual void gotoQjLogin(const std::string& sid) = 0;
+    virtual void sdkLoginFail() = 0;
+};
+
+/// The frame over the city map.
+class HudView : public engine::Layer {
+public:
+    /// Redraws it from the lord, and announces what is new.
+    virtual void refresh() = 0;
+    virtual void showEventIcon(const AdEvent& event) = 0;
+    virtual void hideEventIcon(const AdEvent& event) = 0;
+
+    /// The buttons at which the guide can point.
+    engine::Weak<engine::Node> Btn_wu_jiang, Btn_tu_jian;
+};
+
+/// A map of sections that lie side by side and host the figures of random events.
+class SectionedMap : public engine::Layer {
+public:
+    /// Counted from 1, left to right.
+    virtual engine::Node& part(int number) = 0;
+};
+
+/// The city, in three sections.
+class CityMapView : public SectionedMap {
+public:
+    /// Redraws it from the lord, the period and the weather.
+    virtual void refresh() = 0;
+
+    /// The mystery merchant's figure.
+    engine::Weak<engine::Node> mercyShopNpc;
+    /// The buildings at which the guide can point.
+    engine::Weak<engine::Node> btnGang, btnSmithy, btnTask, btnShop1, btnRecruit, btnArena, btnCamp, btnWorld;
+};
+
+/// An area of the territory war, in five sections.
+class AreaMapView : public SectionedMap {
+public:
+    bool isClosable() const override { return true; }
+    void close() override = 0;
+};
+
+/// The territory war's world map.
+class WorldMapView : public engine::Layer {
+public:
+    bool isClosable() const override { return true; }
+    /// Leads back to a new main scene.
+    void close() override = 0;
+};
+
+/// A running fight.
+class BattleView : public engine::Layer {
+public:
+    bool isClosable() const override { return true; }
+    void close() override = 0;
+};
+
+}  // namespace morvex
