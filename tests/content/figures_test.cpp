@@ -85,20 +85,24 @@ TEST_F(FiguresTest, EveryCasterActsOutItsSkillsWithTheirEvents) {
 }
 
 TEST_F(FiguresTest, EveryModelIsDrawnAndHasItsPortraits) {
-    setStage(203);
+    // These never fight: the two default heads and the map editor's walker.
+    std::vector<int> models{1000, 10201, 1095};
+    for (const tables::HeightRow& row : cfg.height) models.push_back(row.id);
+
+    scene().add<LayerColor>(Color{184, 174, 140});
     int place = 0;
-    for (const tables::HeightRow& model : cfg.height) {
-        put(std::to_string(model.id), {52.0 + place % 13 * 97, 580.0 - place / 13 * 142}, 0.38);
+    for (const int model : models) {
+        put(std::to_string(model), {52.0 + place % 13 * 97, 580.0 - place / 13 * 142}, 0.38);
         ++place;
     }
     screenshot("figures_models");
 
     scene().removeAllChildren();
     place = 0;
-    for (const tables::HeightRow& model : cfg.height) {
+    for (const int model : models) {
         const Vec2 position{60.0 + place % 11 * 116, 656.0 - place / 11 * 118};
-        scene().add<Sprite>(fmt::format("figure/headround/{}.png", model.id)).setPosition(position);
-        scene().add<Sprite>(fmt::format("figure/head/{}.png", model.id)).setPosition(position);
+        scene().add<Sprite>(fmt::format("figure/headround/{}.png", model)).setPosition(position);
+        scene().add<Sprite>(fmt::format("figure/head/{}.png", model)).setPosition(position);
         ++place;
     }
     screenshot("figures_portraits");
