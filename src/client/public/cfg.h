@@ -2,6 +2,7 @@
 #pragma once
 
 #include "client/current.h"
+#include "client/public/log.h"
 #include "tables/config.h"
 
 namespace morvex {
@@ -11,6 +12,14 @@ struct Tables : tables::Config, Current<Tables> {};
 
 inline const tables::Config& cfg() {
     return Tables::current();
+}
+
+/// The row of an id that came from outside. One above 0 that has no row is logged.
+template <class Row>
+const Row* findRow(const tables::Table<Row>& table, int id) {
+    const Row* row = table.find(id);
+    if (!row && id > 0) cclog("%s has no row %d", table.name(), id);
+    return row;
 }
 
 }  // namespace morvex

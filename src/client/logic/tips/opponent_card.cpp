@@ -1,0 +1,108 @@
+#include <nlohmann/json.hpp>
+
+#include "client/logic/tips/text_card.h"
+#include "client/public/box.h"
+#include "client/public/factories.h"
+#include "client/public/log.h"
+
+namespace morvex::Tips {
+
+using namespace engine;
+using utils::addAt;
+using utils::addCentered;
+using utils::getImage;
+
+namespace {
+
+constexpr size_t kTeamSize = 5;
+constexpr double kWidth = 660;
+
+struct Member {
+    int cfgId, quality, level;
+};
+/// Nothing for a line-up that is hidden.
+using LineUp = std::optional<std::vector<Member>>;
+
+LineUp readLineUp(const std::string& formation) {
+    if (formation.empty()) return {};
+    std::vector<Member> members;
+    try {
+        for (const auto& entry : nlohmann::json::parse(formation)) {
+            members.push_back({entry.value("cfgId", 0), entry.value("quality", 1), entry.value("level", 1)});
+        }
+    } catch (const nlohmann::json::exception&) {
+        cclog("an opponent's formation is no list of team entries");
+        members.clear();
+    }
+    return members;
+}
+
+void addText(Node& card, const std::string& text, int size, Vec2 corner, Color color = color::white) {
+    addAt(card, utils::getText(text, size, color), corner, anchor::kBottomLeft);
+}
+
+void addSlots(Node& card, const LineUp& lineUp, double y) {
+    for (size_t slot = 0; slot < kTeamSize; ++slot) {
+        Node& frame = addAt(card, getImage(box::getGeneralBox(1)), {70 + 130.0 * slot, y});
+        if (!lineUp) {
+            addCentered(frame, getImage("UI/mark_question.png"));
+        } else if (slot < lineUp->size()) {
+            const auto& [cfgId, quality, level] = (*lineUp)[slot];
+            addCentered(frame, box::getGeneralIcon(cfgId, quality, {.withBadge = true, .withStars = true}));
+            addAt(frame, utils::getOutlinedText(fmt::format("LV{}", level), 20), {10, 25}, anchor::kBottomLeft);
+        }
+    }
+}
+
+std::string levelText(const std::string& prefix, const Opponent& opponent) {
+    return opponent.level ? prefix + std::to_string(*opponent.level) : "";
+}
+
+Dialog& showWithHeading(const Opponent& opponent, double height) {
+    Dialog& card = showCard({kWidth, height});
+    addText(card.root, opponent.name, 30, {30, height - 40});
+    addText(card.root, levelText("LV ", opponent), 30, {230, height - 40}, color::yellow);
+    return card;
+}
+
+Dialog& showOneTeam(const Opponent& opponent) {
+    Dialog& card = showWithHeading(opponent, 180);
+    addSlots(card.root, readLineUp(opponent.formation), 70);
+    return card;
+}
+
+Dialog& showThreeTeams(const Opponent& opponent) {
+    constexpr Color kTeamColors[] = {color::yellow, color::green, color::blue};
+    Dialog& card = showWithHeading(opponent, 500);
+    for (int team = 0; team < 3; ++team) {
+        addText(card.root, fmt::format("【{}队】", team + 1), 20, {20, 430 - 150.0 * team}, kTeamColors[team]);
+        addSlots(card.root, team == 0 ? readLineUp(opponent.formation) : LineUp(), 370 - 150.0 * team);
+    }
+    return card;
+}
+
+Dialog& showRanked(const Opponent& opponent) {
+    Dialog& card = showCard({kWidth, 430});
+    Node& root = card.root;
+    addCentered(addAt(root, getImage(box::getGeneralBox(5)), {90, 340}), getImage(box::headImage(opponent.figure)));
+    addText(root, opponent.name, 36, {180, 340});
+    addText(root, levelText("等级：", opponent), 28, {180, 300}, color::yellow);
+    addText(root, fmt::format("当前排名：{}", opponent.rank), 28, {70, 230});
+    addText(root, fmt::format("竞技场积分：{}", opponent.points), 28, {350, 230});
+    addText(root, fmt::format("队伍战力：{}", opponent.power), 28, {70, 180});
+    addSlots(root, readLineUp(opponent.formation), 90);
+    return card;
+}
+
+}  // namespace
+
+Dialog* createChallengeFormation(OpponentKind kind, const Opponent& opponent) {
+    switch (kind) {
+        case OpponentKind::OneTeam: return &showOneTeam(opponent);
+        case OpponentKind::ThreeTeams: return &showThreeTeams(opponent);
+        case OpponentKind::Ranked: return &showRanked(opponent);
+    }
+    return &showCard({300, 300});
+}
+
+}  // namespace morvex::Tips

@@ -1,0 +1,61 @@
+// The one kind of pop-up: a mask over the window, and one content in its middle.
+#pragma once
+
+#include "client/widgets/screen.h"
+#include "engine/ui/image_view.h"
+
+namespace morvex {
+
+enum class DialogOpenAction { None, EaseInAction, OrbitCamera };
+enum class DialogCloseAction { None, EaseInAction };
+
+/// The mask that leaves the screen beneath fully visible.
+inline constexpr char kClearMask[] = "public/nothing.png";
+
+struct DialogOptions {
+    /// Takes every touch that its content does not.
+    bool modal = true;
+    /// Such a touch closes it.
+    bool clickRemove = true;
+    /// Empty for none.
+    std::string mask = "public/mask.png";
+    bool dragable = false;
+    bool autoClose = false;
+    /// Seconds in the running scene.
+    double autoCloseTime = 3;
+    int order = ORDER_DIALOG_LAYER;
+    DialogOpenAction openAction = DialogOpenAction::None;
+    DialogCloseAction closeAction = DialogCloseAction::None;
+    /// With "atlas", closing hands the guide back to the generals screen.
+    std::string moduleName;
+};
+
+/// `show(Dialog::createByJson(...))`, or derive from it. A reply handler that it owns ends however it closes.
+class Dialog : public engine::Layer {
+public:
+    explicit Dialog(std::unique_ptr<engine::Node> content, DialogOptions options = {});
+
+    static std::unique_ptr<Dialog> createByJson(const std::string& layoutFile, DialogOptions options = {});
+    static std::unique_ptr<Dialog> createByNode(std::unique_ptr<engine::Node> node, DialogOptions options = {});
+
+    int order() const { return _config.order; }
+    bool isClosable() const override { return true; }
+    /// A second call does nothing.
+    void close() override;
+    bool isClosing() const { return closing_; }
+    /// Called once, at the moment of `close`, whoever calls it.
+    void setCloseListener(std::function<void()> listener) { closeListener_ = std::move(listener); }
+
+    /// Null without a mask.
+    engine::ImageView* const mask;
+    engine::Node& root;
+
+private:
+    void playOpenAction();
+
+    DialogOptions _config;
+    bool closing_ = false;
+    std::function<void()> closeListener_;
+};
+
+}  // namespace morvex

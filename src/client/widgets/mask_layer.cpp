@@ -1,0 +1,16 @@
+#include "client/widgets/mask_layer.h"
+
+#include "client/public/factories.h"
+
+namespace morvex {
+
+MaskLayer::MaskLayer() {
+    utils::addBackdrop(*this, "public/mask.png");
+    addTouchListener({.began = [](const engine::Touch&) { return true; },
+                      .ended =
+                          [this](const engine::Touch&) {
+                              if (_touchRemove) removeFromParent();
+                          }});
+}
+
+}  // namespace morvex

@@ -1,0 +1,61 @@
+#include "client/widgets/messages.h"
+
+#include "client/game.h"
+#include "client/public/factories.h"
+#include "client/widgets/dialog.h"
+#include "engine/scene/action.h"
+
+namespace morvex {
+
+using namespace engine;
+
+namespace {
+
+constexpr Size kBoxSize{400, 200};
+constexpr int kFontSize = 26;
+constexpr double kTextWidth = 320;
+constexpr double kLineMargin = 20;
+
+Dialog& showBox(bool clickRemove, int order) {
+    return show(Dialog::createByNode(utils::getLayoutWidget(kBoxSize, "UI/bg_inner7.png"),
+                                     {.clickRemove = clickRemove, .mask = kClearMask, .order = order}));
+}
+
+void addWrappedText(Dialog& box, const std::string& text, Align align, double y) {
+    auto label = utils::getTextWidget({.content = text, .fontSize = kFontSize, .alignment = align});
+    label->setWrapWidth(kTextWidth);
+    utils::addAt(box.root, std::move(label), {40, y}, anchor::kLeft);
+}
+
+std::unique_ptr<Button> closingButton(Dialog& box, const std::string& title, int fontSize,
+                                      std::function<void()> then = {}, const Lifetime* scope = nullptr) {
+    return utils::getUniversalButton(title, fontSize, [&box, then, owner = Owner(scope ? *scope : game())] {
+        box.close();
+        if (then && owner.isAlive()) then();
+    });
+}
+
+}  // namespace
+
+void alert(const std::string& text, AlertOptions options) {
+    Dialog& box = showBox(false, options.order);
+    Label& line = utils::addAt(box.root, utils::getText(text, kFontSize), {200, 180}, anchor::kTop);
+    // The text is one line, so a long one is made smaller rather than run over the rim.
+    line.setScale(std::min(1.0, (kBoxSize.width - 2 * kLineMargin) / std::max(1.0, line.contentSize().width)));
+    utils::addAt(box.root, closingButton(box, "确定", 30, options.callback, options.scope), {200, 20}, anchor::kBottom);
+}
+
+void confirm(const std::string& text, std::function<void()> onOk, const Lifetime* scope) {
+    Dialog& box = showBox(true, text == "是否退出游戏" ? ORDER_QUIT_GAME : ORDER_DIALOG_LAYER);
+    addWrappedText(box, text, Align::Left, 140);
+    utils::addAt(box.root, closingButton(box, "确定", kFontSize, std::move(onOk), scope), {120, 60});
+    utils::addAt(box.root, closingButton(box, "取消", kFontSize), {280, 60});
+}
+
+void tips(const std::string& text) {
+    Dialog& box = showBox(true, ORDER_DIALOG_LAYER);
+    addWrappedText(box, text, Align::Center, 100);
+    box.root.runAction(act::sequence({act::delay(0.5), act::fadeOut(0.5), act::call([&box] { box.close(); })}));
+}
+
+}  // namespace morvex

@@ -1,0 +1,69 @@
+#include "client/widgets/overlays.h"
+
+#include "client/game.h"
+#include "client/public/factories.h"
+#include "client/widgets/dialog.h"
+#include "engine/director.h"
+#include "engine/scene/action.h"
+
+namespace morvex {
+
+using namespace engine;
+
+namespace {
+
+std::unique_ptr<Node> makeSpinner() {
+    auto spinner = utils::getImage("public/waiting.png");
+    spinner->runAction(act::repeatForever(act::rotateBy(0.1, 30)));
+    return spinner;
+}
+
+/// An overlay's tag is its z-order.
+Node* findOverlay(int order) {
+    const Scene* scene = director().runningScene();
+    return scene ? scene->childByTag(order) : nullptr;
+}
+
+void closeOverlay(int order) {
+    if (Node* overlay = findOverlay(order)) overlay->close();
+}
+
+Dialog& showOverlay(std::unique_ptr<Node> content, DialogOptions options) {
+    closeOverlay(options.order);
+    Dialog& dialog = show(Dialog::createByNode(std::move(content), options));
+    dialog.setTag(options.order);
+    return dialog;
+}
+
+}  // namespace
+
+void Wait::show() {
+    Dialog& dialog = showOverlay(makeSpinner(), {.clickRemove = false, .order = ORDER_WAITING});
+    utils::addCentered(dialog, utils::getOutlinedText("服务器加载中...", 26));
+}
+
+void Wait::close() {
+    closeOverlay(ORDER_WAITING);
+}
+
+bool Wait::isShown() {
+    return findOverlay(ORDER_WAITING) != nullptr;
+}
+
+void Connect::show() {
+    auto box = utils::getLayoutWidget({300, 150}, "public/mask.png");
+    utils::addAt(*box, makeSpinner(), {80, 75});
+    utils::addAt(*box, utils::getText("连接中...", 26), {200, 75});
+    showOverlay(std::move(box), {.clickRemove = false, .mask = kClearMask, .order = ORDER_CONNECT});
+}
+
+void Connect::close() {
+    closeOverlay(ORDER_CONNECT);
+}
+
+void sendAndWait(const Message& request) {
+    game().send(request);
+    Wait::show();
+}
+
+}  // namespace morvex
