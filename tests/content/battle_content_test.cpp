@@ -77,6 +77,8 @@ TEST(BattleContentTest, EveryBuffAndModelHasItsPicturesAndSounds) {
     for (const HeightRow& model : cfg.height) {
         SCOPED_TRACE(model.id);
         expectFile(animationFile("hurt", model.blowEffect));
+        for (const std::string& sound : {model.atteffect, model.deadeffect})
+            expectFile("music/effect/" + sound + ".ogg");
         EXPECT_EQ(model.attModel == AttackModel::kEffect, !model.blowPoint.empty());
         if (model.attModel != AttackModel::kMelee) {
             expectStrikesInside(animationFile("attack", model.effect), model.blowPoint);
