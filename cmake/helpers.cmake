@@ -15,3 +15,22 @@ function(morvex_sources variable)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
     set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
+
+set(MORVEX_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${MORVEX_GENERATED_DIR})
+
+# Sets `variable` to the C++ generated from the .proto files that follow. a/b.proto is included as "a/b.pb.h".
+function(morvex_messages variable)
+    set(sources)
+    foreach(definition IN LISTS ARGN)
+        file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${definition})
+        cmake_path(REMOVE_EXTENSION name)
+        set(outputs ${MORVEX_GENERATED_DIR}/${name}.pb.cc ${MORVEX_GENERATED_DIR}/${name}.pb.h)
+        add_custom_command(OUTPUT ${outputs}
+            COMMAND protobuf::protoc -I ${PROJECT_SOURCE_DIR} --cpp_out=${MORVEX_GENERATED_DIR} ${definition}
+            DEPENDS ${definition}
+            COMMENT "Generating the messages of ${name}.proto")
+        list(APPEND sources ${outputs})
+    endforeach()
+    set(${variable} ${sources} PARENT_SCOPE)
+endfunction()

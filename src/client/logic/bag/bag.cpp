@@ -1,0 +1,37 @@
+#include "client/logic/bag/bag.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "client/game.h"
+#include "client/public/cfg.h"
+
+namespace morvex::bag {
+
+std::optional<Item> findItem(int cfgId) {
+    if (!game().role) return std::nullopt;
+    const std::vector<Item>& items = game().role->bag.items;
+    const auto found = std::ranges::find(items, cfgId, &Item::cfgId);
+    return found == items.end() ? std::nullopt : std::optional(*found);
+}
+
+int getItemCount(int cfgId) {
+    return findItem(cfgId).value_or(Item{}).amount;
+}
+
+std::vector<Item> getAllEquip() {
+    return game().role ? game().role->bag.equipment() : std::vector<Item>{};
+}
+
+int getComposeCount(int productId) {
+    const tables::EquipMakeRow* recipe = cfg().getEquipMake(productId);
+    if (!recipe || recipe->items[0] <= 0 || recipe->nums[0] <= 0) return 0;
+    int count = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < recipe->items.size(); ++i) {
+        const bool isUsed = recipe->items[i] > 0 && recipe->nums[i] > 0;
+        if (isUsed) count = std::min(count, getItemCount(recipe->items[i]) / recipe->nums[i]);
+    }
+    return count;
+}
+
+}  // namespace morvex::bag

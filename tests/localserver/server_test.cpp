@@ -1,0 +1,326 @@
+#include <arpa/inet.h>
+#include <netinet/tcp.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/http_client.h"
+#include "localserver/files.h"
+#include "localserver/local_server.h"
+#include "localserver/rules/chat.h"
+#include "localserver/rules/holdings.h"
+#include "localserver/rules/lords.h"
+#include "proto/guide.pb.h"
+#include "proto/session.pb.h"
+#include "tests/support/real_time.h"
+#include "tests/support/server_options.h"
+#include "tests/support/tables.h"
+#include "tests/support/temp_folder.h"
+
+namespace localserver {
+namespace {
+
+using namespace protocol;
+using nlohmann::json;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+template <class Response>
+Response bodyOf(const ClientMessage& reply) {
+    Response response;
+    EXPECT_EQ(reply.errorcode(), "SUCCESS") << reply.type();
+    EXPECT_TRUE(response.ParseFromString(reply.body()));
+    return response;
+}
+
+std::string frameOf(const Message& request) {
+    ClientMessage envelope;
+    envelope.set_type(typeOf(request));
+    envelope.set_body(request.SerializeAsString());
+    return toFrame(envelope.SerializeAsString());
+}
+
+RoleCreateRequest creation(const std::string& passport, const std::string& name, int figure = 1018) {
+    RoleCreateRequest request;
+    request.set_passport(passport);
+    request.set_name(name);
+    request.set_figure(figure);
+    return request;
+}
+
+class LocalServerTest : public testing::Test {
+protected:
+    LocalServerTest() { restart(); }
+
+    void restart() {
+        server.reset();
+        server.emplace(testkit::packTables(), options);
+        server->game.setTimedPushes(false);
+    }
+
+    json post(const std::string& path, const std::string& form) {
+        engine::HttpClient http;
+        const engine::Lifetime owner;
+        json reply;
+        http.send(owner, {.url = fmt::format("http://{}:8991/morvex/{}", options.host, path), .form = form},
+                  [&](const engine::HttpResponse& response) { reply = json::parse(response.body); });
+        EXPECT_TRUE(testkit::eventually([&] { return http.poll(), http.pendingCount() == 0; }));
+        return reply;
+    }
+
+    FrameStream connect(int port = kGates[0].port) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port)};
+        inet_pton(AF_INET, options.host.c_str(), &address.sin_addr);
+        Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        const int yes = 1;
+        setsockopt(socket.descriptor(), IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        ::connect(socket.descriptor(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        return FrameStream(std::move(socket));
+    }
+
+    /// Sends the bytes, lets the time pass and returns what comes back.
+    std::vector<ClientMessage> exchange(FrameStream& client, std::string_view bytes, Millis passing = 0) {
+        client.queue(bytes);
+        client.flush();
+        server->game.poll(now += passing);
+        std::vector<ClientMessage> replies;
+        while (const auto envelope = client.receive()) replies.emplace_back().ParseFromString(*envelope);
+        return replies;
+    }
+
+    ClientMessage ask(FrameStream& client, const Message& request) { return exchange(client, frameOf(request)).at(0); }
+
+    ClientMessage logIn(FrameStream& client, const std::string& passport) {
+        LoginRequest request;
+        request.set_passport(passport);
+        request.set_session_id(server->accounts.loginByChannel(passport).sessionId);
+        return ask(client, request);
+    }
+
+    FrameStream newLord(const std::string& passport) {
+        FrameStream client = connect();
+        logIn(client, passport);
+        bodyOf<RoleCreateResponse>(ask(client, creation(passport, passport)));
+        return client;
+    }
+
+    testkit::TempFolder folder;
+    const Options options = testkit::serverOptions(folder.path());
+    std::optional<LocalServer> server;
+    Millis now = 20'000 * kDay;
+};
+
+TEST_F(LocalServerTest, AccountPaths) {
+    const struct {
+        const char *path, *form, *error;
+    } steps[] = {
+        {"login", "username=ann&password=x&", "account not found"},
+        {"regist", "username=ann&password=s%26cret+word&email=a%40b.cn&", ""},
+        {"regist", "username=ann&password=other&", "account already exist"},
+        {"regist", "username=veteran&password=x&", "account already exist"},
+        {"regist", "username=bob&password=&", "password invalid"},
+        {"regist", "username=%ff&password=x&", "username invalid"},
+        {"login", "username=ann&password=s&", "password wrong"},
+        {"login", "username=ann&password=s%26cret+word&", ""},
+        {"qjLogin", "sid=ann&", "account needs its password"},
+        {"qjLogin", "", "username invalid"},
+        {"qjLogin", "sid=%E5%85%B3%E7%BE%BD&", ""},
+        {"loginSdk", "username=yd_7&", ""},
+        {"login", "username=yd_7&password=&", "password wrong"},
+    };
+    for (const auto& step : steps) {
+        const json reply = post(step.path, step.form);
+        EXPECT_EQ(reply.value("error", ""), step.error) << step.path << " " << step.form;
+        EXPECT_EQ(reply.at("success"), !*step.error);
+        EXPECT_EQ(reply.contains("session_id"), !*step.error);
+    }
+    EXPECT_THAT(readWhole(folder.path() / "accounts.save"), Not(HasSubstr("cret")));
+}
+
+TEST_F(LocalServerTest, FromRegistrationToALordWhoSurvivesARestart) {
+    const json first = post("regist", "username=ann&password=secret&");
+    EXPECT_FALSE(first.contains("last_login_server"));
+    const json gate = first.at("server_list").at(1);
+    EXPECT_EQ(gate.at("ip"), options.host);
+    LoginRequest login;
+    login.set_passport(first.at("username"));
+    login.set_session_id(first.at("session_id"));
+    EXPECT_NE(post("login", "username=ann&password=secret&").at("session_id"), login.session_id());
+
+    FrameStream client = connect(gate.at("port"));
+    EXPECT_EQ(ask(client, login).errorcode(), "ROLE_NOT_CREATED");
+    const std::string name = bodyOf<RandomRoleNameResponse>(ask(client, RandomRoleNameRequest())).name();
+    const RoleData created = bodyOf<RoleCreateResponse>(ask(client, creation("ann", name, 1011))).roledata();
+    EXPECT_EQ(created.name(), name);
+    ASSERT_EQ(created.generalsdata_size(), 3);
+    EXPECT_EQ(created.generalsdata(0).cfgid(), 1011);
+    GuideSynchronousRequest progress;
+    progress.set_finishguide("1;2");
+    progress.set_historypointguide(31);
+    EXPECT_EQ(bodyOf<GuideSynchronousResponse>(ask(client, progress)).finishguide(), "1;2");
+
+    restart();
+    client = connect();
+    EXPECT_EQ(ask(client, login).errorcode(), "SESSION_INVALID");
+    const json second = post("login", "username=ann&password=secret&");
+    EXPECT_EQ(second.at("last_login_server"), gate);
+    login.set_session_id(second.at("session_id"));
+    const auto back = bodyOf<LoginResponse>(ask(client, login));
+    EXPECT_EQ(back.roledata().DebugString(), created.DebugString());
+    EXPECT_EQ(back.finishguide(), "1;2");
+    EXPECT_EQ(back.historypointguide(), 31);
+}
+
+TEST_F(LocalServerTest, ConnectionActsOnlyForAnAccountThatHasLoggedIn) {
+    newLord("ann");
+    FrameStream client = connect();
+    LoginRequest stolen;
+    stolen.set_passport("ann");
+    EXPECT_EQ(ask(client, stolen).errorcode(), "SESSION_INVALID");
+    stolen.set_session_id(server->accounts.loginByChannel("bob").sessionId);
+    EXPECT_EQ(ask(client, stolen).errorcode(), "SESSION_INVALID");
+    EXPECT_EQ(ask(client, creation("", "无名")).errorcode(), "SESSION_INVALID");
+    EXPECT_EQ(ask(client, HeartbeatRequest()).errorcode(), "SUCCESS");
+
+    ReLoginRequest again;
+    again.set_passport("ann");
+    EXPECT_EQ(bodyOf<ReLoginResponse>(ask(client, again)).roledata().name(), "ann");
+    EXPECT_EQ(ask(client, creation("bob", "冒名")).errorcode(), "SESSION_INVALID");
+    restart();
+    client = connect();
+    EXPECT_EQ(ask(client, again).errorcode(), "SESSION_INVALID");
+}
+
+TEST_F(LocalServerTest, RoleCreationIsJudged) {
+    newLord("ann");
+    FrameStream client = connect();
+    logIn(client, "bob");
+    const std::pair<RoleCreateRequest, std::string> cases[] = {
+        {creation("bob", ""), "ROLE_NAME_LENGTH_INVALID"},
+        {creation("bob", "一二三四五六七八九十百"), "ROLE_NAME_LENGTH_INVALID"},
+        {creation("bob", "a b"), "ROLE_NAME_INVALID"},
+        {creation("bob", "[系统]"), "ROLE_NAME_INVALID"},
+        {creation("bob", "\xe4\xb8"), "ROLE_NAME_INVALID"},
+        {creation("bob", "\xc1\xa1"), "ROLE_NAME_INVALID"},
+        {creation("bob", "ann"), "ROLE_NAME_EXIST"},
+        {creation("bob", "奉先", 1021), "ROLE_CREATE_FAIELD"},
+        {creation("bob", "一二三四五六七八九十"), "SUCCESS"},
+        {creation("bob", "再来"), "ROLE_ALREADY_CREATED"},
+    };
+    for (const auto& [request, code] : cases) EXPECT_EQ(ask(client, request).errorcode(), code) << request.name();
+}
+
+TEST_F(LocalServerTest, RefusedOrUnsavedChangeLeavesNoTrace) {
+    FrameStream client = newLord("ann");
+    const std::string before = server->game.lord("ann").DebugString();
+    const auto buy = [](Context& context) {
+        grant(context.cfg, context.lord(), {10023, 1});
+        spend(context.lord(), {tables::kIngots, 1'000'000});
+    };
+    EXPECT_THROW(server->game.edit("ann", buy), Refusal);
+
+    std::filesystem::create_directory(folder.path() / "world.save.new");
+    GuideSynchronousRequest progress;
+    progress.set_finishguide("1");
+    EXPECT_EQ(ask(client, progress).errorcode(), "SYSTEM_ERROR");
+    EXPECT_EQ(server->game.lord("ann").DebugString(), before);
+}
+
+TEST_F(LocalServerTest, BadBytesCostAtMostTheirOwnConnection) {
+    FrameStream client = connect();
+    const std::string beat = frameOf(HeartbeatRequest());
+    for (const char byte : beat.substr(0, beat.size() - 1)) EXPECT_THAT(exchange(client, {&byte, 1}), IsEmpty());
+    EXPECT_EQ(exchange(client, beat.substr(beat.size() - 1) + toFrame("") + toFrame("\xff\xff") + beat).size(), 2u);
+
+    ClientMessage odd;
+    odd.set_body("\xff");
+    for (const char* type : {"Login", "Unheard"}) {
+        odd.set_type(type);
+        EXPECT_EQ(exchange(client, toFrame(odd.SerializeAsString())).at(0).errorcode(), "REQUEST_PARAM_INVALID");
+    }
+    FrameStream other = connect();
+    exchange(other, "\x7f\xff\xff\xff");
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_EQ(exchange(client, beat).size(), 1u);
+}
+
+TEST_F(LocalServerTest, ChatGivesEachLineOnceAndOnlyToItsReaders) {
+    FrameStream client = newLord("ann");
+    GetChatMessageRequest poll;
+    poll.set_channel(3);
+    const auto read = [&] {
+        const auto reply = bodyOf<GetChatMessageResponse>(ask(client, poll));
+        poll.set_lastindex(reply.lastindex());
+        std::vector<std::string> lines;
+        for (const ChatMessage& line : reply.message()) lines.push_back(line.content());
+        return lines;
+    };
+    EXPECT_THAT(read(), ElementsAre(HasSubstr("ann")));
+    EXPECT_THAT(read(), IsEmpty());
+    server->game.edit("ann", [](Context& context) {
+        context.role().set_gangid(1);
+        addChatLine(context.world(), "ours", "bob", 1);
+        addChatLine(context.world(), "theirs", "eve", 2);
+    });
+    EXPECT_THAT(read(), ElementsAre("ours"));
+}
+
+TEST_F(LocalServerTest, PushesMoveHoursWeatherAndEventsOn) {
+    server->game.setTimedPushes(true);
+    FrameStream bystander = connect();
+    FrameStream client = connect();
+    EXPECT_GE(bodyOf<LoginResponse>(logIn(client, kVeteran)).roledata().level(), 60);
+    EXPECT_THAT(exchange(client, "", GameServer::kPushPeriod - 1), IsEmpty());
+    EXPECT_EQ(bodyOf<ServerPushDataResponse>(exchange(client, "", 1).at(0)).period(), 1);
+
+    std::set<int> weathers;
+    std::map<int, std::vector<int>> statuses;
+    for (int hour = 1; hour <= 24; ++hour) {
+        const auto push = bodyOf<ServerPushDataResponse>(exchange(client, "", kGameHour).at(0));
+        EXPECT_EQ(push.period(), hour % 12 + 1);
+        weathers.insert(push.weather());
+        for (const AdEventData& event : push.roledata().adevent()) statuses[event.id()].push_back(event.status());
+    }
+    EXPECT_GT(weathers.size(), 1u);
+    ASSERT_THAT(statuses, Not(IsEmpty()));
+    EXPECT_THAT(statuses.begin()->second, ElementsAre(1, 1, 1, tables::kEventEnded));
+    EXPECT_THAT(exchange(bystander, ""), IsEmpty());
+}
+
+TEST_F(LocalServerTest, ScriptsChangeOneExchangeEach) {
+    FrameStream client = connect();
+    logIn(client, "ann");
+    GameServer& game = server->game;
+    const std::string create = frameOf(creation("ann", "子龙"));
+    game.script("RoleCreate", {.ignore = true});
+    game.script("RoleCreate", {.errorCode = "BAG_IS_FULL", .delay = 500});
+    game.scriptReply(RoleCreateResponse());
+    game.script("RoleCreate", {.dropReply = true});
+    game.script("RoleCreate", {.mutate = [](std::string& frame) { frame += frame; }});
+
+    EXPECT_THAT(exchange(client, create + create), IsEmpty());
+    EXPECT_FALSE(bodyOf<RoleCreateResponse>(exchange(client, create, 499).at(0)).has_roledata());
+    EXPECT_EQ(exchange(client, "", 1).at(0).errorcode(), "BAG_IS_FULL");
+    EXPECT_THROW(game.lord("ann"), Refusal);
+    EXPECT_THAT(exchange(client, create), IsEmpty());
+    EXPECT_EQ(game.lord("ann").role().name(), "子龙");
+    EXPECT_EQ(exchange(client, create).size(), 2u);
+    EXPECT_EQ(game.requestsOf<RoleCreateRequest>().size(), 5u);
+
+    game.cutConnections();
+    exchange(client, "");
+    EXPECT_FALSE(client.isOpen());
+}
+
+TEST_F(LocalServerTest, StartFailsLoudly) {
+    const auto start = [](Options settings) { LocalServer other(testkit::packTables(), settings); };
+    EXPECT_THAT([&] { start(options); }, testing::ThrowsMessage<std::exception>(HasSubstr("cannot listen")));
+    EXPECT_THAT([&] { start({.host = "0.0.0.0", .dataFolder = folder.path()}); },
+                testing::ThrowsMessage<std::exception>(HasSubstr("loopback")));
+    folder.write("world.save", "\xff");
+    EXPECT_THAT([&] { restart(); }, testing::ThrowsMessage<std::exception>(HasSubstr("world.save")));
+}
+
+}  // namespace
+}  // namespace localserver

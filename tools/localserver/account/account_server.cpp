@@ -1,0 +1,80 @@
+#include "localserver/account/account_server.h"
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+namespace localserver {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kWorkers = 2;
+constexpr std::size_t kLongestBody = 8192;
+
+json replyOf(const std::string& name, const Accounts::Outcome& outcome, const std::string& host) {
+    if (!outcome.error.empty()) return {{"success", false}, {"error", outcome.error}};
+    json reply = {{"success", true}, {"session_id", outcome.sessionId}, {"username", name}};
+    for (const Gate& gate : kGates) {
+        const json entry = {{"id", gate.id},     {"name", gate.name}, {"status", gate.status},
+                            {"mark", gate.mark}, {"ip", host},        {"port", gate.port}};
+        reply["server_list"].push_back(entry);
+        if (gate.id == outcome.lastServerId) reply["last_login_server"] = entry;
+    }
+    return reply;
+}
+
+/// The library's default would let a second server share the port.
+void reuseAddressOnly(int socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+}  // namespace
+
+AccountServer::AccountServer(Accounts& accounts, const Options& options)
+    : accounts_(accounts), host_(options.host), http_(std::make_unique<httplib::Server>()) {
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    http_->set_socket_options(reuseAddressOnly);
+    http_->set_tcp_nodelay(true);
+    http_->set_payload_max_length(kLongestBody);
+    // An idle connection would hold a worker, and the end of the program.
+    http_->set_keep_alive_max_count(1);
+    addPaths();
+    if (!http_->bind_to_port(host_, kAccountPort)) {
+        throw std::runtime_error(fmt::format("cannot listen on {}:{}", host_, kAccountPort));
+    }
+    listener_ = std::thread([this] { http_->listen_after_bind(); });
+    // Until it runs, `stop` would have no effect.
+    while (!http_->is_running()) std::this_thread::yield();
+}
+
+AccountServer::~AccountServer() {
+    http_->stop();
+    listener_.join();
+}
+
+void AccountServer::addPaths() {
+    using Road = std::function<Accounts::Outcome(const std::string& name, const std::string& password)>;
+    const auto post = [this](const char* path, const char* nameField, Road road) {
+        http_->Post(path, [=, this](const httplib::Request& request, httplib::Response& response) {
+            const std::string name = request.get_param_value(nameField);
+            const Accounts::Outcome outcome = road(name, request.get_param_value("password"));
+            response.set_content(replyOf(name, outcome, host_).dump(), "application/json");
+        });
+    };
+    const Road byChannel = [this](const std::string& name, const std::string&) {
+        return accounts_.loginByChannel(name);
+    };
+    post("/morvex/login", "username", std::bind_front(&Accounts::login, &accounts_));
+    post("/morvex/regist", "username", std::bind_front(&Accounts::regist, &accounts_));
+    post("/morvex/loginSdk", "username", byChannel);
+    post("/morvex/qjLogin", "sid", byChannel);
+
+    // The client and the server run from one pack, so there is never a newer one.
+    http_->Get("/morvex/getVesion", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(json{{"version", ""}}.dump(), "application/json");
+    });
+}
+
+}  // namespace localserver

@@ -1,0 +1,94 @@
+#include "localserver/game/sockets.h"
+
+#include <arpa/inet.h>
+#include <netinet/tcp.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <system_error>
+
+namespace localserver {
+namespace {
+
+constexpr std::size_t kLengthBytes = 4;
+constexpr std::size_t kLongestRequest = 1 << 20;
+/// A peer that leaves this much unread is taken to be gone.
+constexpr std::size_t kLongestBacklog = 64 << 20;
+
+void switchOn(const Socket& socket, int level, int option) {
+    const int yes = 1;
+    setsockopt(socket.descriptor(), level, option, &yes, sizeof yes);
+}
+
+bool mayTryAgain() {
+    return errno == EAGAIN || errno == EINTR;
+}
+
+}  // namespace
+
+Socket::~Socket() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+Socket listenOn(const std::string& host, int port) {
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port)};
+    const bool parsed = inet_pton(AF_INET, host.c_str(), &address.sin_addr) == 1;
+    if (!parsed || ntohl(address.sin_addr.s_addr) >> IN_CLASSA_NSHIFT != IN_LOOPBACKNET) {
+        throw std::invalid_argument(host + " is not a loopback address");
+    }
+    Socket listener(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    switchOn(listener, SOL_SOCKET, SO_REUSEADDR);
+    if (bind(listener.descriptor(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener.descriptor(), SOMAXCONN) != 0) {
+        throw std::system_error(errno, std::generic_category(), fmt::format("cannot listen on {}:{}", host, port));
+    }
+    return listener;
+}
+
+Socket acceptFrom(const Socket& listener) {
+    Socket peer(accept4(listener.descriptor(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (peer) switchOn(peer, IPPROTO_TCP, TCP_NODELAY);
+    return peer;
+}
+
+std::string toFrame(std::string_view envelope) {
+    const std::uint32_t length = htonl(envelope.size());
+    return std::string(reinterpret_cast<const char*>(&length), kLengthBytes).append(envelope);
+}
+
+std::optional<std::string> FrameStream::receive() {
+    while (isOpen()) {
+        if (auto envelope = takeEnvelope()) return envelope;
+        std::array<char, 4096> chunk;
+        const ssize_t size = recv(socket_.descriptor(), chunk.data(), chunk.size(), 0);
+        if (size < 0 && mayTryAgain()) break;
+        if (size > 0) {
+            incoming_.append(chunk.data(), size);
+        } else {
+            close();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FrameStream::takeEnvelope() {
+    if (incoming_.size() < kLengthBytes) return std::nullopt;
+    std::uint32_t length = 0;
+    std::memcpy(&length, incoming_.data(), kLengthBytes);
+    length = ntohl(length);
+    if (length > kLongestRequest) close();
+    if (!isOpen() || incoming_.size() < kLengthBytes + length) return std::nullopt;
+    std::string envelope = incoming_.substr(kLengthBytes, length);
+    incoming_.erase(0, kLengthBytes + length);
+    return envelope;
+}
+
+void FrameStream::flush() {
+    if (!isOpen() || outgoing_.empty()) return;
+    const ssize_t sent = send(socket_.descriptor(), outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL);
+    if (sent < 0 && !mayTryAgain()) return close();
+    if (sent > 0) outgoing_.erase(0, sent);
+    if (outgoing_.size() > kLongestBacklog) close();
+}
+
+}  // namespace localserver

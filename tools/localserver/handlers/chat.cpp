@@ -1,0 +1,29 @@
+#include "localserver/rules/chat.h"
+
+#include "localserver/handlers/handlers.h"
+#include "localserver/rules/lords.h"
+
+namespace localserver {
+namespace {
+
+using namespace protocol;
+
+/// The request's channel is a set of bits, so 3 asks for both.
+void getChatMessage(Context& context, const GetChatMessageRequest& request, GetChatMessageResponse& response) {
+    const Lord* reader = findLord(context.view(), context.caller.passport);
+    require(reader, "ROLE_NOT_CREATED");
+    for (const ChatLine& line : context.view().chat()) {
+        const bool mayRead = line.gangid() == 0 || line.gangid() == reader->role().gangid();
+        const bool isWanted = line.index() > request.lastindex() && (line.message().channel() & request.channel());
+        if (mayRead && isWanted) *response.add_message() = line.message();
+        response.set_lastindex(line.index());
+    }
+}
+
+}  // namespace
+
+void addChatHandlers(Router& router) {
+    router.on<GetChatMessageRequest>(getChatMessage);
+}
+
+}  // namespace localserver

@@ -1,0 +1,18 @@
+// The features that the game server serves, one source file each.
+#pragma once
+
+#include "localserver/game/router.h"
+
+namespace localserver {
+
+void addChatHandlers(Router& router);
+void addGuideHandlers(Router& router);
+void addSessionHandlers(Router& router);
+
+inline void addHandlers(Router& router) {
+    addChatHandlers(router);
+    addGuideHandlers(router);
+    addSessionHandlers(router);
+}
+
+}  // namespace localserver

@@ -1,0 +1,82 @@
+#include "localserver/rules/events.h"
+
+#include "localserver/rules/holdings.h"
+
+namespace localserver {
+namespace {
+
+using tables::EventType;
+
+constexpr int kHoursOfADay = 12;
+constexpr int kEventHours = 3;
+constexpr double kEventChance = 0.4;
+constexpr double kWeatherChangeChance = 0.4;
+constexpr std::array kWeathers = {1, 1, 1, 2, 2, 3};
+
+struct EventKind {
+    EventType type;
+    int lordLevel;
+    int figure;
+    const char* position;
+    const char* name;
+    const char* desc;
+};
+
+constexpr EventKind kEventKinds[] = {
+    {EventType::kMysteryMerchant, 10, 0, "0,0", "神秘商人", "一位|#r神秘商人|来到城中，\\n带来了难得一见的货物。"},
+    {EventType::kBully, 10, 3007, "520,130", "街头恶霸", "有|#r恶霸|在街头欺压百姓，\\n请主公派一员武将教训他。"},
+    {EventType::kGeneralForSale, 15, 1003, "300,130", "壮士投主", "一位|#r壮士|流落城中，\\n正等待明主赏识。"},
+    {EventType::kBossAttack, 20, 1030, "640,300", "魔王来袭", "|#r董卓|率军来犯，\\n请主公前往世界地图迎敌。"},
+    {EventType::kGuard, 20, 0, "0,0", "守卫帮派", "一伙|#r山贼|闯入了帮派驻地，\\n请主公速去清剿。"},
+    {EventType::kTreasureCave, 20, 0, "400,400", "藏宝山洞", "探子发现了一处|#r藏宝洞|，\\n请主公前往世界地图寻宝。"},
+};
+
+int hourAfter(int period, int hours) {
+    return (period - 1 + hours) % kHoursOfADay + 1;
+}
+
+bool lastsInto(const protocol::AdEventData& event, int period) {
+    return (period - event.stime() + kHoursOfADay) % kHoursOfADay < kEventHours;
+}
+
+}  // namespace
+
+Sky nextHour(Sky sky, Dice& dice) {
+    return {hourAfter(sky.period, 1), dice.chance(kWeatherChangeChance) ? dice.pick(kWeathers) : sky.weather};
+}
+
+protocol::AdEventData& openEvent(Lord& lord, EventType type, int period, Millis now) {
+    const EventKind* kind = std::ranges::find(kEventKinds, type, &EventKind::type);
+    if (kind == std::end(kEventKinds)) throw std::invalid_argument("no such kind of event");
+    protocol::AdEventData& event = *lord.mutable_role()->add_adevent();
+    event.set_id(nextId(lord));
+    event.set_type(static_cast<int>(type));
+    event.set_status(1);
+    event.set_figure(kind->figure);
+    event.set_position(kind->position);
+    event.set_roleid(lord.role().roleid());
+    event.set_name(kind->name);
+    event.set_desc(kind->desc);
+    event.set_stime(period);
+    event.set_etime(hourAfter(period, kEventHours));
+    if (type == EventType::kMysteryMerchant)
+        lord.set_shop3closesat(std::max(lord.shop3closesat(), now + kEventHours * kGameHour));
+    return event;
+}
+
+void moveEventsOn(Lord& lord, int period, Millis now, Dice& dice) {
+    auto& events = *lord.mutable_role()->mutable_adevent();
+    const auto hasEnded = [](const protocol::AdEventData& event) { return event.status() == tables::kEventEnded; };
+    events.erase(std::remove_if(events.begin(), events.end(), hasEnded), events.end());
+    for (protocol::AdEventData& event : events) {
+        if (!lastsInto(event, period)) event.set_status(tables::kEventEnded);
+    }
+
+    if (!dice.chance(kEventChance)) return;
+    const EventKind& kind = dice.pick(kEventKinds);
+    const bool isListed = std::ranges::count(events, static_cast<int>(kind.type), &protocol::AdEventData::type) > 0;
+    const bool lacksGuild = kind.type == EventType::kGuard && lord.role().gangid() == 0;
+    if (!isListed && !lacksGuild && lord.role().level() >= kind.lordLevel) openEvent(lord, kind.type, period, now);
+}
+
+}  // namespace localserver
