@@ -4,43 +4,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/temp_folder.h"
+#include "tests/respack/workbench.h"
 
 namespace {
 
 using nlohmann::json;
 using testing::HasSubstr;
 using testing::StartsWith;
+using testkit::Workbench;
 
 constexpr char kDot[] = R"(<svg width="{{side ?? 4}}" height="4"><rect width="4" height="4" fill="{{gold}}"/></svg>)";
-
-class Workbench {
-public:
-    Workbench() { source("art/palette.json", R"({"gold": "#d9a93f"})"); }
-
-    void source(const std::string& name, std::string_view content) { folder_.write("res/" + name, content); }
-    void code(const std::string& name, std::string_view content) { folder_.write("code/" + name, content); }
-    void remove(const std::string& path) { std::filesystem::remove(folder_.path() / path); }
-    bool has(const std::string& name) const { return std::filesystem::exists(folder_.path() / "pack" / name); }
-    std::string output(const std::string& name) const { return read("pack/" + name); }
-
-    /// What the builder printed, after "failed: " if it says so.
-    std::string build() const {
-        const std::string command = fmt::format("cd '{}' && '{}' res pack code files pictures layouts sounds >log 2>&1",
-                                                folder_.path().string(), RESPACK);
-        const bool failed = std::system(command.c_str()) != 0;
-        return (failed ? "failed: " : "") + read("log");
-    }
-
-private:
-    std::string read(const std::string& path) const {
-        std::ostringstream content;
-        content << std::ifstream(folder_.path() / path, std::ios::binary).rdbuf();
-        return content.str();
-    }
-
-    testkit::TempFolder folder_;
-};
 
 TEST(PackBuilderTest, RebuildsOnlyWhatChangedAndRemovesWhatIsGone) {
     Workbench bench;
