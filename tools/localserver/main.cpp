@@ -43,6 +43,7 @@ int main(int argc, char** argv) try {
     flags.add_option("--host", options.host, "A loopback address")->capture_default_str();
     flags.add_option("--data-dir", options.dataFolder, "Where accounts and lords are kept")->required();
     flags.add_option("--pack-dir", pack, "The resource pack, for its tables")->capture_default_str();
+    flags.add_option("--package", options.package, "A zip archive to offer as an update")->check(CLI::ExistingFile);
     flags.add_option("--seed", options.seed, "The seed of the game's chance");
     CLI11_PARSE(flags, argc, argv);
 

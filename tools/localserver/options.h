@@ -31,6 +31,8 @@ struct Options {
     /// An address of 127.0.0.0/8. The ports are fixed, so servers that run side by side take different addresses.
     std::string host = "127.0.0.1";
     std::filesystem::path dataFolder;
+    /// While this file exists it is offered as the update package.
+    std::filesystem::path package;
     std::uint32_t seed = 1;
     /// Days begin at midnight of this time zone.
     Millis utcOffset = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "client/widgets/messages.h"
+
 namespace morvex {
 namespace {
 
@@ -177,6 +179,10 @@ constexpr ErrorText kErrorTexts[] = {
 std::string ErrorCode(std::string_view code) {
     const auto* found = std::ranges::find(kErrorTexts, code, &ErrorText::code);
     return std::string(found == std::end(kErrorTexts) ? kUnknownError : found->text);
+}
+
+void ShowError(std::string_view code) {
+    tips(ErrorCode(code));
 }
 
 }  // namespace morvex

@@ -117,6 +117,8 @@ void Window::handle(const SDL_Event& event, Director& director) {
         case SDL_MOUSEMOTION: return input.touchMoved(toDesign(event.motion.x, event.motion.y));
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.touchCancelled();
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) onMinimised_(true);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) onMinimised_(false);
             return;
         case SDL_TEXTINPUT: return input.insertText(event.text.text);
         case SDL_TEXTEDITING: return input.setComposition(event.edit.text);

@@ -1,6 +1,7 @@
 // The game's window and its frame loop.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,8 @@ public:
     /// Steps and draws in real time until the director ends or the window is closed.
     void run(Director& director);
 
+    void setMinimisedListener(std::function<void(bool minimised)> listener) { onMinimised_ = std::move(listener); }
+
     /// Draws the list and returns when it is finished, without showing it.
     void render(const DrawList& list);
     Image capture(const DrawList& list);
@@ -47,6 +50,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::function<void(bool)> onMinimised_ = [](bool) {};
 };
 
 }  // namespace engine

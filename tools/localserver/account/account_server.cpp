@@ -1,8 +1,11 @@
 #include "localserver/account/account_server.h"
 
 #include <httplib.h>
+#include <sodium.h>
 
 #include <nlohmann/json.hpp>
+
+#include "localserver/files.h"
 
 namespace localserver {
 namespace {
@@ -11,6 +14,14 @@ using nlohmann::json;
 
 constexpr int kWorkers = 2;
 constexpr std::size_t kLongestBody = 8192;
+constexpr char kPackagePath[] = "/morvex/package.zip";
+
+std::string sha256(const std::string& bytes) {
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    char hex[2 * sizeof digest + 1];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+}
 
 json replyOf(const std::string& name, const Accounts::Outcome& outcome, const std::string& host) {
     if (!outcome.error.empty()) return {{"success", false}, {"error", outcome.error}};
@@ -41,6 +52,7 @@ AccountServer::AccountServer(Accounts& accounts, const Options& options)
     // An idle connection would hold a worker, and the end of the program.
     http_->set_keep_alive_max_count(1);
     addPaths();
+    addUpdatePaths(options.package);
     if (!http_->bind_to_port(host_, kAccountPort)) {
         throw std::runtime_error(fmt::format("cannot listen on {}:{}", host_, kAccountPort));
     }
@@ -70,10 +82,21 @@ void AccountServer::addPaths() {
     post("/morvex/regist", "username", std::bind_front(&Accounts::regist, &accounts_));
     post("/morvex/loginSdk", "username", byChannel);
     post("/morvex/qjLogin", "sid", byChannel);
+}
 
-    // The client and the server run from one pack, so there is never a newer one.
-    http_->Get("/morvex/getVesion", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(json{{"version", ""}}.dump(), "application/json");
+void AccountServer::addUpdatePaths(const std::filesystem::path& package) {
+    http_->Get("/morvex/getVesion", [=, this](const httplib::Request&, httplib::Response& response) {
+        json offer = {{"version", ""}};
+        if (std::filesystem::exists(package)) {
+            const std::string digest = sha256(readWhole(package));
+            const std::string url = fmt::format("http://{}:{}{}", host_, kAccountPort, kPackagePath);
+            offer = {{"version", digest}, {"url", url}, {"sha256", digest}};
+        }
+        response.set_content(offer.dump(), "application/json");
+    });
+    http_->Get(kPackagePath, [=](const httplib::Request&, httplib::Response& response) {
+        if (std::filesystem::exists(package)) return response.set_content(readWhole(package), "application/zip");
+        response.status = 404;
     });
 }
 

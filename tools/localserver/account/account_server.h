@@ -21,6 +21,7 @@ public:
 
 private:
     void addPaths();
+    void addUpdatePaths(const std::filesystem::path& package);
 
     Accounts& accounts_;
     std::string host_;

@@ -1,0 +1,56 @@
+// The game's program: reads the flags, opens the window and runs the client in it.
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+
+#include "client/client.h"
+#include "client/native_entry.h"
+#include "engine/audio/audio.h"
+#include "engine/backend/window.h"
+#include "engine/director.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path userDataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "morvex";
+    const char* home = std::getenv("HOME");
+    return fs::path(home ? home : ".") / ".local/share/morvex";
+}
+
+void addFlags(CLI::App& app, morvex::Settings& settings) {
+    app.add_option("--account-host", settings.accountHost, "Host of the account server (default: 127.0.0.1)");
+    app.add_option("--channel", settings.channel,
+                   "qj: a log-in box (the default); yd: no questions; any other: account and password");
+    app.add_option("--device-passport", settings.devicePassport,
+                   "Whom channel yd logs in (default: this installation)");
+    app.add_option("--data-dir", settings.dataDir, "The writable folder")->capture_default_str();
+}
+
+void play(morvex::Settings settings) {
+    settings.installDir = fs::canonical("/proc/self/exe").parent_path();
+    settings.dataDir = fs::absolute(settings.dataDir);
+
+    engine::Window window("Morvex");
+    morvex::Client client(settings);
+    engine::director().audio().open();
+    window.setMinimisedListener([](bool minimised) { minimised ? morvex::closeSound() : morvex::openSound(); });
+    client.start();
+    window.run(engine::director());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    morvex::Settings settings{.dataDir = userDataFolder()};
+    CLI::App app("Morvex, a strategy game of the Three Kingdoms");
+    addFlags(app, settings);
+    CLI11_PARSE(app, argc, argv);
+    try {
+        play(settings);
+    } catch (const std::exception& error) {
+        std::cerr << "morvex: " << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}

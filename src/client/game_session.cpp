@@ -1,0 +1,241 @@
+// The session's cycle: start, connection, log-in, heartbeat, chat poll and stop.
+#include <fmt/core.h>
+
+#include "client/config.h"
+#include "client/game.h"
+#include "client/globals.h"
+#include "client/i18n/i18n.h"
+#include "client/net/dispatcher.h"
+#include "client/net/tcp.h"
+#include "client/public/cfg.h"
+#include "client/public/error_code.h"
+#include "client/public/log.h"
+#include "client/scene.h"
+#include "client/screens.h"
+#include "client/views.h"
+#include "client/widgets/messages.h"
+#include "client/widgets/overlays.h"
+#include "engine/director.h"
+#include "engine/io/assets_manager.h"
+#include "engine/io/file_utils.h"
+#include "engine/io/storage.h"
+#include "native/sdk_helper.h"
+#include "proto/chat.pb.h"
+#include "proto/guide.pb.h"
+#include "proto/session.pb.h"
+
+namespace morvex {
+
+namespace fs = std::filesystem;
+using engine::director;
+
+namespace {
+
+constexpr double kGuidePollSeconds = 0.1;
+constexpr int kToleratedSilence = 3 * HEART_BEAT_TICK_TIME;
+constexpr int kEveryChatChannel = 3;
+
+/// An update's file comes first, then one put into the writable folder, then the installed one.
+fs::path findDescriptorFile() {
+    const fs::path name = "protocol/protocol.pb";
+    const fs::path updatePath = director().storage().getString(engine::kUpdatePathKey);
+    std::error_code ignored;
+    if (const auto updated = updatePath / "package" / name; !updatePath.empty() && fs::exists(updated, ignored)) {
+        return updated;
+    }
+    const fs::path own = director().files().writableFolder() / name;
+    return fs::exists(own, ignored) ? own : director().files().find(name.string()).value_or(own);
+}
+
+/// The clock's last six digits, read backwards.
+std::uint64_t seedFrom(std::time_t time) {
+    std::string digits = std::to_string(std::max<std::time_t>(time, 0));
+    std::ranges::reverse(digits);
+    return std::stoull(digits.substr(0, 6));
+}
+
+void startNewPlayerRoad() {
+    if (!scene().loginScene) scene().enterLoginScene();
+    scene().loginScene->gotoFirstPlotScene();
+}
+
+void onLoginRefused(const std::string& errorCode) {
+    errorCode == "ROLE_NOT_CREATED" ? startNewPlayerRoad() : ShowError(errorCode);
+}
+
+}  // namespace
+
+void Game::run() {
+    init();
+    scene().enterLoginScene();
+}
+
+void Game::init() {
+    initProto();
+    initNet();
+    registCallback();
+    Tables::current().load([](const std::string& name) { return director().files().read(name); });
+    director().random().seed(seedFrom(director().calendarTime()));
+}
+
+void Game::initProto() {
+    const fs::path file = findDescriptorFile();
+    dispatcher().codec().registerDescriptors(engine::readFile(file), file.string());
+}
+
+void Game::initNet() {
+    sound_ = director().storage().getString("sound");
+    _connection = std::make_unique<TCP>(director().scheduler(),
+                                        [](const std::string& envelope) { dispatcher().receive(envelope); });
+    _connection->registDisconnectHandler([this] { onDisconnected(); });
+    _connection->registConnectHandler([this](bool ok) { ok ? onConnected() : onConnectFailed(); });
+    openGuideScheduler();
+}
+
+void Game::registCallback() {
+    dispatcher().on(this, &Game::onLogin);
+    dispatcher().on(this, &Game::onReLogin);
+    dispatcher().on(this, &Game::onCreateLogin);
+    dispatcher().on(this, &Game::onHeartbeat);
+    dispatcher().on(this, &Game::onMessagePush);
+    dispatcher().on(this, &Game::onDataPush);
+    dispatcher().on(this, &Game::onGuideSynchronous);
+    dispatcher().onUndecodable = [] { Wait::close(); };
+    dispatcher().onDelivered = [this](const std::string& type) {
+        if (lastRequestType.empty() || type != lastRequestType) return;
+        Wait::close();
+        lastRequest.clear();
+    };
+}
+
+void Game::connect(const std::string& host, int port) {
+    if (!_connection) throw engine::Error("the session has not been started");
+    _connection->connect(host, port);
+}
+
+void Game::stop() {
+    _guideStartScheduler.cancel();
+    _heartbeatTickScheduler.cancel();
+    _chatScheduler.cancel();
+    if (_connection) _connection->disconnect();
+    director().end();
+}
+
+void Game::rearm(engine::Timer& timer, double seconds, std::function<void()> callback) {
+    timer.cancel();
+    timer = director().scheduler().every(*this, seconds, std::move(callback));
+}
+
+void Game::openGuideScheduler() {
+    rearm(_guideStartScheduler, kGuidePollSeconds, [] {
+        screens::globalCheckGuideStart();
+        screens::globalCheckGuideFinish();
+    });
+}
+
+void Game::onConnected() {
+    Connect::close();
+    heartbeat();
+    if (role) {
+        protocol::ReLoginRequest request;
+        request.set_passport(passport);
+        return send(request);
+    }
+    protocol::LoginRequest request;
+    request.set_passport(passport);
+    request.set_session_id(sessionId);
+    request.set_sound(sound_);
+    send(request);
+    Wait::show();
+}
+
+void Game::onConnectFailed() {
+    Connect::close();
+    Wait::close();
+    alert(L("网络连接异常，请退出重新登陆"), {.callback = [this] { stop(); }});
+    cclog("connect failed");
+}
+
+void Game::onDisconnected() {
+    cclog("connection disconected!");
+    _chatScheduler.cancel();
+    Wait::close();
+    Connect::show();
+}
+
+void Game::onLogin(const Reply<protocol::LoginResponse>& reply) {
+    Wait::close();
+    if (!reply) return onLoginRefused(reply.errorCode());
+    buildRole(reply->roledata());
+    if (reply->has_finishguide()) storeGuideProgress(reply->finishguide(), reply->historypointguide());
+    if (CHANNEL() == "qj") {
+        my::SdkHelper().submitGameInfo(
+            fmt::format("{}-{}-{}-{}-{}", role->id, role->name, role->level, lastServer.id, lastServer.name));
+    }
+    scene().enterMainScene();
+    flushChatData();
+}
+
+void Game::onCreateLogin(const Reply<protocol::RoleCreateResponse>& reply) {
+    Wait::close();
+    if (!reply) return onLoginRefused(reply.errorCode());
+    buildRole(reply->roledata());
+    scene().enterMainScene();
+    flushChatData();
+}
+
+void Game::onReLogin(const Reply<protocol::ReLoginResponse>& reply) {
+    if (!reply) return;
+    buildRole(reply->roledata());
+    flushChatData();
+    if (!lastRequest.empty()) _connection->send(lastRequest);
+}
+
+void Game::heartbeat() {
+    heartTick = 0;
+    rearm(_heartbeatTickScheduler, HEART_BEAT_TICK_TIME, [this] {
+        if (heartTick > kToleratedSilence) {
+            _heartbeatTickScheduler.cancel();
+            cclog("connect error last heartbeat has no response");
+            return _connection->reConnect();
+        }
+        heartTick += HEART_BEAT_TICK_TIME;
+        send(protocol::HeartbeatRequest());
+    });
+}
+
+void Game::onHeartbeat(const Reply<protocol::HeartbeatResponse>&) {
+    heartTick -= HEART_BEAT_TICK_TIME;
+}
+
+void Game::flushChatData() {
+    rearm(_chatScheduler, CLIENT_DATA_UPDATA_TIME, [this] {
+        protocol::GetChatMessageRequest request;
+        request.set_channel(kEveryChatChannel);
+        request.set_lastindex(lastChatId);
+        send(request);
+    });
+}
+
+void Game::onMessagePush(const Reply<protocol::GetChatMessageResponse>& reply) {
+    if (!reply) {
+        alert(ErrorCode(reply.errorCode()));
+        return;
+    }
+    lastChatId = reply->lastindex();
+    hud ? screens::addChatData(*reply) : screens::stopChatTicker();
+}
+
+void Game::onGuideSynchronous(const Reply<protocol::GuideSynchronousResponse>& reply) {
+    if (reply) storeGuideProgress(reply->finishguide(), reply->historypointguide());
+}
+
+void Game::storeGuideProgress(const std::string& finishGuide, int historyPoint) const {
+    engine::Storage& storage = director().storage();
+    storage.setString(finishGuideKey(), finishGuide);
+    storage.setInteger(historyPointKey(), historyPoint);
+    // The server has the progress too, so a full disk is no reason to stop a log-in.
+    engine::trap([&] { storage.flush(); });
+}
+
+}  // namespace morvex

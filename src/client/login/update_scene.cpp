@@ -1,0 +1,134 @@
+#include "client/login/update_scene.h"
+
+#include <fmt/printf.h>
+
+#include <array>
+
+#include "client/config.h"
+#include "client/game.h"
+#include "client/globals.h"
+#include "client/login/startup_screen.h"
+#include "engine/director.h"
+#include "engine/graphics/sprite_frame_cache.h"
+#include "engine/graphics/texture_cache.h"
+#include "engine/io/file_utils.h"
+#include "engine/io/storage.h"
+#include "native/plain_box.h"
+#include "native/sdk_helper.h"
+
+namespace morvex {
+
+using engine::director;
+
+namespace {
+
+constexpr double kCheckDelaySeconds = 2;
+constexpr char kChannelKey[] = "channel";
+
+constexpr std::array kLoginSheets = {"GUI/UI_LOG~10",   "GUI/UI_Name0",  "GUI/Map_attack0",
+                                     "GUI/Map_attack1", "GUI/UI_PUB~10", "GUI/UI_PUB~11"};
+
+/// Puts the installed update, if there is one, in front of the installed resources, and takes its settings.
+void useUpdateFolder() {
+    const std::filesystem::path updatePath = director().storage().getString(engine::kUpdatePathKey);
+    if (!updatePath.empty()) {
+        director().files().addSearchPathAtFront(updatePath / "package/res/");
+        director().files().addSearchPathAtFront(updatePath / "package");
+    }
+    config().reload(director().files());
+}
+
+void storeChannel() {
+    director().storage().setString(kChannelKey, CHANNEL());
+    engine::trap([] { director().storage().flush(); });
+}
+
+const char* randomTip() {
+    director().random().seed(director().calendarTime());
+    return LOADING_TIPS[director().random().between(0, LOADING_TIPS.size() - 1)];
+}
+
+void endProgram() {
+    director().end();
+}
+
+}  // namespace
+
+UpdateScene::UpdateScene() {
+    addExitListener([] { director().removeUnusedTextures(); });
+    director().files().addSearchPath("res");
+    useUpdateFolder();
+    if (director().storage().getString(kChannelKey).empty()) storeChannel();
+    addBackKeyListener([this] { onBackKey(); });
+    _layer = &add<StartupScreen>();
+    _layer->showProgress("版本检测中...请耐心等待", 0);
+    _layer->showTip(randomTip());
+    scheduleOnce(kCheckDelaySeconds, [this] { checkVersion(); });
+}
+
+void UpdateScene::showConfirm(const std::string& text, std::function<void()> onOk) {
+    auto box = std::make_unique<my::QuestionBox>(text, my::PlainBox::Choice{"确定", std::move(onOk)},
+                                                 my::PlainBox::Choice{"取消"});
+    addChild(std::move(box), ORDER_DIALOG_LAYER).makeModal();
+}
+
+void UpdateScene::onBackKey() {
+    if (isNativeChannel()) return my::SdkHelper().goToLogout();
+    showConfirm("是否退出游戏？", endProgram);
+}
+
+void UpdateScene::checkVersion() {
+    engine::AssetsManager::Options options{
+        .versionUrl = VERSION_URL(),
+        .storageFolder = director().files().writableFolder() / "temp",
+        .connectTimeout = 3,
+        .onProgress = [this](int percent) { _layer->showProgress(fmt::sprintf("更新中 ...%d%%", percent), percent); },
+        .onResult = [this](engine::AssetsManager::Result result) { onUpdateResult(result); }};
+    assetsManager =
+        std::make_unique<engine::AssetsManager>(director().http(), director().storage(), std::move(options));
+    assetsManager->update();
+}
+
+void UpdateScene::onUpdateResult(engine::AssetsManager::Result result) {
+    using enum engine::AssetsManager::Result;
+    switch (result) {
+        case NoNewVersion: _layer->showText("已是最新版本，等待加载资源"); return preLoadRes();
+        case Success:
+            _layer->showText("更新完毕，等待加载新资源");
+            isUpdate = true;
+            return preLoadRes();
+        case NetworkError:
+            _layer->showText("网络连接错误");
+            return showConfirm("网络连接错误,是否关闭游戏？", endProgram);
+        case UncompressError: return _layer->showText("解压新资源包出错");
+        case CreateFileError: return _layer->showText("新资源文件解析出错");
+    }
+}
+
+void UpdateScene::preLoadRes() {
+    if (isUpdate) {
+        useUpdateFolder();
+        if (director().storage().getString(kChannelKey) != CHANNEL()) storeChannel();
+    }
+    assetsManager.reset();
+    loadLoginRes();
+}
+
+void UpdateScene::loadLoginRes() {
+    for (const std::string sheet : kLoginSheets) {
+        director().textures().loadAsync(*this, sheet + ".png", [this](bool loaded) { onSheetLoaded(loaded); });
+    }
+}
+
+void UpdateScene::onSheetLoaded(bool loaded) {
+    const std::string sheet = kLoginSheets[loadedCount_++];
+    if (loaded) engine::trap([&] { director().spriteFrames().addSheet(sheet + ".plist"); });
+    _layer->showLoaded(loadedCount_, kLoginSheets.size());
+    if (loadedCount_ == kLoginSheets.size()) onFinished();
+}
+
+void UpdateScene::onFinished() {
+    game().run();
+}
+
+}  // namespace morvex

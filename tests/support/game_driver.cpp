@@ -1,0 +1,105 @@
+#include "tests/support/game_driver.h"
+
+#include "client/game.h"
+#include "client/scene.h"
+#include "client/views.h"
+#include "engine/io/file_utils.h"
+#include "engine/io/http_client.h"
+#include "localserver/rules/lords.h"
+#include "tests/support/real_time.h"
+#include "tests/support/server_options.h"
+#include "tests/support/tables.h"
+
+namespace testkit {
+namespace {
+
+constexpr int kLoadingScreenTag = 9999;
+constexpr int kFirstGeneral = 1018;
+
+}  // namespace
+
+GameDriver::GameDriver(morvex::Settings settings)
+    : serverOptions_(serverOptions(folder_.path() / "server")), settings_(std::move(settings)) {
+    serverOptions_.package = folder_.path() / "package.zip";
+    if (!settings_.accountHost) settings_.accountHost = host();
+    settings_.installDir = std::filesystem::path(MORVEX_PACK_DIR).parent_path();
+    settings_.dataDir = folder_.path() / "client";
+    settings_.logFile = folder_.path() / "morvex.log";
+    settings_.logToConsole = false;
+    folder_.write("morvex.log", "");
+    startServer();
+    restartClient();
+}
+
+GameDriver::~GameDriver() = default;
+
+localserver::Millis GameDriver::now() const {
+    return kStartTime * localserver::kSecond + steps_ * localserver::kSecond / engine::kStepsPerSecond;
+}
+
+void GameDriver::beforeStep() {
+    ++steps_;
+    if (server_) server().poll(now());
+    engine::HttpClient& http = engine::director().http();
+    const auto isIdle = [&] {
+        http.poll();
+        return http.pendingCount() == 0;
+    };
+    if (http.pendingCount() > 0 && !eventually(isIdle)) fail("an HTTP request does not end");
+}
+
+void GameDriver::restartClient() {
+    client_.reset();
+    client_.emplace(settings_, [this] { return now() / localserver::kSecond; });
+    client_->start();
+}
+
+void GameDriver::stopServer() {
+    server_.reset();
+}
+
+void GameDriver::startServer() {
+    stopServer();
+    server_ = std::make_unique<localserver::LocalServer>(packTables(), serverOptions_);
+    server().poll(now());
+}
+
+void GameDriver::offerPackage(const std::string& zip) const {
+    engine::writeFile(serverOptions_.package, zip);
+}
+
+void GameDriver::startUp() {
+    waitUntil("the log-in scene", [] { return morvex::scene().loginScene != nullptr; });
+}
+
+void GameDriver::connectAs(const std::string& account) {
+    startUp();
+    const localserver::Gate& gate = localserver::kGates.front();
+    morvex::Game& game = morvex::game();
+    game.passport = game.shortPassport = account;
+    game.sessionId = accounts().loginByChannel(account).sessionId;
+    game.lastServer = {.id = std::to_string(gate.id), .name = gate.name, .ip = host(), .port = gate.port};
+    game.connect(host(), gate.port);
+}
+
+void GameDriver::logInAs(const std::string& account) {
+    server().edit(account, [&](localserver::Context& context) {
+        if (account == localserver::kVeteran || localserver::findLord(context.view(), account)) return;
+        localserver::addLord(context.cfg, context.world(), account, account, kFirstGeneral, context.now);
+    });
+    connectAs(account);
+    waitUntil("the main scene", [] { return morvex::scene().mainScene.get() != nullptr; });
+    const std::shared_ptr<const morvex::Role> first = morvex::game().role;
+    waitUntil("the first push", [&] { return morvex::game().role != first; });
+    waitUntil("the end of the loading", [this] { return !scene().childByTag(kLoadingScreenTag); });
+}
+
+void GameDriver::waitForReply() {
+    waitUntil("the reply to " + morvex::game().lastRequestType, [] { return morvex::game().lastRequest.empty(); });
+}
+
+std::string GameDriver::log() const {
+    return engine::readFile(settings_.logFile);
+}
+
+}  // namespace testkit
