@@ -11,7 +11,7 @@ using engine::TouchPhase;
 
 constexpr int kFontSize = 26;
 constexpr double kTapSlop = 60;
-constexpr double kTextMargin = 40;
+constexpr double kTextMargin = 24;
 constexpr double kButtonY = 56;
 constexpr double kButtonSpacing = 160;
 

@@ -13,6 +13,7 @@
 #include "client/scene.h"
 #include "client/views.h"
 #include "engine/audio/audio.h"
+#include "native/sdk_helper.h"
 #include "proto/envelope.pb.h"
 #include "proto/session.pb.h"
 #include "tests/support/game_driver.h"
@@ -49,6 +50,15 @@ struct FakeCity : FakeMap<CityMapView> {
 
 struct FakeWorld : WorldMapView {
     void close() override { removeFromParent(); }
+};
+
+struct FakeLogin : LoginView {
+    void gotoLogin() override { calls += "form; "; }
+    void gotoFirstPlotScene() override { calls += "story; "; }
+    void gotoSecondPlotScene() override {}
+    void gotoQjLogin(const std::string& sid) override { calls += "qj " + sid + "; "; }
+    void sdkLoginFail() override { calls += "fail; "; }
+    std::string calls;
 };
 
 class GameTest : public testing::Test, public testkit::GameDriver {
@@ -128,6 +138,7 @@ TEST_F(GameTest, EachEventHasOneFigureOnItsMapForAsLongAsItIsOpen) {
             ASSERT_EQ(host->children().size(), figures) << events;
         }
 
+        if (type == kTreasureCave) screenshot("event_portal");
         const engine::Vec2 middle = host->childByTag(tag)->worldBounds().center();
         drag(middle, middle + engine::Vec2{0, 61});
         EXPECT_FALSE(hasOpened(screen));
@@ -167,6 +178,27 @@ TEST_F(GameTest, AControlIdNeverLeadsToAWidgetThatIsGone) {
     for (const char* id : {"Button_100101", "Panel_building_11", "Btn_tu_jian", "guide_007", ""}) {
         EXPECT_EQ(findGuideWidgetByName(id), nullptr) << id;
     }
+}
+
+TEST_F(GameTest, TheNativeSideAndTheServerReachTheOneLogInScene) {
+    const auto login = std::make_shared<FakeLogin>();
+    morvex::scene().loginScene = login;
+    morvex::scene().enterLoginScene();
+    for (const char* button : {"取消", "登录"}) {
+        my::SdkHelper().goToLogin();
+        qjLogin();
+        step();
+        type("InputBox_account", "newcomer");
+        tapText(button);
+    }
+    connectAs("newcomer");
+    wait(1);
+    EXPECT_EQ(login->calls, "fail; qj newcomer; story; ");
+
+    my::SdkHelper().goToLogout();
+    step();
+    tapText("确定");
+    EXPECT_TRUE(engine::director().hasEnded());
 }
 
 TEST_F(GameTest, SoundComesBackOnlyAsFarAsTheLordWantsIt) {
