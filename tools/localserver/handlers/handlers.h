@@ -6,11 +6,13 @@
 namespace localserver {
 
 void addChatHandlers(Router& router);
+void addExchangeHandlers(Router& router);
 void addGuideHandlers(Router& router);
 void addSessionHandlers(Router& router);
 
 inline void addHandlers(Router& router) {
     addChatHandlers(router);
+    addExchangeHandlers(router);
     addGuideHandlers(router);
     addSessionHandlers(router);
 }
