@@ -6,6 +6,7 @@
 #include "localserver/rules/lords.h"
 #include "proto/envelope.pb.h"
 #include "proto/session.pb.h"
+#include "tests/support/paths.h"
 #include "tests/support/tables.h"
 
 namespace bench {
@@ -42,7 +43,7 @@ std::string replyWithALargeLord() {
 /// From the bytes of a reply to the lord who replaces the last one.
 void snapshot(benchmark::State& state) {
     const std::string reply = replyWithALargeLord();
-    const std::string descriptors = MORVEX_PACK_DIR "/protocol/protocol.pb";
+    const std::string descriptors = testkit::packDir() / "protocol/protocol.pb";
     morvex::Dispatcher dispatcher;
     dispatcher.codec().registerDescriptors(engine::readFile(descriptors), descriptors);
     const engine::Lifetime owner;

@@ -11,6 +11,7 @@
 #include "engine/ui/loading_bar.h"
 #include "tests/support/game_driver.h"
 #include "tests/support/package.h"
+#include "tests/support/paths.h"
 #include "tests/support/web_peer.h"
 
 namespace morvex {
@@ -51,7 +52,7 @@ TEST(StartUp, ChecksTheVersionLoadsTheSheetsAndEntersTheLogInScene) {
 TEST(StartUp, TheSeedIsTheClocksLastSixDigitsBackwards) {
     const testkit::TempFolder folder;
     const Client client({.dataDir = folder.path(), .logFile = folder.path() / "log"}, [] { return 1'700'123'000; });
-    director().files().addSearchPath(MORVEX_PACK_DIR);
+    director().files().addSearchPath(testkit::packDir());
     game().init();
     EXPECT_EQ(director().random().uniform(), engine::Random(321).uniform());
 }

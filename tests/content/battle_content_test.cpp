@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/io/file_utils.h"
+#include "tests/support/paths.h"
 #include "tests/support/tables.h"
 
 namespace tables {
@@ -23,7 +24,7 @@ constexpr int kZoneSkill = 1033;
 constexpr int kAuraSkill = 1040;
 
 std::filesystem::path inPack(const std::string& name) {
-    return std::filesystem::path(MORVEX_PACK_DIR) / name;
+    return testkit::packDir() / name;
 }
 
 void expectFile(const std::string& name) {

@@ -9,6 +9,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/ui/label.h"
 #include "tests/support/engine_driver.h"
+#include "tests/support/paths.h"
 #include "tests/support/tables.h"
 
 namespace {
@@ -30,8 +31,9 @@ class EffectGalleryTest : public testing::Test {
 protected:
     static std::vector<std::filesystem::path> animationsOf(const std::string& kind) {
         std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(MORVEX_PACK_DIR "/gaf/" + kind)) {
-            if (entry.path().extension() == ".gaf") files.push_back(entry.path().lexically_relative(MORVEX_PACK_DIR));
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(testkit::packDir() / "gaf" / kind)) {
+            if (entry.path().extension() == ".gaf")
+                files.push_back(entry.path().lexically_relative(testkit::packDir()));
         }
         std::ranges::sort(files, {}, [](const auto& file) { return std::pair(file.string().size(), file); });
         return files;

@@ -9,6 +9,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/ui/layout_reader.h"
 #include "tests/support/engine_driver.h"
+#include "tests/support/paths.h"
 #include "tests/support/tables.h"
 
 namespace engine {
@@ -77,7 +78,7 @@ TEST_F(FiguresTest, EveryCasterActsOutItsSkillsWithTheirEvents) {
     for (const tables::MonsterRow& row : cfg.monster) addActive(row.figure, row.skills);
     for (const tables::MaterialRow& row : cfg.material) addActive(row.figure, row.skill);
 
-    const auto rows = nlohmann::json::parse(readFile(std::filesystem::path(MORVEX_PACK_DIR) / cfg.skill.fileName()));
+    const auto rows = nlohmann::json::parse(readFile(testkit::packDir() / cfg.skill.fileName()));
     for (const auto& [model, skill] : casts) {
         const std::string events = rows.at(std::to_string(skill)).at("events");
         EXPECT_EQ(perform(model, fmt::format("skill{}", skill)), events + ",done") << model << " " << skill;

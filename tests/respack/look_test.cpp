@@ -6,6 +6,7 @@
 #include "engine/ui/layout_reader.h"
 #include "tests/respack/workbench.h"
 #include "tests/support/engine_driver.h"
+#include "tests/support/paths.h"
 #include "tests/support/tables.h"
 
 namespace {
@@ -16,8 +17,8 @@ struct LookTest : testing::Test, testkit::EngineDriver {};
 
 std::vector<std::string> packFiles(const std::string& folder, const std::string& ending) {
     std::vector<std::string> files;
-    for (const fs::path& path : fs::recursive_directory_iterator(fs::path(MORVEX_PACK_DIR) / folder)) {
-        if (path.extension() == ending) files.push_back(path.lexically_relative(MORVEX_PACK_DIR));
+    for (const fs::path& path : fs::recursive_directory_iterator(testkit::packDir() / folder)) {
+        if (path.extension() == ending) files.push_back(path.lexically_relative(testkit::packDir()));
     }
     return files;
 }
@@ -71,7 +72,7 @@ TEST(PackTest, EveryItemHasItsIconAndEveryModelItsSounds) {
     }
     for (const tables::GeneralRow& general : cfg.general)
         names.push_back(fmt::format("music/sound/{}.ogg", general.id));
-    for (const std::string& name : names) EXPECT_TRUE(fs::exists(fs::path(MORVEX_PACK_DIR) / name)) << name;
+    for (const std::string& name : names) EXPECT_TRUE(fs::exists(testkit::packDir() / name)) << name;
 }
 
 }  // namespace

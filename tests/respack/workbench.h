@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "tests/support/paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace testkit {
@@ -19,7 +20,7 @@ public:
         const std::filesystem::path target = folder_.path() / "res" / name;
         std::filesystem::create_directories(target.parent_path());
         using Option = std::filesystem::copy_options;
-        std::filesystem::copy(MORVEX_SOURCE_DIR "/" + path, target, Option::recursive | Option::overwrite_existing);
+        std::filesystem::copy(sourceDir() / path, target, Option::recursive | Option::overwrite_existing);
     }
     void code(const std::string& name, std::string_view content) { folder_.write("code/" + name, content); }
     void remove(const std::string& path) { std::filesystem::remove(folder_.path() / path); }
@@ -29,7 +30,7 @@ public:
     /// What the builder printed, after "failed: " if it says so.
     std::string build() const {
         const std::string command = fmt::format("cd '{}' && '{}' res pack code files pictures layouts sounds >log 2>&1",
-                                                folder_.path().string(), RESPACK);
+                                                folder_.path().string(), (buildDir() / "respack").string());
         const bool failed = std::system(command.c_str()) != 0;
         return (failed ? "failed: " : "") + read("log");
     }

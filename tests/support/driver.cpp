@@ -10,6 +10,7 @@
 #include "engine/graphics/texture_cache.h"
 #include "engine/scene/input.h"
 #include "engine/ui/text_field.h"
+#include "tests/support/paths.h"
 
 namespace testkit {
 
@@ -187,7 +188,7 @@ Image Driver::capture() const {
 }
 
 void Driver::screenshot(const std::string& name) const {
-    const std::filesystem::path folder = MORVEX_SCREENS_DIR;
+    const std::filesystem::path folder = sourceDir() / "build/screens";
     std::filesystem::create_directories(folder);
     capture().savePng(folder / (name + ".png"));
 }

@@ -3,6 +3,7 @@
 
 #include "engine/io/file_utils.h"
 #include "tests/support/driver.h"
+#include "tests/support/paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace testkit {
@@ -11,7 +12,7 @@ class EngineDriver : public Driver {
 public:
     EngineDriver() {
         director_.files().addSearchPath("res");
-        director_.files().addSearchPath(MORVEX_PACK_DIR);
+        director_.files().addSearchPath(packDir());
         director_.replaceScene(std::make_shared<engine::Scene>());
     }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/file_utils.h"
+#include "tests/support/paths.h"
 
 namespace testkit {
 
@@ -11,7 +12,7 @@ namespace pb = google::protobuf;
 
 ForeignSchema::ForeignSchema(const FieldChange& furtherChange) {
     pb::FileDescriptorSet set;
-    set.ParseFromString(engine::readFile(MORVEX_PACK_DIR "/protocol/protocol.pb"));
+    set.ParseFromString(engine::readFile(packDir() / "protocol/protocol.pb"));
     for (auto& file : *set.mutable_file()) {
         for (auto& message : *file.mutable_message_type()) {
             // Backwards and from 2, so that the old numbers now mean other fields.

@@ -6,6 +6,7 @@
 #include "engine/io/file_utils.h"
 #include "engine/io/http_client.h"
 #include "localserver/rules/lords.h"
+#include "tests/support/paths.h"
 #include "tests/support/real_time.h"
 #include "tests/support/server_options.h"
 #include "tests/support/tables.h"
@@ -22,7 +23,7 @@ GameDriver::GameDriver(morvex::Settings settings)
     : serverOptions_(serverOptions(folder_.path() / "server")), settings_(std::move(settings)) {
     serverOptions_.package = folder_.path() / "package.zip";
     if (!settings_.accountHost) settings_.accountHost = host();
-    settings_.installDir = std::filesystem::path(MORVEX_PACK_DIR).parent_path();
+    settings_.installDir = buildDir();
     settings_.dataDir = folder_.path() / "client";
     settings_.logFile = folder_.path() / "morvex.log";
     settings_.logToConsole = false;

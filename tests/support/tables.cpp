@@ -1,6 +1,7 @@
 #include "tests/support/tables.h"
 
 #include "engine/io/file_utils.h"
+#include "tests/support/paths.h"
 
 namespace testkit {
 
@@ -13,7 +14,7 @@ std::unique_ptr<tables::Config> tablesWith(const std::map<std::string, std::stri
     auto config = std::make_unique<tables::Config>();
     config->load([&](const std::filesystem::path& name) {
         const auto text = replaced.find(name.stem());
-        return text != replaced.end() ? text->second : engine::readFile(MORVEX_PACK_DIR / name);
+        return text != replaced.end() ? text->second : engine::readFile(packDir() / name);
     });
     return config;
 }

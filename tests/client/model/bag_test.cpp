@@ -3,6 +3,7 @@
 #include "client/game.h"
 #include "client/public/cfg.h"
 #include "engine/io/file_utils.h"
+#include "tests/support/paths.h"
 
 namespace morvex {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 TEST(BagTest, ScarcestMaterialDecidesHowOftenARecipeCanBeMade) {
     Tables tables;
     tables.load([](const std::filesystem::path& name) -> std::string {
-        if (name.stem() != "cfg_equip_make") return engine::readFile(MORVEX_PACK_DIR / name);
+        if (name.stem() != "cfg_equip_make") return engine::readFile(testkit::packDir() / name);
         return R"({"a": {"equipId": 20001, "item1": 10001, "num1": 1, "item2": 10002, "num2": 4},
                    "b": {"equipId": 20002, "item1": 10001, "num1": 2, "item3": 10002, "num3": 1},
                    "c": {"equipId": 20003, "item2": 10002, "num2": 1},
