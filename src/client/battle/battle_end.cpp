@@ -1,0 +1,89 @@
+// How a fight is decided, wound up and closed.
+#include "client/battle/battle.h"
+#include "client/battle/battle_halo.h"
+#include "client/battle/battle_media.h"
+#include "client/battle/battle_member.h"
+#include "client/battle/pick_ups.h"
+#include "client/battle/result_message.h"
+#include "client/battle/skill_effect.h"
+#include "client/game.h"
+#include "engine/scene/action.h"
+
+namespace morvex {
+
+using namespace BattleConfig;
+
+void Battle::checkBattleEnd() {
+    const bool lost = attSize == 0 || runningTime <= 0;
+    if (!lost && defSize != 0) return;
+    isEnd = true;
+    result = !lost;
+    if (lost) return;
+    const int losses = game().battleDeadCount += attDeadSize;
+    star = losses == 0 ? 3 : losses == 1 ? 2 : 1;
+}
+
+void Battle::surrender() {
+    if (isEnd) return;
+    isEnd = true;
+    result = false;
+    endBattle(true);
+}
+
+void Battle::endBattle(bool givenUp) {
+    timeScheduler.cancel();
+    if (givenUp) return sendResultMessage(*this);
+
+    for (const auto& [index, unit] : heroAll) {
+        if (unit->isDead) continue;
+        unit->onBuffTreatment(*unit, unit->attr.autoHp);
+        unit->onBuffPowerUp(unit->attr.autoMp);
+        unit->clear();
+    }
+    for (const auto& [index, unit] : heroAll) createBattleData(*unit);
+    clearField();
+    for (const auto& [index, unit] : heroAll) unit->anWin();
+    scheduleOnce(1, [this] { sendResultMessage(*this); });
+}
+
+void Battle::createBattleData(BattleMember& unit) {
+    unit.totalOnDamage = unit.beginHp - unit.attr.curHp;
+    (unit.side == SIDE_ATTACK ? battleData.attacker : battleData.defender).push_back(&unit);
+}
+
+void Battle::clearField() {
+    setDimmed(false);
+    curPhase = SCENE_FINISH;
+    destroyEffects(effectList);
+    for (const auto& halo : std::vector(haloList)) halo->loseEffect();
+    for (const auto* table : {&powerTable, &rewardTable}) {
+        for (const engine::Weak<PickUp>& lying : *table) {
+            if (lying) lying->pickAll();
+        }
+    }
+}
+
+void Battle::endAnimation() {
+    for (BattleMember* unit : hero[SIDE_ATTACK]) {
+        if (unit->isDead) continue;
+        unit->face(kFacingRight);
+        unit->anWalk();
+        unit->runAction(engine::act::moveBy(2.5, {1200, 0}));
+    }
+}
+
+void Battle::abandon() {
+    game().battleDeadCount = 0;
+    close();
+    media::restoreMusic();
+}
+
+void Battle::close() {
+    if (!isAlive()) return;
+    destoryCallback();
+    timeScheduler.cancel();
+    // This empties the game's `battleMain` too.
+    removeFromParent();
+}
+
+}  // namespace morvex

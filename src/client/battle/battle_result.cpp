@@ -1,0 +1,75 @@
+#include "client/battle/battle_result.h"
+
+#include "client/battle/battle_media.h"
+#include "client/battle/result_cards.h"
+#include "client/game.h"
+#include "client/public/cfg.h"
+#include "client/public/factories.h"
+#include "client/public/touch.h"
+#include "client/views.h"
+#include "client/widgets/panel.h"
+#include "client/widgets/screen.h"
+#include "engine/scene/action.h"
+
+namespace morvex {
+namespace {
+
+constexpr int kResultTag = 4;
+/// So that a tap meant for the fight does not sweep the card away.
+constexpr double kDeafSeconds = 2;
+constexpr size_t kArmiesOfAStage = 3;
+
+int sumOverArmies(int campId, int tables::AttributeChestRow::*pay) {
+    const std::vector<int>& armies = cfg().camp.at(campId).battleList;
+    int sum = 0;
+    for (size_t i = 0; i < std::min(armies.size(), kArmiesOfAStage); ++i)
+        sum += cfg().attributeChest.at(cfg().army.at(armies[i]).attributeChest).*pay;
+    return sum;
+}
+
+}  // namespace
+
+BattleResult::BattleResult(bool win, int star, BattleConfig::Kind kind, const BattleResultData& data) {
+    game().autoBattle = false;
+    panel = &utils::addCentered(*this,
+                                Panel::createByJson(win ? "GUI/battle_win.ExportJson" : "GUI/battle_lose.ExportJson"));
+    win ? fillWinCard(*panel->root, star, kind, data) : fillLoseCard(*panel->root, kind, data);
+}
+
+BattleResult& BattleResult::show(bool win, int star, BattleConfig::Kind kind, const BattleResultData& data,
+                                 engine::Owner owner, std::function<void()> onDismissed) {
+    BattleResult& card = runningScene().addChild(std::unique_ptr<BattleResult>(new BattleResult(win, star, kind, data)),
+                                                 ORDER_BATTLE_RESULT, kResultTag);
+    engine::Widget& root = *card.panel->root;
+    utils::onClick(root, [&card, owner, onDismissed] {
+        card.dismiss();
+        if (onDismissed && owner.isAlive()) onDismissed();
+    });
+    root.setTouchEnabled(false);
+    card.panel->scheduleOnce(kDeafSeconds, [&root] {
+        root.setTouchEnabled(true);
+        root.find("Label_continue").runAction(engine::act::fadeIn(0.3));
+    });
+    return card;
+}
+
+void BattleResult::dismiss() {
+    game().battleDeadCount = 0;
+    close();
+    if (game().battleMain) game().battleMain->close();
+}
+
+void BattleResult::close() {
+    removeFromParent();
+    media::restoreMusic();
+}
+
+int BattleResult::getCampTotalExp(int campId) {
+    return sumOverArmies(campId, &tables::AttributeChestRow::petExpVar1);
+}
+
+int BattleResult::getCampTotalCopper(int campId) {
+    return sumOverArmies(campId, &tables::AttributeChestRow::moneyVar1);
+}
+
+}  // namespace morvex
