@@ -25,6 +25,12 @@ void addFlags(CLI::App& app, morvex::Settings& settings) {
                    "qj: a log-in box (the default); yd: no questions; any other: account and password");
     app.add_option("--device-passport", settings.devicePassport,
                    "Whom channel yd logs in (default: this installation)");
+    app.add_flag("--use-sdk", settings.useSdk, "On any channel but qj and yd, log in through the aggregator");
+    app.add_option("--sdk-app-key", settings.sdkKeys.appKey, "The aggregator's app key")->envname("MORVEX_SDK_APP_KEY");
+    app.add_option("--sdk-app-secret", settings.sdkKeys.appSecret, "Its app secret")->envname("MORVEX_SDK_APP_SECRET");
+    app.add_option("--sdk-private-key", settings.sdkKeys.privateKey, "Its private key")
+        ->envname("MORVEX_SDK_PRIVATE_KEY");
+    app.add_flag("--rebuild-registry", settings.rebuildRegistry, "The preload scene lists the animations anew");
     app.add_option("--data-dir", settings.dataDir, "The writable folder")->capture_default_str();
 }
 

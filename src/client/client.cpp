@@ -24,7 +24,9 @@ struct Client::Parts {
           director({.installFolder = settings.installDir,
                     .writableFolder = settings.dataDir,
                     .font = DEFAULT_FONT,
-                    .calendar = std::move(calendar)}) {}
+                    .calendar = std::move(calendar)}) {
+        game.useSdk = settings.useSdk;
+    }
 
     Config config;
     Log log;

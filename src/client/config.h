@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "client/current.h"
+#include "native/chanhub.h"
 
 namespace engine {
 class FileUtils;
@@ -37,6 +38,11 @@ struct Settings {
     std::optional<std::string> channel;
     /// Whom channel "yd" knows the player as; without it, a passport drawn for this installation.
     std::optional<std::string> devicePassport;
+    /// Whether a channel without a road of its own logs in through the aggregator, and with which keys.
+    bool useSdk = false;
+    chanhub::Keys sdkKeys;
+    /// For developers: the preload scene writes the animation registry anew.
+    bool rebuildRegistry = false;
     /// The folder that holds "res".
     std::filesystem::path installDir;
     /// The writable folder.

@@ -7,6 +7,11 @@
 #include "client/current.h"
 #include "engine/core/lifetime.h"
 
+namespace chanhub {
+class Agent;
+class UserPlugin;
+}  // namespace chanhub
+
 namespace morvex {
 
 /// The periods of the heartbeat and the chat poll, in seconds.
@@ -67,10 +72,6 @@ inline constexpr std::array LOADING_TIPS = {
 class ChatData;
 class ChatLayer;
 class UserGuide;
-namespace chanhub {
-class Agent;
-class UserPlugin;
-}  // namespace chanhub
 
 /// State that outlives scenes. Each feature fills its own fields on first use, and they end with the client.
 struct Globals : Current<Globals> {

@@ -12,22 +12,6 @@ void unwritten(const char* screen) {
 
 }  // namespace
 
-std::unique_ptr<LoginView> makeLoginScene() {
-    struct EmptyLoginScene : LoginView {
-        void gotoLogin() override { unwritten("LoginLayer"); }
-        void gotoFirstPlotScene() override { unwritten("TextPanel"); }
-        void gotoSecondPlotScene() override { unwritten("TextPanel"); }
-        void gotoQjLogin(const std::string&) override { unwritten("ServerListLayer"); }
-        void sdkLoginFail() override { unwritten("LoginLayer"); }
-    };
-    return std::make_unique<EmptyLoginScene>();
-}
-
-std::unique_ptr<engine::Scene> makeLoadingScene(std::function<void()>) {
-    unwritten("LoadingScene");
-    return std::make_unique<engine::Scene>();
-}
-
 std::unique_ptr<engine::Scene> makeWorldMapScene() {
     unwritten("WorldMapScene");
     return std::make_unique<engine::Scene>();

@@ -89,6 +89,10 @@ void GameDriver::logInAs(const std::string& account) {
         localserver::addLord(context.cfg, context.world(), account, account, kFirstGeneral, context.now);
     });
     connectAs(account);
+    waitForMainScene();
+}
+
+void GameDriver::waitForMainScene() {
     waitUntil("the main scene", [] { return morvex::scene().mainScene.get() != nullptr; });
     const std::shared_ptr<const morvex::Role> first = morvex::game().role;
     waitUntil("the first push", [&] { return morvex::game().role != first; });

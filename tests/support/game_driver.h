@@ -31,6 +31,8 @@ public:
     /// Connects, and waits until the main scene has loaded and the first push has come. An account without a lord
     /// gets a new one of its own name first; `localserver::kVeteran` has a high-level lord.
     void logInAs(const std::string& account);
+    /// Waits until the main scene has loaded and the first push has come.
+    void waitForMainScene();
     /// Waits until the remembered request has its answer.
     void waitForReply();
 
@@ -46,6 +48,7 @@ public:
 
     /// For scripting replies, cutting the connection, and reading requests and lords.
     localserver::GameServer& server() { return server_->game; }
+    localserver::AccountServer& web() { return server_->web; }
     localserver::Accounts& accounts() { return server_->accounts; }
     const morvex::Client& client() const { return *client_; }
     const std::string& host() const { return serverOptions_.host; }

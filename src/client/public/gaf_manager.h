@@ -19,6 +19,11 @@ public:
     /// The asset's place in loading order, from 1; 0 when it is not held.
     size_t getIndex(const std::string& name, GafType kind) const;
 
+    void clear() {
+        animaHouse.clear();
+        indexTable.clear();
+    }
+
     /// A new player of the asset, not yet started.
     std::unique_ptr<engine::FrameAnimation> create(const std::string& name, GafType kind) {
         return std::make_unique<engine::FrameAnimation>(getAnima(name, kind));

@@ -66,10 +66,25 @@ AccountServer::~AccountServer() {
     listener_.join();
 }
 
+void AccountServer::script(const std::string& path, std::string body, int status) {
+    const std::scoped_lock lock(scriptsMutex_);
+    scripts_[path] = {std::move(body), status};
+}
+
+std::optional<AccountServer::Answer> AccountServer::takeScript(const std::string& path) {
+    const std::scoped_lock lock(scriptsMutex_);
+    const auto scripted = scripts_.extract(path);
+    return scripted ? std::optional(scripted.mapped()) : std::nullopt;
+}
+
 void AccountServer::addPaths() {
     using Road = std::function<Accounts::Outcome(const std::string& name, const std::string& password)>;
     const auto post = [this](const char* path, const char* nameField, Road road) {
         http_->Post(path, [=, this](const httplib::Request& request, httplib::Response& response) {
+            if (const auto scripted = takeScript(path)) {
+                response.status = scripted->status;
+                return response.set_content(scripted->body, "application/json");
+            }
             const std::string name = request.get_param_value(nameField);
             const Accounts::Outcome outcome = road(name, request.get_param_value("password"));
             response.set_content(replyOf(name, outcome, host_).dump(), "application/json");

@@ -1,7 +1,10 @@
 // The account web server: log-in, registration and the channels' log-in over HTTP.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "localserver/account/accounts.h"
@@ -19,12 +22,23 @@ public:
     AccountServer(Accounts& accounts, const Options& options);
     ~AccountServer();
 
+    /// For tests: answers the next log-in or registration on that path with this, and leaves it unhandled.
+    void script(const std::string& path, std::string body, int status = 200);
+
 private:
+    struct Answer {
+        std::string body;
+        int status;
+    };
+
+    std::optional<Answer> takeScript(const std::string& path);
     void addPaths();
     void addUpdatePaths(const std::filesystem::path& package);
 
     Accounts& accounts_;
     std::string host_;
+    std::mutex scriptsMutex_;
+    std::map<std::string, Answer> scripts_;
     std::unique_ptr<httplib::Server> http_;
     std::thread listener_;
 };

@@ -14,6 +14,9 @@ constexpr char kPalettesFile[] = "effects/palettes.json";
 constexpr char kShapesFile[] = "effects/shapes.json";
 constexpr char kTemplatesFolder[] = "effects/templates";
 
+constexpr std::pair<const char*, const char*> kKindNumbers[] = {{"attack", "1"}, {"battle", "2"}, {"buff", "3"},
+                                                                {"hurt", "4"},   {"others", "6"}, {"skill", "7"}};
+
 Json readTemplates(Sources& sources) {
     Json templates = Json::object();
     for (const std::string& file : sources.list(kTemplatesFolder, ".json")) templates.update(sources.readJson(file));
@@ -56,6 +59,22 @@ void writeEffects(Workshop& workshop) {
     writeSheet(workshop, builder.shapesShown(), shapes);
 }
 
+/// The names of the effects by the client's number of their kind, with the hand-written ones of `files`.
+void writeRegistry(Workshop& workshop) {
+    const Json kinds = workshop.readJson(kEffectsFile);
+    Json registry;
+    for (const auto& [kind, number] : kKindNumbers) {
+        Json& names = registry[number] = Json::array();
+        const Json effects = kinds.value(kind, Json::object());
+        for (const auto& effect : effects.items()) names.push_back(effect.key());
+        for (const std::string& file : workshop.list(fmt::format("files/gaf/{}", kind))) {
+            const std::string name = std::filesystem::path(file).filename();
+            names.push_back(name.substr(0, name.find('.')));
+        }
+    }
+    workshop.write("gaf/gaf_config.json", registry.dump());
+}
+
 void writeIcons(Workshop& workshop) {
     const Json palettes = workshop.readJson(kPalettesFile);
     const Json icons = workshop.readJson(kIconsFile);
@@ -70,6 +89,7 @@ void writeIcons(Workshop& workshop) {
 
 void planEffects(Plan& plan) {
     if (plan.exists(kEffectsFile)) plan.add({.name = kEffectsFile, .run = writeEffects});
+    if (plan.exists(kEffectsFile)) plan.add({.name = "registry", .run = writeRegistry});
     if (plan.exists(kIconsFile)) plan.add({.name = kIconsFile, .run = writeIcons});
 }
 

@@ -10,6 +10,8 @@ namespace respack {
 namespace {
 
 constexpr std::string_view kSheetEnding = ".sheet";
+/// Families whose variants are named "S.sheet/F", for the sheets that are too small for a folder each.
+constexpr char kSmallSheetsFile[] = "sheets/small_sheets.json";
 
 struct Picture {
     /// Its name in the pack or in its sheet.
@@ -58,6 +60,15 @@ void readFamily(Sources& sources, const std::string& file, const std::string& ro
     }
 }
 
+void readFamilies(Sources& sources, const std::string& file, const std::string& root, std::vector<Picture>& pictures) {
+    within(file, [&] {
+        const Json content = sources.readJson(file);
+        for (const Json& family : content.is_array() ? content : Json::array({content})) {
+            readFamily(sources, file, root, family, pictures);
+        }
+    });
+}
+
 /// All pictures declared below `root`. A file whose name starts with "_" is only a template or a fragment.
 std::vector<Picture> picturesBelow(Sources& sources, const std::string& root) {
     std::vector<Picture> pictures;
@@ -67,19 +78,35 @@ std::vector<Picture> picturesBelow(Sources& sources, const std::string& root) {
             pictures.push_back({pictureName(nameBelow(file, root, ".svg")), file, file});
             continue;
         }
-        within(file, [&] {
-            const Json content = sources.readJson(file);
-            for (const Json& family : content.is_array() ? content : Json::array({content})) {
-                readFamily(sources, file, root, family, pictures);
-            }
-        });
+        readFamilies(sources, file, root, pictures);
     }
     return pictures;
 }
 
+std::string sheetFolderOf(const std::string& path) {
+    const size_t end = path.find(std::string(kSheetEnding) + "/");
+    if (end == path.npos) throw std::runtime_error(path + ": lies in no .sheet folder");
+    return path.substr(0, end + kSheetEnding.size());
+}
+
+/// By the folder of their sheet.
+std::map<std::string, std::vector<Picture>> framesOfSmallSheets(Sources& sources) {
+    std::vector<Picture> pictures;
+    if (sources.exists(kSmallSheetsFile)) readFamilies(sources, kSmallSheetsFile, "sheets", pictures);
+    std::map<std::string, std::vector<Picture>> frames;
+    for (Picture& picture : pictures) {
+        const std::string folder = sheetFolderOf(picture.name);
+        picture.name = nameBelow(picture.name, folder);
+        frames["sheets/" + folder].push_back(picture);
+    }
+    return frames;
+}
+
 void writeSheet(Workshop& workshop, const std::string& folder) {
+    std::vector<Picture> pictures = picturesBelow(workshop, folder);
+    std::ranges::copy(framesOfSmallSheets(workshop)[folder], std::back_inserter(pictures));
     Sheet sheet;
-    for (const Picture& picture : picturesBelow(workshop, folder)) {
+    for (const Picture& picture : pictures) {
         within(picture.origin, [&] { sheet.add(picture.name, picture.draw(workshop)); });
     }
     sheet.write(workshop, nameBelow(folder, "sheets", kSheetEnding));
@@ -88,10 +115,9 @@ void writeSheet(Workshop& workshop, const std::string& folder) {
 void planPictures(Plan& plan) {
     std::set<std::string> sheets;
     for (const std::string& file : plan.list("sheets")) {
-        const size_t end = file.find(std::string(kSheetEnding) + "/");
-        if (end == file.npos) throw std::runtime_error(file + ": lies in no .sheet folder");
-        sheets.insert(file.substr(0, end + kSheetEnding.size()));
+        if (file != kSmallSheetsFile) sheets.insert(sheetFolderOf(file));
     }
+    for (const auto& [folder, frames] : framesOfSmallSheets(plan)) sheets.insert(folder);
     for (const std::string& folder : sheets) {
         plan.add({.name = folder, .run = [=](Workshop& workshop) { writeSheet(workshop, folder); }});
     }

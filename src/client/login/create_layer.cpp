@@ -1,0 +1,153 @@
+#include "client/login/create_layer.h"
+
+#include <fmt/core.h>
+
+#include "client/game.h"
+#include "client/net/dispatcher.h"
+#include "client/public/box.h"
+#include "client/public/cfg.h"
+#include "client/public/color.h"
+#include "client/public/error_code.h"
+#include "client/public/factories.h"
+#include "client/public/touch.h"
+#include "client/widgets/panel.h"
+#include "engine/animation/armature.h"
+#include "engine/audio/audio.h"
+#include "engine/director.h"
+#include "engine/ui/text_field.h"
+#include "proto/session.pb.h"
+
+namespace morvex {
+
+using namespace engine;
+
+namespace {
+
+/// In the order of the pedestals.
+constexpr std::array generalList = {1004, 1018, 1011};
+constexpr int kAlwaysAgile = 1018;
+constexpr int kAgility = 2;
+
+constexpr double kFigureFoot = 120;
+/// Keeps the tallest plume below the name.
+constexpr double kFigureScale = 0.88;
+constexpr int kFontSize = 30;
+
+struct TypeLines {
+    const char* role;
+    const char* strength;
+};
+
+/// Of the types 1 to 3.
+constexpr std::array<TypeLines, 3> kTypeLines = {{
+    {"坦克、控制", "耐操、生存能力强"},
+    {"战士、伤害输出", "偏重物攻、吸血能力强"},
+    {"法师 ，群体输出", "偏重法伤 ，团队控制"},
+}};
+
+std::string oneCharacterALine(const std::string& text) {
+    std::string lines;
+    for (const char byte : text) {
+        const bool startsCharacter = (byte & 0xC0) != 0x80;
+        if (startsCharacter && !lines.empty()) lines += '\n';
+        lines += byte;
+    }
+    return lines;
+}
+
+/// `inset` is how far the column's top right corner lies inside the panel's.
+Label& addColumn(Node& panel, const std::string& text, Size size, Vec2 inset) {
+    auto label =
+        utils::getLabelWidget({.content = oneCharacterALine(text), .fontSize = kFontSize, .outLineColor = kBlack});
+    label->setContentSize(size);
+    const Vec2 corner{panel.contentSize().width, panel.contentSize().height};
+    return utils::addAt(panel, std::move(label), corner - inset, anchor::kTopRight);
+}
+
+void addLine(Node& panel, const std::string& text, Vec2 inset) {
+    addColumn(panel, text, {32, utils::getLimitLengthText(text, kFontSize, 40)}, inset);
+}
+
+}  // namespace
+
+CreateLayer::CreateLayer()
+    : stage_(*utils::addCentered(*this, Panel::createByJson("GUI/createRole.ExportJson")).root),
+      info_(stage_.find("Panel_role_info")),
+      scrollView(stage_.find<Widget>("scrollView")),
+      labelName(stage_.find<TextField>("labelName")),
+      carousel_(stage_) {
+    game().viewName = "CreateLayer";
+    scrollView.setTouchCallback([this](TouchPhase phase, const Touch& touch) { onDrag(phase, touch); });
+    addGenerals();
+    utils::onClick(stage_.find<Widget>("Button_random"), [this] { randomRoleName(); });
+    utils::onClick(stage_.find<Widget>("Button_create"), [this] { createRole(); });
+    dispatcher().on(this, &CreateLayer::randomCallBack);
+    refreshRoleInfo();
+    randomRoleName();
+    playVoice();
+}
+
+void CreateLayer::addGenerals() {
+    for (int number = 1; number <= Carousel::kPedestals; ++number) {
+        const tables::GeneralRow& general = cfg().general.at(generalList[number - 1]);
+        Node& pedestal = carousel_.pedestal(number);
+        auto& figure = pedestal.add<Armature>(std::to_string(general.icon));
+        figure.setPosition({pedestal.contentSize().width / 2, kFigureFoot});
+        figure.setScale(kFigureScale);
+        figure.playWithIndex(0);
+        pedestal.find<Label>("Label_general").setText(general.name);
+    }
+}
+
+void CreateLayer::onDrag(TouchPhase phase, const Touch& touch) {
+    if (phase == TouchPhase::Began) return;
+    if (phase == TouchPhase::Moved) {
+        if (scrollView.hitTest(touch.location)) carousel_.drag(touch.travel().x);
+        return;
+    }
+    carousel_.release(touch.travel().x);
+    refreshRoleInfo();
+    if (phase == TouchPhase::Cancelled) return;
+    director().audio().stopAllEffects();
+    playVoice();
+}
+
+const tables::GeneralRow& CreateLayer::chosenGeneral() const {
+    return cfg().general.at(generalList[carousel_.centre() - 1]);
+}
+
+void CreateLayer::playVoice() const {
+    director().audio().playEffect(fmt::format("music/sound/{}.ogg", chosenGeneral().id));
+}
+
+void CreateLayer::refreshRoleInfo() {
+    info_.removeAllChildren();
+    const tables::GeneralRow& general = chosenGeneral();
+    const int type = general.id == kAlwaysAgile ? kAgility : static_cast<int>(general.type);
+    utils::addAt(info_, box::getElementIcon(std::to_string(type)), {info_.contentSize().width / 2, 380},
+                 anchor::kBottom)
+        .setScale(1.5);
+    addColumn(info_, general.name, {35, 120}, {20, 160}).setTextColor(color::yellow);
+    const TypeLines& lines = kTypeLines.at(type - 1);
+    addLine(info_, lines.role, {20, 260});
+    addLine(info_, lines.strength, {70, 160});
+}
+
+void CreateLayer::randomRoleName() {
+    game().send(protocol::RandomRoleNameRequest());
+}
+
+void CreateLayer::randomCallBack(const Reply<protocol::RandomRoleNameResponse>& reply) {
+    if (!reply) return ShowError(reply.errorCode());
+    labelName.setText(reply->name());
+}
+
+void CreateLayer::createRole() {
+    protocol::RoleCreateRequest request;
+    request.set_passport(game().passport);
+    request.set_name(labelName.text());
+    request.set_figure(chosenGeneral().icon);
+    game().send(request);
+}
+
+}  // namespace morvex

@@ -1,0 +1,46 @@
+// Role creation: the player picks the lord's figure from three generals, and names him.
+#pragma once
+
+#include "client/login/carousel.h"
+#include "client/net/reply.h"
+#include "engine/scene/layer.h"
+
+namespace engine {
+class TextField;
+class Widget;
+}  // namespace engine
+
+namespace protocol {
+class RandomRoleNameResponse;
+}
+
+namespace tables {
+struct GeneralRow;
+}
+
+namespace morvex {
+
+class CreateLayer : public engine::Layer {
+public:
+    CreateLayer();
+
+    void refreshRoleInfo();
+    void randomRoleName();
+    /// The name is the server's to judge, and the reply is `Game`'s to handle.
+    void createRole();
+
+private:
+    void addGenerals();
+    void onDrag(engine::TouchPhase phase, const engine::Touch& touch);
+    void randomCallBack(const Reply<protocol::RandomRoleNameResponse>& reply);
+    const tables::GeneralRow& chosenGeneral() const;
+    void playVoice() const;
+
+    engine::Node& stage_;
+    engine::Node& info_;
+    engine::Widget& scrollView;
+    engine::TextField& labelName;
+    Carousel carousel_;
+};
+
+}  // namespace morvex

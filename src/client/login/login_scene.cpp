@@ -1,0 +1,147 @@
+#include "client/login/login_scene.h"
+
+#include "client/config.h"
+#include "client/game.h"
+#include "client/globals.h"
+#include "client/logic/text_panel.h"
+#include "client/login/account_requests.h"
+#include "client/login/create_layer.h"
+#include "client/login/login_layer.h"
+#include "client/login/server_list_layer.h"
+#include "client/public/log.h"
+#include "client/scene.h"
+#include "client/screens.h"
+#include "client/widgets/overlays.h"
+#include "client/widgets/quit.h"
+#include "engine/director.h"
+#include "engine/graphics/sprite_frame_cache.h"
+#include "native/chanhub.h"
+#include "native/sdk_helper.h"
+
+namespace morvex {
+
+using engine::director;
+
+namespace {
+
+constexpr int kServerListOrder = 1000;
+/// Lets a channel's own screen go before the client answers it.
+constexpr double kChannelDelay = 0.2;
+
+constexpr const char* kOwnSheets[] = {"GUI/UI_LOG~10.plist", "GUI/UI_Name0.plist", "GUI/Map_attack0.plist",
+                                      "GUI/Map_attack1.plist"};
+
+}  // namespace
+
+std::unique_ptr<LoginView> screens::makeLoginScene() {
+    return std::make_unique<LoginScene>();
+}
+
+LoginScene& loginScene() {
+    auto* held = dynamic_cast<LoginScene*>(scene().loginScene.get());
+    if (!held) throw engine::Error("there is no log-in scene");
+    return *held;
+}
+
+LoginScene::LoginScene() {
+    game().viewName = "LoginScene";
+    addEnterListener([this] {
+        if (game().useSdk && !isNativeChannel()) startAggregator();
+    });
+    addExitListener([this] { releaseResources(); });
+    addBackKeyListener(askToQuit);
+}
+
+void LoginScene::removeCurLayer() {
+    for (engine::Node* screen : {static_cast<engine::Node*>(_loginLayer.get()), _serverListLayer.get(),
+                                 _createRoleLayer.get(), _battleLayer.get(), _plotLayer.get()}) {
+        if (screen) screen->removeFromParent();
+    }
+}
+
+/// The scene is held for the rest of the run, and its last screen would keep its pictures and handlers as long.
+void LoginScene::releaseResources() {
+    removeCurLayer();
+    for (const char* sheet : kOwnSheets) director().spriteFrames().removeSheet(sheet);
+    director().removeUnusedTextures();
+}
+
+void LoginScene::gotoLogin() {
+    removeCurLayer();
+    _loginLayer = add<LoginLayer>();
+}
+
+void LoginScene::gotoServerList(const AccountReply& reply) {
+    removeCurLayer();
+    _serverListLayer = addChild(std::make_unique<ServerListLayer>(reply), kServerListOrder);
+    Wait::close();
+}
+
+TextPanel& LoginScene::showPlot() {
+    removeCurLayer();
+    TextPanel& plot = add<TextPanel>();
+    _plotLayer = plot;
+    return plot;
+}
+
+void LoginScene::gotoFirstPlotScene() {
+    showPlot().createText1();
+}
+
+void LoginScene::gotoFirstBattle() {
+    gotoSecondPlotScene();
+}
+
+void LoginScene::gotoSecondPlotScene() {
+    showPlot().createText2();
+}
+
+void LoginScene::gotoCreateRole() {
+    removeCurLayer();
+    _createRoleLayer = add<CreateLayer>();
+}
+
+void LoginScene::gotoSdkLogin(const std::string& name) {
+    postChannelLogin("/morvex/loginSdk", {"username", name}, "发生未知错误");
+}
+
+void LoginScene::gotoQjLogin(const std::string& sid) {
+    postChannelLogin("/morvex/qjLogin", {"sid", sid}, "发生未知错误,请退出游戏重试");
+}
+
+void LoginScene::postChannelLogin(const char* path, http::Field field, const char* failureTip) {
+    const auto onReply = [this, failureTip](const AccountReply& reply) {
+        if (!_loginLayer) return;
+        reply.success ? account::enter(reply) : account::refuse(reply, failureTip);
+    };
+    http::post(*this, config().accountUrl(path), {std::move(field)}, onReply, account::logFailure);
+}
+
+void LoginScene::sdkLoginFail() {
+    if (!_loginLayer || CHANNEL() != "qj") return;
+    scheduleOnce(kChannelDelay, [this] {
+        if (!_loginLayer) return;
+        _loginLayer->showConfirm("是否放弃登录游戏？", {"继续登录", [] { my::SdkHelper().goToLogin(); }},
+                                 {"退出游戏", [] { my::SdkHelper().goToLogout(); }});
+    });
+}
+
+void LoginScene::startAggregator() {
+    const auto listener = [this](chanhub::UserPlugin& plugin, chanhub::Result result, const std::string& message) {
+        if (result == chanhub::Result::InitSucceeded) {
+            plugin.login();
+        } else if (result == chanhub::Result::LoginSucceeded) {
+            scheduleOnce(kChannelDelay, [this, message] { gotoSdkLogin(message); });
+        } else {
+            cclog("aggregator: %s", chanhub::describe(result));
+        }
+    };
+    Globals& shared = globals();
+    shared.ChanhubAgent =
+        std::make_shared<chanhub::Agent>(config().settings().sdkKeys, config().accountUrl("/morvex/loginCheck"));
+    shared.ChanhubAgent->loadAllPlugins();
+    shared.ChanhubUserPlugin = shared.ChanhubAgent->userPlugin();
+    shared.ChanhubUserPlugin->setListener(*this, listener);
+}
+
+}  // namespace morvex
