@@ -1,12 +1,13 @@
 #include "tests/support/new_player.h"
 
 #include "client/game.h"
+#include "client/guide_anchors.h"
 #include "engine/ui/text_field.h"
 
 namespace testkit {
 namespace {
 
-constexpr double kLongestBattle = 240;
+constexpr int kMostTapRounds = 400;
 
 void waitForView(GameDriver& driver, const std::string& view) {
     driver.waitUntil(view, [&] { return morvex::game().viewName == view; });
@@ -29,8 +30,18 @@ void enterAndReadStory(GameDriver& driver) {
 }
 
 void playFirstBattle(GameDriver& driver) {
-    driver.waitUntil(
-        "role creation", [] { return morvex::game().viewName == "CreateLayer"; }, kLongestBattle);
+    const morvex::GuideAnchors& anchors = morvex::anchors();
+    for (int round = 0; morvex::game().viewName == "BattleGuide"; ++round) {
+        if (round == kMostTapRounds) throw engine::Error("the first battle does not end");
+        // By position, since the guide's overlay may be in the way of all heads but one.
+        for (const auto& head : {anchors.First_Battle_General_Head1, anchors.First_Battle_General_Head2,
+                                 anchors.First_Battle_General_Head3}) {
+            if (head) driver.tapAt(head->worldBounds().center());
+        }
+        driver.tapAt(engine::kDesignSize.center());
+        driver.wait(0.5);
+    }
+    waitForView(driver, "CreateLayer");
 }
 
 void createLord(GameDriver& driver, const std::string& name) {

@@ -44,7 +44,7 @@ public:
     // The end (battle_end.cpp)
 
     /// Sets `isEnd`, `result` and `star` when the fight is over.
-    void checkBattleEnd();
+    virtual void checkBattleEnd();
     virtual void endBattle(bool givenUp = false);
     /// Does nothing to a fight that is decided.
     void surrender();

@@ -90,7 +90,7 @@ public:
 
     // The head on the bottom panel (member_head.cpp)
 
-    void openHeadClick(bool open);
+    virtual void openHeadClick(bool open);
     /// A ready head blinks and takes taps.
     void showSkillReady(bool ready);
 
@@ -255,6 +255,7 @@ protected:
 
     /// Drops the unit unless something holds it up. Returns whether it is gone for good, its halos with it.
     bool fall();
+    void fadeAway();
     void triggerDeathPassives(BattleMember& killer);
 
     virtual void callFunc(MovementEvent event, const std::string& movement);
@@ -296,7 +297,6 @@ private:
 
     void rewardKiller(BattleMember& killer);
     void dropTreasure(BattleMember& killer);
-    void fadeAway();
     void healAFriend(double amount);
     void raiseWard(double share);
 

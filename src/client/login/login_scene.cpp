@@ -1,11 +1,13 @@
 #include "client/login/login_scene.h"
 
+#include "client/battle/first/battle_guide.h"
 #include "client/config.h"
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/logic/text_panel.h"
 #include "client/login/account_requests.h"
 #include "client/login/create_layer.h"
+#include "client/login/first_line_ups.h"
 #include "client/login/login_layer.h"
 #include "client/login/server_list_layer.h"
 #include "client/public/log.h"
@@ -13,6 +15,8 @@
 #include "client/screens.h"
 #include "client/widgets/overlays.h"
 #include "client/widgets/quit.h"
+#include "engine/animation/armature.h"
+#include "engine/animation/rig_cache.h"
 #include "engine/director.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "native/chanhub.h"
@@ -30,6 +34,10 @@ constexpr double kChannelDelay = 0.2;
 
 constexpr const char* kOwnSheets[] = {"GUI/UI_LOG~10.plist", "GUI/UI_Name0.plist", "GUI/Map_attack0.plist",
                                       "GUI/Map_attack1.plist"};
+
+/// Loaded beforehand, so that the ambush appears without a stutter.
+constexpr const char* kFirstBattleModels[] = {"1016", "1021", "1029", "1035", "1049",
+                                              "1050", "2003", "2009", "2015", "2014"};
 
 }  // namespace
 
@@ -89,7 +97,9 @@ void LoginScene::gotoFirstPlotScene() {
 }
 
 void LoginScene::gotoFirstBattle() {
-    gotoSecondPlotScene();
+    removeCurLayer();
+    for (const char* model : kFirstBattleModels) director().rigs().get(engine::Armature::fileOf(model));
+    _battleLayer = add<BattleGuide>(BattleConfig::BATTLE_TYPE_PVE, firstAttackers(), firstDefenders(), 1);
 }
 
 void LoginScene::gotoSecondPlotScene() {

@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "client/game.h"
+#include "client/login/login_scene.h"
 #include "client/native_entry.h"
 #include "engine/io/file_utils.h"
+#include "engine/io/http_client.h"
 #include "engine/io/storage.h"
+#include "engine/scene/input.h"
 #include "engine/ui/image_view.h"
 #include "tests/support/new_player.h"
 
@@ -137,6 +140,22 @@ TEST(AccountForm, EveryFailureLeavesTheFormUsableAndTheStorageUnchanged) {
     driver.startServer();
     driver.tap("Button_login");
     driver.waitForWidget("Button_4", 0.1);
+}
+
+TEST(AccountForm, AReplyThatComesAfterTheFormHasGoneIsDropped) {
+    GameDriver driver(kPlain);
+    driver.accounts().regist("liubei", "peach");
+    driver.startUp();
+    driver.type("InputBox_passport", "liubei");
+    driver.type("InputBox_password", "peach");
+    const engine::Vec2 button = driver.find("Button_login").worldBounds().center();
+    director().input().touchBegan(button);
+    director().input().touchEnded(button);
+    ASSERT_EQ(director().http().pendingCount(), 1);
+    loginScene().gotoFirstPlotScene();
+    driver.wait(0.5);
+    EXPECT_EQ(game().viewName, "TextPanel");
+    EXPECT_EQ(game().sessionId, "");
 }
 
 TEST(AccountForm, AFieldRisesWhileItHasTheKeyboardAndTheBackKeyAsks) {

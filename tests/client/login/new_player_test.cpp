@@ -69,6 +69,7 @@ TEST(StoryText, TheOpeningWaitsForATapAndTheBridgeForNone) {
     driver.wait(7);
     driver.tapAt({100, 100});
     EXPECT_FALSE(driver.tryFind("Label_text1"));
+    driver.wait(0.2);
 
     loginScene().gotoSecondPlotScene();
     driver.screenshot("story_bridge");
