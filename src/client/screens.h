@@ -14,6 +14,10 @@ namespace protocol {
 class GetChatMessageResponse;
 }
 
+namespace tables {
+struct GuideRow;
+}
+
 namespace morvex {
 
 class LoginView;
@@ -31,6 +35,8 @@ std::unique_ptr<engine::Scene> makeWorldMapScene();
 
 void globalCheckGuideStart();
 void globalCheckGuideFinish();
+bool checkGuideHasFinish(int guideId);
+void StartStepGuide(const tables::GuideRow& step);
 void StopUserGuide();
 
 // The chat
@@ -55,6 +61,8 @@ void openRoleInfoLayer();
 void openVipPanel();
 void openFirstPayPanel();
 void openSignInPanel();
+/// The developer panel.
+void openFuncLayer();
 
 // Generals, equipment and items
 

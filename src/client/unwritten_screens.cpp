@@ -17,11 +17,6 @@ std::unique_ptr<engine::Scene> makeWorldMapScene() {
     return std::make_unique<engine::Scene>();
 }
 
-std::unique_ptr<engine::Scene> makeMainScene() {
-    unwritten("MainScene");
-    return std::make_unique<engine::Scene>();
-}
-
 // These open nothing and are called all the time, so they stay silent.
 void addChatData(const protocol::GetChatMessageResponse&) {}
 void stopChatTicker() {}
@@ -57,6 +52,18 @@ void openFirstPayPanel() {
 
 void openSignInPanel() {
     unwritten("SignInPanel");
+}
+
+void openFuncLayer() {
+    unwritten("FuncLayer");
+}
+
+bool checkGuideHasFinish(int) {
+    return false;
+}
+
+void StartStepGuide(const tables::GuideRow&) {
+    unwritten("UserGuide");
 }
 
 // The guide's timer calls these ten times a second, so they stay silent.

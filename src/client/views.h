@@ -8,6 +8,8 @@
 
 namespace morvex {
 
+struct General;
+
 /// The scene that runs from the end of start-up until the main city opens.
 class LoginView : public engine::Scene {
 public:
@@ -21,6 +23,8 @@ public:
     virtual void sdkLoginFail() = 0;
 };
 
+enum class ExchangeKind { Silver = 1, Stamina = 2 };
+
 /// The frame over the city map.
 class HudView : public engine::Layer {
 public:
@@ -28,9 +32,18 @@ public:
     virtual void refresh() = 0;
     virtual void showEventIcon(const AdEvent& event) = 0;
     virtual void hideEventIcon(const AdEvent& event) = 0;
+    virtual void createExchangeDialog(ExchangeKind kind) = 0;
+    /// Reveals every general who has not been announced yet.
+    virtual void updateNewGeneral() = 0;
+    /// Celebrates a star-up; `oldGeneral` is a copy from before the request.
+    virtual void updateStarUp(const General& newGeneral, const General& oldGeneral) = 0;
 
     /// The buttons at which the guide can point.
     engine::Weak<engine::Node> Btn_wu_jiang, Btn_tu_jian;
+    /// The strip in which the chat ticker runs; hidden until it has a line.
+    engine::Weak<engine::Node> Chat_bg;
+    /// Whether the slide-out panel, which holds those two buttons, is pushed out.
+    bool hide = false;
 };
 
 /// A map of sections that lie side by side and host the figures of random events.
@@ -45,6 +58,8 @@ class CityMapView : public SectionedMap {
 public:
     /// Redraws it from the lord, the period and the weather.
     virtual void refresh() = 0;
+    /// Scrolls at once to page 1 (guild, smithy, tasks), 2 (shop) or 3 (recruiting, arena, world map, campaign).
+    virtual void rotationPage(int page) = 0;
 
     /// The mystery merchant's figure.
     engine::Weak<engine::Node> mercyShopNpc;

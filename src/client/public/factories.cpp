@@ -33,6 +33,12 @@ ImageView& addBackdrop(Node& layer, const std::string& image) {
     return backdrop;
 }
 
+void setRedMark(Node& node, bool shown, Vec2 position) {
+    constexpr int kRedMarkTag = 7100;
+    node.removeChildByTag(kRedMarkTag);
+    if (shown) addAt(node, getImage("UI/mark_red.png"), position).setTag(kRedMarkTag);
+}
+
 std::unique_ptr<Label> getTextWidget(const TextOptions& options) {
     return std::make_unique<Label>(options.content, styleOf(options));
 }

@@ -43,6 +43,9 @@ inline std::unique_ptr<engine::ImageView> getImage(const std::string& image) {
 /// Adds the picture stretched over the window.
 engine::ImageView& addBackdrop(engine::Node& layer, const std::string& image);
 
+/// Gives the node its one red mark at that place, or takes it away.
+void setRedMark(engine::Node& node, bool shown, engine::Vec2 position);
+
 struct TextOptions {
     std::string content;
     int fontSize = 24;

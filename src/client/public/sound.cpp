@@ -10,6 +10,11 @@ void playEffect(std::string_view file) {
     if (!game().role || game().role->isSoundOpen) engine::director().audio().playEffect(file);
 }
 
+void playEffectAlone(std::string_view file) {
+    if (!game().role || game().role->isSoundOpen) engine::director().audio().stopAllEffects();
+    playEffect(file);
+}
+
 void playMusic(std::string_view file) {
     if (!game().role || game().role->isMusicOpen) engine::director().audio().playMusic(file);
 }

@@ -6,6 +6,8 @@
 namespace morvex {
 
 void playEffect(std::string_view file);
+/// Stops the other effects first.
+void playEffectAlone(std::string_view file);
 /// Looped, from its beginning.
 void playMusic(std::string_view file);
 

@@ -1,0 +1,121 @@
+// When the HUD announces something, and the notices that stay on it: the next function, the hour and the event.
+#include "client/game.h"
+#include "client/main/city_gates.h"
+#include "client/main/congratulation_panel.h"
+#include "client/main/hud_layer.h"
+#include "client/main/notice_dialogs.h"
+#include "client/public/cfg.h"
+#include "client/public/factories.h"
+#include "client/public/formats.h"
+#include "client/public/lookups.h"
+#include "client/public/sound.h"
+#include "client/public/touch.h"
+#include "client/widgets/screen.h"
+#include "engine/animation/frame_animation.h"
+
+namespace morvex {
+
+using namespace engine;
+
+namespace {
+
+constexpr int kFirstGuidedLevel = 10;
+constexpr Vec2 kUpperNotice{1200, 460}, kLowerNotice{1200, 340};
+
+constexpr FunctionPreview kPreviews[] = {
+    {gates::kArenaLevel, "funstep/fun_tinker.png", "你带领的军队这么屌，小伙伴们都知道吗？赶紧到校场中PK一下吧。"},
+    {gates::kShopLevel, "funstep/fun_shop.png", "正规实体店，甩行脚商人、神秘商人那些小商贩两条街啊。"},
+    {gates::kWorldMapLevel, "funstep/fun_battle_area.png", "裂土封侯的时候到了，打起精神来，冲锋！冲锋！冲锋！"},
+    {gates::kGuildLevel, "funstep/fun_gang.png", "不要一个人的江湖，加入帮派，与兄弟们一起征服世界。"},
+    {30, "funstep/fun_ten_kill.png", "一个个打太费劲？来，直接上十个，分分钟教你做人。"},
+    {35, "funstep/fun_only_gen.png", "都是些全服唯一的牛人，为了能结识这些人，无数主公都对掐过。"},
+    {40, "funstep/fun_area.png", "找个好基友一起约战擂台，还是说已经屌到没朋友了？"},
+};
+constexpr int kLastPreviewLevel = std::end(kPreviews)[-1].level;
+
+/// Null once everything is open.
+const FunctionPreview* nextFunction() {
+    const auto* next = std::ranges::upper_bound(kPreviews, game().role->level, {}, &FunctionPreview::level);
+    return next == std::end(kPreviews) ? nullptr : next;
+}
+
+}  // namespace
+
+void HUDLayer::updateNewGeneral() {
+    std::vector<General>& announced = game().generalList;
+    for (const General* general : game().role->getAllGenerals()) {
+        if (std::ranges::count(announced, general->cfgGeneralId, &General::cfgGeneralId) > 0) continue;
+        show<CongratulationPanel>(CongratulationPanel::Kind::NewGeneral, *general);
+        announced.push_back(*general);
+    }
+}
+
+void HUDLayer::updateLevelUp() {
+    const int level = game().role->level;
+    if (level <= game().level) return;
+    notices::showLevelUp(std::exchange(game().level, level), level);
+    if (level >= kFirstGuidedLevel) game().triggerGuide(GuideTrigger::LordLevelUp, level);
+    playEffectAlone("music/effect/up.ogg");
+}
+
+void HUDLayer::updatePostUp() {
+    const int post = game().role->getPost(cfg());
+    if (post <= game().post) return;
+    notices::showPostUp(post);
+    game().post = post;
+    playEffectAlone("music/effect/up.ogg");
+}
+
+void HUDLayer::updateStarUp(const General& newGeneral, const General& oldGeneral) {
+    notices::showStarUp(newGeneral, oldGeneral);
+    playEffect("music/effect/win.ogg");
+}
+
+Button& HUDLayer::addNoticeButton(const std::string& image, Vec2 position, std::function<void()> onTap) {
+    Button& button = utils::addAt(panel, std::make_unique<Button>(image), position);
+    button.setPressZoom(true);
+    utils::onClick(button, std::move(onTap));
+    return button;
+}
+
+void HUDLayer::updateFunOpen() {
+    if (nextFunTipButton) nextFunTipButton->removeFromParent();
+    const FunctionPreview* next = nextFunction();
+    if (!next) return;
+    nextFunTipButton = addNoticeButton(next->picture, kUpperNotice, [this] { showFunOpenDialog(); });
+    nextFunTipButton->setName("nextFunTipButton");
+    auto& caption = nextFunTipButton->add<FrameAnimation>("gaf/funstep/jijiangkaifang/jijiangkaifang.gaf");
+    caption.setPosition({nextFunTipButton->contentSize().width / 2, -20});
+    caption.startLooping();
+}
+
+void HUDLayer::showFunOpenDialog() {
+    if (const FunctionPreview* next = nextFunction()) notices::showPreview(*next);
+}
+
+void HUDLayer::updateGameTime() {
+    if (gameTimeLayer) gameTimeLayer->removeFromParent();
+    gameTimeLayer = utils::addAt(panel, std::make_unique<Layout>(Size{320, 30}), {150, 670}, anchor::kBottomLeft);
+    const auto [imageName, hourName] = utils::getCurGamePeriod(std::to_string(game().weather), game().period);
+    const std::string text = fmt::format("{} {}时", utils::isNight() ? "黑夜" : "白天", hourName);
+    utils::addAt(*gameTimeLayer, utils::getOutlinedText(text, 18), {0, 15}, anchor::kLeft);
+    utils::addAt(*gameTimeLayer, utils::getImage("weather/" + imageName + ".png"), {100, 15}, anchor::kLeft)
+        .setName("Image_weather");
+}
+
+void HUDLayer::showEventIcon(const AdEvent& event) {
+    if (event.hasEnded() || (triggerEventTipButton && curShowEventType == event.type)) return;
+    if (triggerEventTipButton) triggerEventTipButton->removeFromParent();
+    const Vec2 position = game().role->level > kLastPreviewLevel ? kUpperNotice : kLowerNotice;
+    triggerEventTipButton = addNoticeButton("funstep/event.png", position, [event] { notices::showEvent(event); });
+    triggerEventTipButton->setName("triggerEventTipButton");
+    curShowEventType = event.type;
+}
+
+void HUDLayer::hideEventIcon(const AdEvent& event) {
+    if (!triggerEventTipButton || curShowEventType != event.type) return;
+    triggerEventTipButton->removeFromParent();
+    curShowEventType = EventType::kNone;
+}
+
+}  // namespace morvex
