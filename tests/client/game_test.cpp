@@ -27,6 +27,9 @@ struct FakeHud : HudView {
     void refresh() override { calls += fmt::format("refresh at {}; ", game().period); }
     void showEventIcon(const AdEvent& event) override { calls += fmt::format("show {}; ", event.id); }
     void hideEventIcon(const AdEvent& event) override { calls += fmt::format("hide {}; ", event.id); }
+    void createExchangeDialog(ExchangeKind) override {}
+    void updateNewGeneral() override {}
+    void updateStarUp(const General&, const General&) override {}
     bool isClosable() const override { return true; }
     void close() override { removeFromParent(); }
     std::string calls;
@@ -45,6 +48,7 @@ struct FakeMap : View {
 struct FakeCity : FakeMap<CityMapView> {
     FakeCity() { mercyShopNpc = add<Node>(); }
     void refresh() override { ++refreshes; }
+    void rotationPage(int) override {}
     int refreshes = 0;
 };
 

@@ -24,8 +24,8 @@ struct EventKind {
 
 constexpr EventKind kEventKinds[] = {
     {EventType::kMysteryMerchant, 10, 0, "0,0", "神秘商人", "一位|#r神秘商人|来到城中，\\n带来了难得一见的货物。"},
-    {EventType::kBully, 10, 3007, "520,130", "街头恶霸", "有|#r恶霸|在街头欺压百姓，\\n请主公派一员武将教训他。"},
-    {EventType::kGeneralForSale, 15, 1003, "300,130", "壮士投主", "一位|#r壮士|流落城中，\\n正等待明主赏识。"},
+    {EventType::kBully, 10, 3007, "556,112", "街头恶霸", "有|#r恶霸|在街头欺压百姓，\\n请主公派一员武将教训他。"},
+    {EventType::kGeneralForSale, 15, 1003, "298,112", "壮士投主", "一位|#r壮士|流落城中，\\n正等待明主赏识。"},
     {EventType::kBossAttack, 20, 1030, "640,300", "魔王来袭", "|#r董卓|率军来犯，\\n请主公前往世界地图迎敌。"},
     {EventType::kGuard, 20, 0, "0,0", "守卫帮派", "一伙|#r山贼|闯入了帮派驻地，\\n请主公速去清剿。"},
     {EventType::kTreasureCave, 20, 0, "400,400", "藏宝山洞", "探子发现了一处|#r藏宝洞|，\\n请主公前往世界地图寻宝。"},

@@ -3,6 +3,7 @@
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
 #include "localserver/rules/units.h"
+#include "tables/limits.h"
 
 namespace localserver {
 namespace {
@@ -88,7 +89,7 @@ Lord& addLord(const tables::Config& cfg, World& world, const std::string& passpo
 }
 
 int staminaCap(const Lord& lord) {
-    return lord.role().level() + 119;
+    return tables::staminaCap(lord.role().level());
 }
 
 int dailyFights(const tables::CampRow& stage) {
