@@ -22,7 +22,8 @@ constexpr double kNameWidth = 40, kStarStep = 20;
 
 void addName(Node& column, const General& general) {
     const tables::GeneralRow* row = findRow(cfg().general, general.cfgGeneralId);
-    auto name = utils::getLabelWidget({.content = row ? row->name : general.name, .fontSize = 30, .outLineColor = kBlack});
+    auto name =
+        utils::getLabelWidget({.content = row ? row->name : general.name, .fontSize = 30, .outLineColor = kBlack});
     name->setWrapWidth(kNameWidth);
     column.addChild(std::move(name));
 }

@@ -1,11 +1,10 @@
 // Offers the next trade of ingots for silver or for stamina.
 #pragma once
 
+#include "client/views.h"
 #include "client/widgets/dialog.h"
 
 namespace morvex {
-
-enum class ExchangeKind { Silver = 1, Stamina = 2 };
 
 /// Shows the lord as he was when it opened; `Exchanges` builds a new one when he changes.
 class ExchangeDialog : public Dialog {

@@ -34,16 +34,11 @@ struct Service {
 };
 
 constexpr Service kServices[] = {
-    {"Btn_head", screens::openRoleInfoLayer},
-    {"Btn_chong_zhi", screens::openFirstPayPanel},
-    {"Btn_li_bao", screens::openSignInPanel},
-    {"Btn_you_jian", screens::openMailPanel},
-    {"Btn_chat", screens::openChatLayer},
-    {"Btn_wu_jiang", [] { screens::openGeneralPanel(); }},
-    {"Btn_bag", screens::openBagPanel},
-    {"Btn_tu_jian", screens::openAtlasPanel},
-    {"Button_turn", screens::openTurntablePanel},
-    {"Button_welfare", screens::openServerOpenActivityPanel},
+    {"Btn_head", screens::openRoleInfoLayer},     {"Btn_chong_zhi", screens::openFirstPayPanel},
+    {"Btn_li_bao", screens::openSignInPanel},     {"Btn_you_jian", screens::openMailPanel},
+    {"Btn_chat", screens::openChatLayer},         {"Btn_wu_jiang", [] { screens::openGeneralPanel(); }},
+    {"Btn_bag", screens::openBagPanel},           {"Btn_tu_jian", screens::openAtlasPanel},
+    {"Button_turn", screens::openTurntablePanel}, {"Button_welfare", screens::openServerOpenActivityPanel},
 };
 
 bool canRecruitFromSouls(const tables::GeneralRow& general) {

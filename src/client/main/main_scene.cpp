@@ -38,9 +38,9 @@ MainScene::MainScene() {
 }
 
 void MainScene::onEnter() {
-    Loading loading =
-        Loading::create(*this, {.onProgress = [](int done, int total) { cclog("loading the city: %d/%d", done, total); },
-                                .onFinished = [this] { buildCity(); }});
+    Loading loading = Loading::create(
+        *this, {.onProgress = [](int done, int total) { cclog("loading the city: %d/%d", done, total); },
+                .onFinished = [this] { buildCity(); }});
     for (const CitySheet& sheet : kSheets) loading.addSprite(sheet.path);
     loading.start();
 }

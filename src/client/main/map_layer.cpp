@@ -52,24 +52,15 @@ struct Decoration {
 
 /// Tagged from 1, in this order.
 constexpr Decoration kDecorations[] = {
-    {"gaf/map/chuansongzhen.gaf", {2030, 392}},
-    {"gaf/map/deng.gaf", {272, 172}},
-    {"gaf/map/deng.gaf", {632, 172}},
-    {"gaf/map/deng.gaf", {1132, 172}},
-    {"gaf/map/deng.gaf", {1362, 172}},
-    {"gaf/map/deng.gaf", {1602, 172}},
-    {"gaf/map/deng.gaf", {1772, 172}},
-    {"gaf/map/deng.gaf", {2162, 172}},
-    {"gaf/map/dongfu.gaf", {1010, 352}},
-    {"gaf/map/huo.gaf", {2205, 217}},
-    {"gaf/map/huo.gaf", {2375, 217}},
-    {"gaf/map/huoguang.gaf", {802, 212}},
-    {"gaf/map/jitan.gaf", {130, 318}},
-    {"gaf/map/penquan.gaf", {1660, 221}},
-    {"gaf/map/pubu.gaf", {1192, 425}},
-    {"gaf/map/shuye.gaf", {620, 280}},
-    {"gaf/map/shuye.gaf", {1590, 270}},
-    {"gaf/map/yantong.gaf", {828, 440}},
+    {"gaf/map/chuansongzhen.gaf", {2030, 392}}, {"gaf/map/deng.gaf", {272, 172}},
+    {"gaf/map/deng.gaf", {632, 172}},           {"gaf/map/deng.gaf", {1118, 172}},
+    {"gaf/map/deng.gaf", {1400, 172}},          {"gaf/map/deng.gaf", {1602, 172}},
+    {"gaf/map/deng.gaf", {1772, 172}},          {"gaf/map/deng.gaf", {2162, 172}},
+    {"gaf/map/dongfu.gaf", {1010, 352}},        {"gaf/map/huo.gaf", {2205, 217}},
+    {"gaf/map/huo.gaf", {2375, 217}},           {"gaf/map/huoguang.gaf", {802, 212}},
+    {"gaf/map/jitan.gaf", {130, 318}},          {"gaf/map/penquan.gaf", {1660, 221}},
+    {"gaf/map/pubu.gaf", {1192, 425}},          {"gaf/map/shuye.gaf", {620, 280}},
+    {"gaf/map/shuye.gaf", {1590, 270}},         {"gaf/map/yantong.gaf", {828, 440}},
 };
 constexpr int kDecorationOrder = 10;
 constexpr int kFirstNightLight = 2, kLastNightLight = 9;

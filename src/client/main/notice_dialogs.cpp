@@ -112,7 +112,8 @@ void showPreview(const FunctionPreview& preview) {
 void showEvent(const AdEvent& event) {
     Node& root = open("GUI/event_notice.ExportJson", {.mask = kClearMask});
     root.find<Label>("Label_event").setText(event.name);
-    root.find<Label>("Label_hours").setText(fmt::format("时间：{}时-{}时", hourName(event.stime), hourName(event.etime)));
+    root.find<Label>("Label_hours")
+        .setText(fmt::format("时间：{}时-{}时", hourName(event.stime), hourName(event.etime)));
     Node& lines = root.find("Panel_lines");
     double y = 0;
     for (auto& line : desc::getText(event.desc, 285, color::black, 20, Align::Center)) {

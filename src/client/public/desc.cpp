@@ -20,7 +20,8 @@ TextSpan toSpan(const std::string& segment, Color defaultColor, int fontSize) {
     return {segment, defaultColor, fontSize};
 }
 
-std::unique_ptr<RichText> makeLine(const std::string& line, double width, Color defaultColor, int fontSize, Align align) {
+std::unique_ptr<RichText> makeLine(const std::string& line, double width, Color defaultColor, int fontSize,
+                                   Align align) {
     auto widget = std::make_unique<RichText>(TextStyle{.align = align});
     widget->setAnchor({0.25, 0.25});
     widget->setContentSize({width, utils::getLimitLengthText(line, fontSize, width)});
@@ -30,12 +31,14 @@ std::unique_ptr<RichText> makeLine(const std::string& line, double width, Color 
 
 }  // namespace
 
-std::vector<std::unique_ptr<RichText>> getText(std::string_view text, double width, Color defaultColor, int fontSize, Align align) {
+std::vector<std::unique_ptr<RichText>> getText(std::string_view text, double width, Color defaultColor, int fontSize,
+                                               Align align) {
     std::vector<std::unique_ptr<RichText>> lines;
     for (size_t begin = 0; begin < text.size();) {
         const size_t end = std::min(text.find(kLineBreak, begin), text.size());
         if (end > begin)
-            lines.push_back(makeLine(std::string(text.substr(begin, end - begin)), width, defaultColor, fontSize, align));
+            lines.push_back(
+                makeLine(std::string(text.substr(begin, end - begin)), width, defaultColor, fontSize, align));
         begin = end + kLineBreak.size();
     }
     return lines;

@@ -1,37 +1,23 @@
 #include <gmock/gmock.h>
 
 #include "client/game.h"
-#include "client/main/exchanges.h"
-#include "client/views.h"
+#include "client/main/exchange_dialog.h"
 #include "proto/exchange.pb.h"
 #include "tests/support/game_driver.h"
 
 namespace morvex {
 namespace {
 
-/// Stands in for the HUD, which holds the exchanges and refreshes them.
-struct BareHud : HudView {
-    void refresh() override { exchanges.refresh(); }
-    void showEventIcon(const AdEvent&) override {}
-    void hideEventIcon(const AdEvent&) override {}
-
-    Exchanges& exchanges = add<Exchanges>();
-};
-
 struct ExchangeTest : testing::Test, testkit::GameDriver {
     /// A lord without VIP: two exchanges for silver a day and one for stamina.
     ExchangeTest() {
         logInAs("buyer");
         server().edit("buyer", [](localserver::Context& context) { context.role().set_gold(35); });
-        game().hud = hud = &scene().add<BareHud>();
     }
-    void open(ExchangeKind kind) { hud->exchanges.createExchangeDialog(kind); }
-
-    BareHud* hud;
 };
 
 TEST_F(ExchangeTest, SilverClimbsThePriceLadderUpToTheDailyLimit) {
-    open(ExchangeKind::Silver);
+    tap("Btn_more_copper");
     EXPECT_THAT(visibleTexts(), testing::IsSupersetOf({"购买银两（今日可用：2/2）", "10", "20000"}));
     screenshot("exchange_silver");
 
@@ -50,7 +36,7 @@ TEST_F(ExchangeTest, SilverClimbsThePriceLadderUpToTheDailyLimit) {
 }
 
 TEST_F(ExchangeTest, RefusalLeavesTheDialogUsableAndAClosedOneStaysClosed) {
-    open(ExchangeKind::Stamina);
+    tap("Btn_more_strength");
     screenshot("exchange_stamina");
     tapText("换取");
     waitForText("元宝不足");
