@@ -1,9 +1,7 @@
-// Leaves frames of a fight and every result card in build/screens.
+// Leaves frames of a fight in build/screens.
 #include <gmock/gmock.h>
 
-#include "client/battle/battle_result.h"
 #include "client/game.h"
-#include "client/public/cfg.h"
 #include "tests/support/fight_driver.h"
 
 namespace morvex {

@@ -1,11 +1,13 @@
 #include "tests/support/fight_driver.h"
 
 #include "client/game.h"
+#include "client/net/dispatcher.h"
+#include "client/public/cfg.h"
 #include "client/scene.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "localserver/rules/units.h"
 #include "localserver/rules/veteran.h"
-#include "tests/support/tables.h"
+#include "proto/session.pb.h"
 
 namespace testkit {
 
@@ -18,6 +20,14 @@ Member general(int cfgId, int level, int star) {
     unit.set_level(level);
     unit.set_star(star);
     for (int slot = 0; slot < 4; ++slot) unit.add_skilldata()->set_skilllevel(level);
+    return localserver::memberOf(packTables(), {}, unit);
+}
+
+Member machine(int cfgId) {
+    protocol::GeneralData unit;
+    unit.set_cfgid(cfgId);
+    unit.set_type(2);
+    unit.set_level(1);
     return localserver::memberOf(packTables(), {}, unit);
 }
 
@@ -46,8 +56,16 @@ Fight evenFight() {
     return fight;
 }
 
-FightDriver::FightDriver() {
-    logInAs(localserver::kVeteran);
+FightDriver::FightDriver(const TableTexts& replaced) {
+    morvex::Tables::current().load(readerWith(replaced));
+    startUp();
+    // The city, which the session would open, takes long to load.
+    morvex::dispatcher().un<protocol::LoginResponse>();
+    morvex::dispatcher().on<protocol::LoginResponse>(
+        morvex::game(), [](const auto& reply) { morvex::game().buildRole(reply->roledata()); });
+    connectAs(localserver::kVeteran);
+    waitUntil("the lord", [] { return morvex::game().role != nullptr; });
+    wait(0.5);
     morvex::game().closeGuideScheduler();
     morvex::scene().replaceScene(std::make_shared<engine::Scene>());
     for (const char* sheet : {"GUI/UI_PUB~10.plist", "GUI/UI_PUB~11.plist"})

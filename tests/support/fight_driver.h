@@ -5,6 +5,7 @@
 #include "client/battle/battle_member.h"
 #include "proto/battle_data.pb.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/tables.h"
 
 namespace testkit {
 
@@ -22,6 +23,7 @@ struct Fight {
 
 /// A general as the server would send him, without equipment and with his skills at his level.
 Member general(int cfgId, int level = 50, int star = 3);
+Member machine(int cfgId);
 Member monster(int cfgId, int level);
 /// A general who has 10,000 hit points and nothing else, and who does nothing by himself.
 Member dummy(int cfgId = 1001);
@@ -31,7 +33,8 @@ Fight evenFight();
 /// The server swallows result messages unless a test scripts their replies.
 class FightDriver : public GameDriver {
 public:
-    FightDriver();
+    /// The client reads the given tables in place of the pack's.
+    explicit FightDriver(const TableTexts& replaced = {});
 
     /// Closes the fight before, and shows this one.
     morvex::Battle& start(const Fight& fight);

@@ -10,12 +10,16 @@ const tables::Config& packTables() {
     return *config;
 }
 
-std::unique_ptr<tables::Config> tablesWith(const std::map<std::string, std::string>& replaced) {
-    auto config = std::make_unique<tables::Config>();
-    config->load([&](const std::filesystem::path& name) {
+tables::FileReader readerWith(const TableTexts& replaced) {
+    return [replaced](const std::filesystem::path& name) {
         const auto text = replaced.find(name.stem());
         return text != replaced.end() ? text->second : engine::readFile(packDir() / name);
-    });
+    };
+}
+
+std::unique_ptr<tables::Config> tablesWith(const TableTexts& replaced) {
+    auto config = std::make_unique<tables::Config>();
+    config->load(readerWith(replaced));
     return config;
 }
 

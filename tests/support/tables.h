@@ -12,7 +12,11 @@ namespace testkit {
 /// The pack's tables, loaded once.
 const tables::Config& packTables();
 
-/// The pack's tables, but for those given as name ("cfg_camp") and JSON text.
-std::unique_ptr<tables::Config> tablesWith(const std::map<std::string, std::string>& replaced);
+/// Tables by name ("cfg_camp"), as JSON text.
+using TableTexts = std::map<std::string, std::string>;
+
+/// Reads the pack's tables, but for those given.
+tables::FileReader readerWith(const TableTexts& replaced);
+std::unique_ptr<tables::Config> tablesWith(const TableTexts& replaced);
 
 }  // namespace testkit

@@ -112,6 +112,8 @@ public:
     const double leftTime;
     const int triggerCount;
     const BuffRule& rule;
+    /// What its rule has given and has to take back, where that is not simply `value`.
+    double gain = 0;
 
 private:
     BattleBuff(int id, BattleMember& caster, BattleMember& target, const BuffTerms& terms);

@@ -34,6 +34,8 @@ enum Phase { SCENE_TALK = 1, SCENE_WALK = 2, SCENE_FIGHT = 3, SCENE_FINISH = 4 }
 
 enum Direction { DIRECT_HORIZONTAL = 1, DIRECT_VERTICAL = 2 };
 
+enum FigureSize { FIGURE_SIZE_SMALL = 1, FIGURE_SIZE_NORMAL = 2, FIGURE_SIZE_BIG = 3 };
+
 /// The scale of a unit's node. What hangs on a unit is scaled by the inverse to keep its size.
 inline constexpr double MODEL_SCALE_COEF = 0.5;
 

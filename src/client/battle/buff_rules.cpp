@@ -87,6 +87,16 @@ void restoreMagicDefence(BattleBuff& buff) {
     buff.target.attr.magDef += buff.value;
 }
 
+/// What it gave is taken back as it was: dividing would not restore a speed that `SLOW_DOWN` has changed meanwhile.
+void quicken(BattleBuff& buff) {
+    buff.gain = buff.target.attr.moveSpeed * buff.value;
+    buff.target.attr.moveSpeed += buff.gain;
+}
+
+void slowAgain(BattleBuff& buff) {
+    buff.target.attr.moveSpeed -= buff.gain;
+}
+
 void becomePeerless(BattleBuff& buff) {
     buff.target.attr.curHp += buff.value;
     BattleAction::lifeChange(buff.target, buff.value);
@@ -154,7 +164,7 @@ std::map<int, BuffRule> allRules() {
         {ARMOR_UP, {.change = {&A::phyDef, Plus}}},
         {MAGIC_UP, {.change = {&A::magDef, Plus}}},
         {DOD_UP, {.change = {&A::dod, Plus}}},
-        {MOVE_SPEED_UP, {.change = {&A::moveSpeed, TimesOnePlus}}},
+        {MOVE_SPEED_UP, {.onStart = quicken, .onEnd = slowAgain}},
         {ATTACK_SPEED_UP, {.change = {&A::atkSpeed, OverOnePlus}}},
         {SHIELD, shield<&Unit::sunkDamage>(BuffIcon::Animation)},
         {SHIELD_PHY, shield<&Unit::sunkPhyDamage>(BuffIcon::Picture)},

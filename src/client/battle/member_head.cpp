@@ -17,6 +17,7 @@ namespace act = engine::act;
 
 /// Above the face and the stars.
 constexpr int kOverlayOrder = 20;
+constexpr int kSocketOrder = 21;
 /// By the unit's type.
 constexpr std::array kPowerPictures = {"icon/element/power_small.png", "icon/element/agile_small.png",
                                        "icon/element/magic_small.png"};
@@ -63,11 +64,14 @@ void BattleMember::buildHead(Vec2 position) {
 
     const std::array places = {width / 4 - 10, width / 2, width * 3 / 4 + 10};
     for (size_t i = 0; i < places.size(); ++i) {
-        auto& socket = head->addChild(std::make_unique<engine::Sprite>("icon/element/empty_power.png"), kOverlayOrder);
-        socket.setPosition({places[i], -20});
-        powerBalls[i] = &socket.add<engine::ProgressSprite>(kPowerPictures.at(std::clamp(type, 1, 3) - 1),
-                                                            engine::FillFrom::Bottom);
-        powerBalls[i]->setPosition(socket.contentSize().center());
+        const Vec2 place{places[i], -20};
+        const char* picture = kPowerPictures.at(std::clamp(type, 1, 3) - 1);
+        // All sockets lie below all balls, so that each picture is drawn in one go.
+        head->addChild(std::make_unique<engine::Sprite>("icon/element/empty_power.png"), kSocketOrder)
+            .setPosition(place);
+        powerBalls[i] = &head->addChild(std::make_unique<engine::ProgressSprite>(picture, engine::FillFrom::Bottom),
+                                        kSocketOrder + 1);
+        powerBalls[i]->setPosition(place);
     }
     showPower();
 }

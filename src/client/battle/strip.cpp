@@ -7,31 +7,30 @@ namespace morvex {
 Strip::Strip() : Sprite("battle/bar_bg.png") {}
 
 void Strip::hpStripWithData(double hp, std::optional<double> max) {
-    HP = hp;
-    HPMax = max.value_or(hp);
-    content_ = &add<Sprite>("battle/bar_red.png");
-    content_->place({3.5, 3.5}, engine::anchor::kBottomLeft);
-    content_->setScaleX(filledShare());
-}
-
-void Strip::updateHP(double change, double floor) {
-    HP = HP + change < 0 ? floor : std::min(HP + change, HPMax);
-    showShare();
+    fill(hp_, hp, max.value_or(hp), "battle/bar_red.png", 3.5);
 }
 
 void Strip::updateHPMax(double change) {
-    HPMax += change;
-    HP += std::max(0.0, change);
-    showShare();
+    hp_.max += change;
+    hp_.points += std::max(0.0, change);
+    hp_.show();
 }
 
-double Strip::filledShare() const {
-    return HPMax > 0 ? std::min(HP / HPMax, 1.0) : 0;
+void Strip::fill(Gauge& gauge, double points, double max, const char* picture, double inset) {
+    gauge = {points, max, &add<Sprite>(picture)};
+    gauge.content->place({inset, inset}, engine::anchor::kBottomLeft);
+    gauge.content->setScaleX(gauge.share());
 }
 
-void Strip::showShare() {
-    content_->stopAllActions();
-    content_->runAction(engine::act::scaleTo(0.3, {filledShare(), 1}));
+void Strip::update(Gauge& gauge, double change, double floor) {
+    const double changed = gauge.points + change;
+    gauge.points = changed < 0 ? floor : std::min(changed, gauge.max);
+    gauge.show();
+}
+
+void Strip::Gauge::show() {
+    content->stopAllActions();
+    content->runAction(engine::act::scaleTo(0.3, {share(), 1}));
 }
 
 }  // namespace morvex

@@ -150,7 +150,7 @@ void addGrowth(const tables::GeneralRow& row, const GeneralData& general, Totals
 void addWhatThePrimariesGive(int type, Totals& totals) {
     const double strength = totals[kStrength], agility = totals[kAgility], intellect = totals[kIntellect];
     const double main = type == tables::kStrengthType ? strength : type == tables::kAgilityType ? agility : intellect;
-    totals[kHp] += 18 * strength;
+    totals[kHp] += 26 * strength;
     totals[kPhyAtk] += main + 0.4 * agility;
     totals[kMagAtk] += 2 * intellect;
     totals[kPhyDef] += strength / 7 + agility / 14;
