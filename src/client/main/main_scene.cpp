@@ -1,6 +1,5 @@
 #include "client/main/main_scene.h"
 
-#include "client/config.h"
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/main/hud_layer.h"
@@ -9,10 +8,9 @@
 #include "client/public/touch.h"
 #include "client/screens.h"
 #include "client/widgets/loading.h"
-#include "client/widgets/messages.h"
+#include "client/widgets/quit.h"
 #include "engine/director.h"
 #include "engine/graphics/sprite_frame_cache.h"
-#include "native/sdk_helper.h"
 
 namespace morvex {
 namespace {
@@ -25,11 +23,6 @@ struct CitySheet {
 
 constexpr CitySheet kSheets[] = {{"GUI/UI_GEN~10"},       {"GUI/UI_GEN~11"}, {"GUI/UI_GEN~12"}, {"GUI/UI_PUB~10", true},
                                  {"GUI/UI_PUB~11", true}, {"GUI/MAP_MA~10"}, {"GUI/UI_ACT~10"}};
-
-void askToQuit() {
-    if (isNativeChannel()) return my::SdkHelper().goToLogout();
-    confirm("是否退出游戏", [] { game().stop(); });
-}
 
 }  // namespace
 

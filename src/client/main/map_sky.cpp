@@ -27,7 +27,7 @@ constexpr int kStarCount = 50;
 constexpr int kRain = 2, kSnow = 3;
 
 /// The mask dims everything alike. These deepen it on sky and scenery, so that stars, lamps and plaques stand out.
-constexpr Color kNightSky{52, 62, 120}, kNightScenery{138, 148, 205};
+constexpr Color kNightSky{52, 62, 120}, kNightScenery{116, 126, 186};
 
 void drift(Node& clouds) {
     const Action comeAround = act::call([&clouds] {
