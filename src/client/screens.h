@@ -38,6 +38,8 @@ void globalCheckGuideFinish();
 bool checkGuideHasFinish(int guideId);
 void StartStepGuide(const tables::GuideRow& step);
 void StopUserGuide();
+/// Starts again a step that waits for its control; otherwise nothing.
+void ResumeStepGuide();
 
 // The chat
 
@@ -71,6 +73,8 @@ enum class GeneralTab { Attributes = 1, Bag = 2, Skills = 3 };
 void openGeneralPanel(GeneralTab tab = GeneralTab::Attributes);
 void openGeneralRecruitPanel();
 void openGeneralWYMJPanel();
+/// Has the open screen of the unique generals ask for its list again ("ZMWYMJUI").
+void reloadGeneralWYMJPanel();
 void openAtlasPanel();
 void openBagPanel();
 void openSmithyPanel();
@@ -82,6 +86,8 @@ enum class ArenaTab { Rank = 1, Ten = 2, Challenge = 3 };
 
 /// Without a chapter it shows the furthest open one.
 void openCampList(std::optional<int> chapter = {});
+/// Shows the stage's chapter and, unless the stage is locked, its dialog half a second later.
+void openCampStage(int campId);
 void openArenaPanel(ArenaTab tab = ArenaTab::Rank);
 void openTurntablePanel();
 void openServerOpenActivityPanel();

@@ -70,6 +70,7 @@ void StartStepGuide(const tables::GuideRow&) {
 void globalCheckGuideStart() {}
 void globalCheckGuideFinish() {}
 void StopUserGuide() {}
+void ResumeStepGuide() {}
 
 void openGeneralPanel(GeneralTab) {
     unwritten("GeneralPanel");
@@ -82,6 +83,8 @@ void openGeneralRecruitPanel() {
 void openGeneralWYMJPanel() {
     unwritten("GeneralWYMJPanel");
 }
+
+void reloadGeneralWYMJPanel() {}
 
 void openAtlasPanel() {
     unwritten("AtlasPanel");
@@ -97,10 +100,6 @@ void openSmithyPanel() {
 
 void openMaterialPanel() {
     unwritten("MaterialPanel");
-}
-
-void openCampList(std::optional<int>) {
-    unwritten("CampList");
 }
 
 void openArenaPanel(ArenaTab) {

@@ -55,6 +55,22 @@ std::vector<int> Config::getMapList() const {
     return mapIds;
 }
 
+Config::StagePay Config::getCampPay(const CampRow& stage) const {
+    constexpr size_t kPayingArmies = 3;
+    StagePay pay;
+    for (size_t round = 0; round < std::min(kPayingArmies, stage.battleList.size()); ++round) {
+        const AttributeChestRow& chest = attributeChest.at(army.at(stage.battleList[round]).attributeChest);
+        pay.silver += chest.moneyVar1;
+        pay.generalExp += chest.petExpVar1;
+    }
+    return pay;
+}
+
+const std::vector<Award>& Config::getSweepAward(const CampRow& stage) const {
+    const CampExpRow& awards = campExp.at(stage.chapter());
+    return stage.isMainLine() ? awards.award1 : awards.award2;
+}
+
 const Config::Cities* Config::getGangCitys(int areaId) const {
     return findIn(citiesByArea_, areaId);
 }

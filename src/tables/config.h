@@ -77,6 +77,14 @@ public:
     const Stages* getCampList(int mapId) const;
     /// The maps that have stages, ascending.
     std::vector<int> getMapList() const;
+    struct StagePay {
+        int silver = 0;
+        int generalExp = 0;
+    };
+    /// What the three armies of a stage pay together.
+    StagePay getCampPay(const CampRow& stage) const;
+    /// What each sweep of the stage gives beside its drops.
+    const std::vector<Award>& getSweepAward(const CampRow& stage) const;
     const std::map<int, Cities>& getGangAreas() const { return citiesByArea_; }
     const Cities* getGangCitys(int areaId) const;
     /// The rows of the drop groups that the text joins by ";": group after group, each by ascending id.

@@ -29,8 +29,8 @@ constexpr ItemType itemTypeOf(int id) {
     return id >= 10000 && id < 40000 ? static_cast<ItemType>(id / 10000) : ItemType::kNone;
 }
 
-/// The `type` of a roster entry.
-enum class UnitType { kNone = 0, kGeneral = 1, kMachine = 2 };
+/// The `type` of a roster entry, or of a guild mate's general who is for hire.
+enum class UnitType { kNone = 0, kGeneral = 1, kMachine = 2, kHelper = 3 };
 
 /// The `type` of a random event.
 enum class EventType {
@@ -44,6 +44,8 @@ enum class EventType {
 };
 /// The `status` of an event that is over.
 constexpr int kEventEnded = 4;
+
+constexpr int kSweepTicket = 10023;
 
 constexpr int kTopLevel = 75;
 /// Generals may always reach this level; above it they may not pass their lord.

@@ -187,7 +187,7 @@ TEST_F(ServerRulesTest, VeteranHasEverythingButStillSomethingToWin) {
     };
     EXPECT_FALSE(std::ranges::all_of(cfg.general, owns));
     EXPECT_TRUE(std::ranges::any_of(cfg.material, owns));
-    EXPECT_EQ(veteran.campdata_size(), std::ssize(cfg.camp));
+    EXPECT_THAT(veteran.campdata_size(), testing::AllOf(testing::Gt(80), testing::Lt(std::ssize(cfg.camp))));
     EXPECT_THAT(equipmentOf(veteran.generalsdata(0)), testing::Each(testing::Gt(0)));
 }
 

@@ -48,6 +48,8 @@ public:
     virtual void endBattle(bool givenUp = false);
     /// Does nothing to a fight that is decided.
     void surrender();
+    /// Leaves the fight without a result card.
+    void abandon();
     void close() override;
 
     // The controls (battle_controls.cpp)
@@ -159,8 +161,6 @@ private:
     void offerSuperSkill(BattleMember& unit);
 
     void createBattleData(BattleMember& unit);
-    /// Leaves the fight when no screen is going to.
-    void abandon();
 
     // The replies (battle_replies.cpp)
 

@@ -17,15 +17,6 @@ namespace {
 constexpr int kResultTag = 4;
 /// So that a tap meant for the fight does not sweep the card away.
 constexpr double kDeafSeconds = 2;
-constexpr size_t kArmiesOfAStage = 3;
-
-int sumOverArmies(int campId, int tables::AttributeChestRow::*pay) {
-    const std::vector<int>& armies = cfg().camp.at(campId).battleList;
-    int sum = 0;
-    for (size_t i = 0; i < std::min(armies.size(), kArmiesOfAStage); ++i)
-        sum += cfg().attributeChest.at(cfg().army.at(armies[i]).attributeChest).*pay;
-    return sum;
-}
 
 }  // namespace
 
@@ -65,11 +56,11 @@ void BattleResult::close() {
 }
 
 int BattleResult::getCampTotalExp(int campId) {
-    return sumOverArmies(campId, &tables::AttributeChestRow::petExpVar1);
+    return cfg().getCampPay(cfg().camp.at(campId)).generalExp;
 }
 
 int BattleResult::getCampTotalCopper(int campId) {
-    return sumOverArmies(campId, &tables::AttributeChestRow::moneyVar1);
+    return cfg().getCampPay(cfg().camp.at(campId)).silver;
 }
 
 }  // namespace morvex

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kDefaultEquipPicture = 30019;
 constexpr int kDefaultKitPicture = 10201;
-constexpr int kDefaultHead = 1000;
 constexpr int kOwnerlessSoulHead = 10201;
 constexpr int kMachineHead = 1021;
 
@@ -94,26 +93,6 @@ void addPropLayers(Node& base, const tables::PropRow& prop) {
     }
 }
 
-std::unique_ptr<Widget> starRow(int stars) {
-    constexpr double kPitch = 18;
-    stars = std::clamp(stars, 0, tables::kTopStar);
-    auto row = std::make_unique<Widget>();
-    double height = 0;
-    for (int i = 1; i <= stars; ++i) {
-        height = addAt(*row, getImage("UI/star.png"), {kPitch * i, 5}, anchor::kBottomLeft).contentSize().height;
-    }
-    row->setContentSize({kPitch * (stars + 1), height});
-    row->place({-10, 10}, anchor::kLeft);
-    return row;
-}
-
-void addBadge(Node& icon, int star, int type) {
-    auto badge = getImage(fmt::format("icon/general/{}.png", std::clamp(star, 1, tables::kTopStar)));
-    addCentered(*badge, getImage(fmt::format("icon/general/attr_{}.png", type)));
-    badge->place({0, icon.contentSize().height}, anchor::kTopLeft);
-    icon.addChild(std::move(badge), 2, kBadgeTag);
-}
-
 std::string frameOf(std::string_view family, int grade) {
     constexpr const char* kColours[] = {"", "Green", "Blue", "Red", "Yellow"};
     return fmt::format("{}{}.png", family, kColours[grade - 1]);
@@ -174,7 +153,7 @@ Icon getMaterialIcon(int materialId, bool bare, bool withStars) {
     const tables::MaterialRow* row = findRow(cfg().material, materialId);
     const int grade = materialGrade(row ? row->level : 1);
     Icon icon = framed(getGeneralBox(grade), row ? headImage(kMachineHead) : "");
-    if (withStars) icon->addChild(starRow(grade));
+    if (withStars) icon->addChild(getStarRow(grade));
     return icon;
 }
 
@@ -186,8 +165,28 @@ Icon getGeneralIcon(int generalId, int star, GeneralIconOptions options) {
         icon->addChild(getImage(head), 1, kHeadTag).setPosition(icon->contentSize().center());
     }
     if (options.withBadge && row) addBadge(*icon, star, row->type);
-    if (options.withStars) icon->addChild(starRow(star), 10, kStarsTag);
+    if (options.withStars) icon->addChild(getStarRow(star), 10, kStarsTag);
     return icon;
+}
+
+std::unique_ptr<Widget> getStarRow(int stars) {
+    constexpr double kPitch = 18;
+    stars = std::clamp(stars, 0, tables::kTopStar);
+    auto row = std::make_unique<Widget>();
+    double height = 0;
+    for (int i = 1; i <= stars; ++i) {
+        height = addAt(*row, getImage("UI/star.png"), {kPitch * i, 5}, anchor::kBottomLeft).contentSize().height;
+    }
+    row->setContentSize({kPitch * (stars + 1), height});
+    row->place({-10, 10}, anchor::kLeft);
+    return row;
+}
+
+Node& addBadge(Node& icon, int star, int type) {
+    auto badge = getImage(fmt::format("icon/general/{}.png", std::clamp(star, 1, tables::kTopStar)));
+    addCentered(*badge, getImage(fmt::format("icon/general/attr_{}.png", type)));
+    badge->place({0, icon.contentSize().height}, anchor::kTopLeft);
+    return icon.addChild(std::move(badge), 2, kBadgeTag);
 }
 
 Icon getElementIcon(const std::string& name) {

@@ -9,6 +9,9 @@ namespace morvex::box {
 
 using Icon = std::unique_ptr<engine::ImageView>;
 
+/// The head picture of a general who has no row.
+constexpr int kDefaultHead = 1000;
+
 /// The children of a general's icon.
 constexpr int kHeadTag = 10;
 constexpr int kBadgeTag = 11;
@@ -30,6 +33,10 @@ struct GeneralIconOptions {
     bool withStars = false;
 };
 Icon getGeneralIcon(int generalId, int star = 0, GeneralIconOptions options = {});
+/// Small stars, placed for the lower left edge of a frame.
+std::unique_ptr<engine::Widget> getStarRow(int stars);
+/// Puts the badge of a general's type into the top left corner.
+engine::Node& addBadge(engine::Node& icon, int star, int type);
 Icon getElementIcon(const std::string& name);
 
 std::string getItemBox(int grade);

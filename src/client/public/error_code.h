@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "client/net/reply.h"
+#include "client/public/log.h"
+
 namespace morvex {
 
 /// The code's text: empty for "SUCCESS", and a general one for a code that this client does not know.
@@ -11,5 +14,13 @@ std::string ErrorCode(std::string_view code);
 
 /// Shows the code's text as a short notice.
 void ShowError(std::string_view code);
+
+/// How most reply handlers begin: logs the code, and shows it unless it is "SUCCESS".
+template <class Body>
+bool succeeded(const Reply<Body>& reply) {
+    cclog("error_code %s", reply.errorCode());
+    if (!reply) ShowError(reply.errorCode());
+    return static_cast<bool>(reply);
+}
 
 }  // namespace morvex

@@ -5,14 +5,18 @@
 
 namespace localserver {
 
+void addCampHandlers(Router& router);
 void addChatHandlers(Router& router);
 void addExchangeHandlers(Router& router);
+void addGangGuardHandlers(Router& router);
 void addGuideHandlers(Router& router);
 void addSessionHandlers(Router& router);
 
 inline void addHandlers(Router& router) {
+    addCampHandlers(router);
     addChatHandlers(router);
     addExchangeHandlers(router);
+    addGangGuardHandlers(router);
     addGuideHandlers(router);
     addSessionHandlers(router);
 }

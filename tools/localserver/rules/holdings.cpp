@@ -137,11 +137,16 @@ protocol::GeneralData* addUnit(const tables::Config& cfg, Lord& lord, int cfgId)
     return &unit;
 }
 
-const protocol::GeneralData& unitOf(const Lord& lord, int unitId) {
+const protocol::GeneralData* findUnit(const Lord& lord, int unitId) {
     const auto& roster = lord.role().generalsdata();
     const auto found = std::ranges::find(roster, unitId, &protocol::GeneralData::id);
-    require(found != roster.end(), "GENERAL_NOT_FOUND");
-    return *found;
+    return found == roster.end() ? nullptr : &*found;
+}
+
+const protocol::GeneralData& unitOf(const Lord& lord, int unitId) {
+    const protocol::GeneralData* unit = findUnit(lord, unitId);
+    require(unit, "GENERAL_NOT_FOUND");
+    return *unit;
 }
 
 protocol::GeneralData& unitOf(Lord& lord, int unitId) {

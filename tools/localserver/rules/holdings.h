@@ -23,7 +23,9 @@ void spend(Lord& lord, tables::Award cost);
 /// Adds a general or a machine at its row's star and level. Null for a general he has: he gets souls instead.
 protocol::GeneralData* addUnit(const tables::Config& cfg, Lord& lord, int cfgId);
 
-/// Refuses an id that is not in his roster.
+/// Null for an id that is not in his roster.
+const protocol::GeneralData* findUnit(const Lord& lord, int unitId);
+/// Refuses such an id.
 const protocol::GeneralData& unitOf(const Lord& lord, int unitId);
 protocol::GeneralData& unitOf(Lord& lord, int unitId);
 

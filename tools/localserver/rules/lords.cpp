@@ -35,7 +35,7 @@ void beginDay(const tables::Config& cfg, protocol::RoleData& role) {
     role.clear_signexcount();
     role.clear_ispray();
     for (protocol::CampData& record : *role.mutable_campdata()) {
-        if (const tables::CampRow* stage = cfg.camp.find(record.id())) record.set_leftcount(dailyFights(*stage));
+        if (const tables::CampRow* stage = cfg.camp.find(record.id())) record.set_leftcount(stage->dailyFights());
     }
 }
 
@@ -90,15 +90,6 @@ Lord& addLord(const tables::Config& cfg, World& world, const std::string& passpo
 
 int staminaCap(const Lord& lord) {
     return tables::staminaCap(lord.role().level());
-}
-
-int dailyFights(const tables::CampRow& stage) {
-    switch (stage.battleType) {
-        case 3: return 3;
-        case 4: return 2;
-        case 5: return 1;
-        default: return 10;
-    }
 }
 
 void catchUp(const tables::Config& cfg, Lord& lord, Millis now, Millis utcOffset) {

@@ -21,8 +21,6 @@ Lord& addLord(const tables::Config& cfg, World& world, const std::string& passpo
 
 /// Stamina comes back by itself up to here; gifts may go beyond.
 int staminaCap(const Lord& lord);
-/// How often a stage may be fought in a day.
-int dailyFights(const tables::CampRow& stage);
 
 /// Gives him the stamina of the time that has passed, and fresh daily counts on a new day.
 void catchUp(const tables::Config& cfg, Lord& lord, Millis now, Millis utcOffset);

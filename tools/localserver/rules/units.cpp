@@ -11,7 +11,6 @@ namespace {
 using protocol::AttributeData;
 using protocol::GeneralData;
 
-constexpr std::size_t kTeamSize = 5;
 constexpr int kSkillSlots = 4;
 /// Slot n opens at n times this level, counted from 0.
 constexpr int kLevelsPerSkill = 15;
@@ -305,6 +304,14 @@ protocol::BattleMemberData monsterOf(const tables::Config& cfg, int monsterId, i
     protocol::BattleMemberData member = describeMonster(cfg, monsterId, level, 0);
     addSummons(cfg, member);
     return member;
+}
+
+LineUp armyOf(const tables::Config& cfg, int armyId) {
+    const tables::ArmyRow& army = cfg.army.at(armyId);
+    LineUp members;
+    for (const std::vector<int>& npc : army.npcIds) members.Add(monsterOf(cfg, npc.at(0), npc.at(1)));
+    members.Add(monsterOf(cfg, army.bossId.at(0), army.bossId.at(1)));
+    return members;
 }
 
 LineUp lineUpOf(const tables::Config& cfg, const Lord& lord, const std::vector<int>& unitIds) {

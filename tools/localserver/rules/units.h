@@ -22,7 +22,11 @@ protocol::BattleMemberData memberOf(const tables::Config& cfg, const Lord& lord,
 /// The member record of a monster. Its `id` is the monster's too, because the fight finds the drops by it.
 protocol::BattleMemberData monsterOf(const tables::Config& cfg, int monsterId, int level);
 
+constexpr std::size_t kTeamSize = 5;
 using LineUp = google::protobuf::RepeatedPtrField<protocol::BattleMemberData>;
+
+/// The members of an army at their levels, the boss last.
+LineUp armyOf(const tables::Config& cfg, int armyId);
 
 /// An id of 0 is an empty slot. Refuses a team that is empty, too large, names someone twice or names a stranger.
 LineUp lineUpOf(const tables::Config& cfg, const Lord& lord, const std::vector<int>& unitIds);

@@ -62,13 +62,17 @@ void fillBag(const tables::Config& cfg, Lord& lord) {
     for (const tables::KitRow& kit : cfg.kits) grant(cfg, lord, {kit.id, 4});
 }
 
-void finishCampaign(const tables::Config& cfg, protocol::RoleData& role) {
+/// The last chapter is still before him, and the one before it has stars left to win.
+void playCampaign(const tables::Config& cfg, protocol::RoleData& role) {
+    const int lastChapter = std::ssize(cfg.getMapList());
     for (const tables::CampRow& stage : cfg.camp) {
+        if (stage.chapter() == lastChapter) continue;
         protocol::CampData& record = *role.add_campdata();
         record.set_id(stage.id);
         record.set_mapid(stage.mapId);
-        record.set_star(3);
-        record.set_leftcount(dailyFights(stage));
+        record.set_star(stage.chapter() < lastChapter - 1 ? tables::kStageStars
+                                                          : tables::kStageStars - (stage.id - 1) % 3);
+        record.set_leftcount(stage.dailyFights());
     }
 }
 
@@ -92,7 +96,7 @@ Lord& addVeteran(const tables::Config& cfg, World& world, const std::string& pas
     std::ranges::fill(*role.mutable_unseallevel(), kUnsealLevel);
     addRoster(cfg, lord);
     fillBag(cfg, lord);
-    finishCampaign(cfg, role);
+    playCampaign(cfg, role);
     finishTutorial(cfg, lord);
     return lord;
 }

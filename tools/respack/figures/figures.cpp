@@ -108,6 +108,10 @@ void buildModel(Workshop& workshop, const Model& model) {
         workshop.write(fmt::format("figure/{}/{}.png", kind, model.id),
                        encodePng(kit.draw("portrait-" + kind, width, height)));
     }
+    if (const auto copy = model.fields.find("halfbodyAs"); copy != model.fields.end()) {
+        const auto [width, height] = kPortraitSizes.at("halfbody");
+        workshop.write(copy->second, encodePng(kit.draw("portrait-halfbody", width, height)));
+    }
 }
 
 std::string keyOf(const Model& model) {

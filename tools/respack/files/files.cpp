@@ -1,6 +1,7 @@
 // What goes into the pack more or less as it stands: plain files, text templates, tables and the font.
 #include <nlohmann/json.hpp>
 
+#include "respack/campaign/campaign_tables.h"
 #include "respack/core/generator.h"
 #include "respack/core/image.h"
 #include "respack/core/template.h"
@@ -30,7 +31,7 @@ void planFiles(Plan& plan) {
 
     for (const std::string& source : plan.list("tables", ".json")) {
         // The folders below belong to the generators of tables.
-        if (folderOf(source) != "tables") continue;
+        if (folderOf(source) != "tables" || isCampaignTable(nameBelow(source, "tables", ".json"))) continue;
         plan.add({.name = source, .run = [=](Workshop& workshop) {
                       workshop.write("cfg/" + nameBelow(source, "tables"), workshop.readJson(source).dump());
                   }});

@@ -1,9 +1,9 @@
-#include <nlohmann/json.hpp>
+#include <fmt/core.h>
 
 #include "client/logic/tips/text_card.h"
+#include "client/model/team.h"
 #include "client/public/box.h"
 #include "client/public/factories.h"
-#include "client/public/log.h"
 
 namespace morvex::Tips {
 
@@ -14,27 +14,13 @@ using utils::getImage;
 
 namespace {
 
-constexpr size_t kTeamSize = 5;
 constexpr double kWidth = 660;
 
-struct Member {
-    int cfgId, quality, level;
-};
 /// Nothing for a line-up that is hidden.
-using LineUp = std::optional<std::vector<Member>>;
+using LineUp = std::optional<Team>;
 
 LineUp readLineUp(const std::string& formation) {
-    if (formation.empty()) return {};
-    std::vector<Member> members;
-    try {
-        for (const auto& entry : nlohmann::json::parse(formation)) {
-            members.push_back({entry.value("cfgId", 0), entry.value("quality", 1), entry.value("level", 1)});
-        }
-    } catch (const nlohmann::json::exception&) {
-        cclog("an opponent's formation is no list of team entries");
-        members.clear();
-    }
-    return members;
+    return formation.empty() ? LineUp() : parseTeam(formation);
 }
 
 void addText(Node& card, const std::string& text, int size, Vec2 corner, Color color = color::white) {
@@ -47,8 +33,9 @@ void addSlots(Node& card, const LineUp& lineUp, double y) {
         if (!lineUp) {
             addCentered(frame, getImage("UI/mark_question.png"));
         } else if (slot < lineUp->size()) {
-            const auto& [cfgId, quality, level] = (*lineUp)[slot];
-            addCentered(frame, box::getGeneralIcon(cfgId, quality, {.withBadge = true, .withStars = true}));
+            const TeamEntry& entry = (*lineUp)[slot];
+            const int quality = entry.quality.value_or(1), level = entry.level.value_or(1);
+            addCentered(frame, box::getGeneralIcon(entry.cfgId, quality, {.withBadge = true, .withStars = true}));
             addAt(frame, utils::getOutlinedText(fmt::format("LV{}", level), 20), {10, 25}, anchor::kBottomLeft);
         }
     }

@@ -1,0 +1,97 @@
+#include "bench/measure.h"
+#include "client/game.h"
+#include "client/logic/camp/camp_list.h"
+#include "client/logic/camp/camp_pre.h"
+#include "client/logic/camp/saodang_panel.h"
+#include "client/logic/formation/ui_formation.h"
+#include "client/net/dispatcher.h"
+#include "client/public/cfg.h"
+#include "engine/graphics/draw_list.h"
+#include "localserver/rules/veteran.h"
+#include "proto/camp.pb.h"
+#include "proto/envelope.pb.h"
+#include "tests/support/game_driver.h"
+
+namespace bench {
+namespace {
+
+using namespace morvex;
+
+constexpr int kStage = 100809;
+/// The period at which the client reads its connection.
+constexpr double kReplySeconds = 0.1;
+
+protocol::ClientMessage progressReply(const localserver::Lord& lord) {
+    protocol::InitCampResponse progress;
+    *progress.mutable_campdata() = lord.role().campdata();
+    protocol::ClientMessage envelope;
+    envelope.set_type("InitCamp");
+    envelope.set_errorcode(kSuccess);
+    envelope.set_body(progress.SerializeAsString());
+    return envelope;
+}
+
+protocol::SaoDangResponse tenSweeps() {
+    protocol::SaoDangResponse sweep;
+    for (int round = 0; round < 10; ++round) {
+        protocol::SaoDangData& drops = *sweep.add_saodanglist();
+        for (const int item : {20111 + round % 5, 11001 + round, 10001}) drops.add_itemlist()->set_cfgid(item);
+    }
+    return sweep;
+}
+
+/// The frame loop's time from the call that opens a screen until its draw list stands, with the reply that fills it
+/// and the pictures that it loads, but without the wait for that reply. The figure is the slowest screen's median.
+void screenOpen(benchmark::State& state) {
+    testkit::GameDriver driver;
+    driver.logInAs(localserver::kVeteran);
+    driver.server().scriptAll(
+        [](const std::string& type) { return localserver::Script{.ignore = type == "InitCamp"}; });
+    const protocol::ClientMessage progress = progressReply(driver.server().lord(localserver::kVeteran));
+    const protocol::SaoDangResponse sweep = tenSweeps();
+    struct Opening {
+        std::function<engine::Node&()> open;
+        std::function<void()> answer = [] {};
+    };
+    const std::vector<Opening> screens = {{[]() -> auto& {return show<CampList>(1);
+}
+, [&] { dispatcher().dispatch(progress); }
+}  // namespace
+, {[]() -> auto& {return show<CampPre>(cfg().camp.at(kStage), game().role->findCampRecord(kStage));
+}  // namespace bench
+}
+, {[]() -> auto& {return show<UIFormation>(FormationOptions{.startBtnText = "开始\n战斗"});
+}
+}
+, {[&]() -> auto& {return show<SaodangPanel>(sweep, kStage);
+}
+}
+,
+}
+;
+
+engine::DrawList list;
+std::vector<std::vector<double>> times(screens.size());
+for (auto _ : state) {
+    for (size_t i = 0; i < screens.size(); ++i) {
+        engine::Node* screen = nullptr;
+        times[i].push_back(millisecondsOf([&] { screen = &screens[i].open(); }));
+        driver.wait(kReplySeconds);
+        times[i].back() += millisecondsOf([&] {
+            screens[i].answer();
+            engine::director().draw(list);
+        });
+        list.clear();
+        screen->close();
+        driver.step();
+        engine::director().removeUnusedTextures();
+    }
+}
+double slowest = 0;
+for (const std::vector<double>& samples : times) slowest = std::max(slowest, percentile(samples, 0.5));
+state.counters["screen_open_ms"] = slowest;
+}
+BENCHMARK(screenOpen)->Iterations(20);
+
+}  // namespace
+}  // namespace bench

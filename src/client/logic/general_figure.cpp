@@ -1,0 +1,83 @@
+#include "client/logic/general_figure.h"
+
+#include "client/public/box.h"
+#include "client/public/cfg.h"
+#include "client/public/color.h"
+#include "client/public/factories.h"
+
+namespace morvex {
+
+using namespace engine;
+using utils::addAt;
+using utils::addCentered;
+using utils::getImage;
+
+namespace {
+
+constexpr Color kGreyed{99, 99, 99};
+
+int figureOf(int cfgId, bool isMachine) {
+    if (isMachine) {
+        const tables::MaterialRow* machine = findRow(cfg().material, cfgId);
+        return machine ? machine->figure : box::kDefaultHead;
+    }
+    const tables::GeneralRow* general = findRow(cfg().general, cfgId);
+    return general ? general->icon : box::kDefaultHead;
+}
+
+}  // namespace
+
+std::unique_ptr<Widget> getCardCaption(const std::string& text, int fontSize, Color color) {
+    auto label = utils::getOutlinedText(text, fontSize, color);
+    auto plate = std::make_unique<Layout>(Size{label->contentSize().width + 8, fontSize + 2.0});
+    plate->setBackgroundColor(color::black, 165);
+    addCentered(*plate, std::move(label));
+    return plate;
+}
+
+CardConfig cardConfigOf(const TeamEntry& entry) {
+    return {figureOf(entry.cfgId, entry.type == TeamEntry::kStoredMachine), entry.quality.value_or(1), entry.level};
+}
+
+GeneralFigure::GeneralFigure(const General& member, bool isHire)
+    : GeneralFigure(CardConfig{figureOf(member.cfgGeneralId, member.type == tables::UnitType::kMachine), member.star,
+                               member.level}) {
+    general = member;
+    if (isHire) addHirePrice(hirePriceOf(member));
+}
+
+GeneralFigure::GeneralFigure(const CardConfig& config) {
+    auto frame = getImage(box::getGeneralBox(config.quality));
+    const Size size = frame->contentSize();
+    setContentSize(size);
+    setTouchEnabled(true);
+    _outbox = &addCentered(*this, std::move(frame));
+    _figure = &addCentered(*this, getImage(box::headImage(config.figureId)));
+    _seletedMark = &addAt(*this, getImage("UI/mark_sign.png"), {size.width - 10, size.height - 10}, anchor::kTopRight);
+    _seletedMark->setVisible(false);
+    _star = &addChild(box::getStarRow(config.quality), 10);
+    if (const tables::GeneralRow* row = cfg().general.find(config.figureId))
+        _attr = &box::addBadge(*this, config.quality, row->type);
+    if (config.level)
+        addAt(*this, getCardCaption(fmt::format("LV{}", *config.level), 18), {6, 27}, anchor::kBottomLeft);
+}
+
+void GeneralFigure::addHirePrice(int silver) {
+    addAt(*this, box::getIcon(tables::kSilver), {18, -16}).setScale(0.3);
+    addAt(*this, utils::getOutlinedText(fmt::format("*{}", silver), 20), {36, -16}, anchor::kLeft);
+}
+
+void GeneralFigure::statusChange(bool selected, bool hideMark, std::optional<int> teamNo) {
+    _seletedMark->setVisible(selected && !hideMark);
+    enable(!selected);
+    for (Node* part : {_figure, _outbox, _star, _attr}) {
+        if (part) part->setColor(selected ? kGreyed : kWhite);
+    }
+    if (team && (!selected || teamNo)) team->removeFromParent();
+    if (!selected || !teamNo) return;
+    const Color tone = teamNo == 1 ? color::yellow : teamNo == 2 ? color::green : color::blue;
+    auto label = utils::getTextWidget({.content = fmt::format("{}队", *teamNo), .fontColor = tone, .shadow = true});
+    team = addAt(*this, std::move(label), {contentSize().width - 10, contentSize().height - 8}, anchor::kTopRight);
+}
+
+}  // namespace morvex

@@ -1,0 +1,28 @@
+#include "client/widgets/item_icons.h"
+
+#include <fmt/core.h>
+
+#include "client/logic/tips/tips.h"
+#include "client/public/box.h"
+#include "client/public/color.h"
+#include "client/public/factories.h"
+#include "client/public/touch.h"
+#include "tables/ids.h"
+
+namespace morvex {
+
+using namespace engine;
+
+Widget& addItemIcon(Node& row, int itemId, Vec2 position, std::optional<int> amount) {
+    const bool isItem = tables::itemTypeOf(itemId) != tables::ItemType::kNone;
+    Widget& icon = utils::addAt(row, isItem ? box::getItemIcon(itemId) : box::getIcon(itemId), position);
+    icon.setName(fmt::format("Icon_{}", itemId));
+    if (isItem) utils::onClick(icon, [itemId] { Tips::createItem(itemId); });
+    if (amount) {
+        utils::addAt(icon, utils::getOutlinedText(fmt::format("×{}", *amount), 26, color::yellow),
+                     {icon.contentSize().width - 8, 4}, anchor::kBottomRight);
+    }
+    return icon;
+}
+
+}  // namespace morvex

@@ -1,0 +1,157 @@
+#include <gmock/gmock.h>
+
+#include "localserver/handlers/handlers.h"
+#include "localserver/local_server.h"
+#include "localserver/rules/holdings.h"
+#include "localserver/rules/lords.h"
+#include "localserver/rules/units.h"
+#include "proto/battle_result.pb.h"
+#include "proto/camp.pb.h"
+#include "tests/support/server_options.h"
+#include "tests/support/tables.h"
+#include "tests/support/temp_folder.h"
+
+namespace localserver {
+namespace {
+
+using namespace protocol;
+
+constexpr int kFirstStage = 100101;
+
+/// Calls the handlers directly, inside one change of the world.
+class Campaigner {
+public:
+    explicit Campaigner(Context& context) : context_(context) {
+        addCampHandlers(router_);
+        addLord(context.cfg, context.world(), "lord", "lord", 1018, context.now);
+    }
+
+    template <class Response>
+    Response ask(const Message& request) {
+        Response response;
+        router_.find(typeOf(request))->handle(context_, request, response);
+        return response;
+    }
+    BattleData start(int campId, int round, int helperId = 0) {
+        const auto& roster = context_.role().generalsdata();
+        BattleRequest request;
+        request.set_campid(campId);
+        request.set_roundid(round);
+        request.set_generalid1(roster[0].id());
+        request.set_generalid2(roster[1].id());
+        request.set_generalid5(helperId);
+        return ask<BattleResponse>(request).battledata();
+    }
+    BattleResultResponse win(int campId, int round, const BattleData& state, const std::vector<int>& chests = {}) {
+        BattleResultRequest request;
+        request.set_result(true);
+        request.set_star(3);
+        request.set_campid(campId);
+        request.set_roundid(round);
+        *request.mutable_battledata() = state;
+        for (const int item : chests) request.add_itemlist()->set_cfgid(item);
+        return ask<BattleResultResponse>(request);
+    }
+
+private:
+    Context& context_;
+    Router router_;
+};
+
+std::string refusalOf(const std::function<void()>& request) {
+    try {
+        request();
+        return "";
+    } catch (const Refusal& refusal) {
+        return refusal.what();
+    }
+}
+
+struct ServerCampTest : testing::Test {
+    void play(const std::function<void(Campaigner&, Context&)>& test) {
+        server.game.edit("lord", [&](Context& context) {
+            Campaigner lord(context);
+            test(lord, context);
+        });
+    }
+
+    const tables::Config& cfg = testkit::packTables();
+    testkit::TempFolder folder;
+    LocalServer server{cfg, testkit::serverOptions(folder.path())};
+};
+
+TEST_F(ServerCampTest, RoundsCarryWoundsAndPowerAndOnlyPossibleChests) {
+    play([&](Campaigner& lord, Context& context) {
+        EXPECT_EQ(refusalOf([&] { lord.start(kFirstStage + 1, 1); }), "REQUEST_PARAM_INVALID");
+        BattleData state = lord.start(kFirstStage, 1);
+        EXPECT_EQ(refusalOf([&] { lord.start(kFirstStage, 2); }), "REQUEST_PARAM_INVALID");
+        EXPECT_EQ(refusalOf([&] { lord.win(kFirstStage, 3, state); }), "REQUEST_PARAM_INVALID");
+
+        state.mutable_attacker(0)->mutable_attributedata()->set_curhp(0);
+        AttributeData& survivor = *state.mutable_attacker(1)->mutable_attributedata();
+        survivor.set_curhp(77);
+        survivor.set_curmp(640);
+        survivor.set_phyatk(99999);
+        const int drop = cfg.getItemChestList(std::to_string(kFirstStage)).back()->itemId;
+        for (int sent = 0; sent < 2; ++sent)
+            EXPECT_FALSE(lord.win(kFirstStage, 1, state, {drop, drop, 20115}).isended());
+
+        state = lord.start(kFirstStage, 2);
+        ASSERT_EQ(state.attacker_size(), 1);
+        const AttributeData& carried = state.attacker(0).attributedata();
+        EXPECT_TRUE(carried.curhp() == 77 && carried.curmp() == 640 && carried.phyatk() < 999);
+        EXPECT_EQ(state.treasurenum(), 1);
+        lord.win(kFirstStage, 2, state);
+        const BattleResultResponse end = lord.win(kFirstStage, 3, lord.start(kFirstStage, 3));
+        EXPECT_TRUE(end.isended() && end.star() == 2);
+        EXPECT_EQ(amountOf(context.lord(), drop), 1);
+        EXPECT_EQ(amountOf(context.lord(), 20115), 0);
+        EXPECT_EQ(refusalOf([&] { lord.win(kFirstStage, 3, state); }), "REQUEST_PARAM_INVALID");
+
+        SaoDangRequest sweep;
+        sweep.set_campid(kFirstStage);
+        sweep.set_count(1);
+        EXPECT_EQ(refusalOf([&] { lord.ask<SaoDangResponse>(sweep); }), "REWARD_CONDITIONS_NOT_ENOUGH");
+    });
+}
+
+TEST_F(ServerCampTest, OnlyAGuildMatesGuardCanBeHiredAndHeIsNotSaved) {
+    play([&](Campaigner& lord, Context& context) {
+        Lord& mate = addLord(cfg, context.world(), "mate", "mate", 1004, 0);
+        const GeneralData guard = describeUnit(cfg, mate, mate.role().generalsdata(0));
+        mate.set_guardid(guard.id());
+        mate.mutable_role()->set_gangid(7);
+        EXPECT_EQ(refusalOf([&] { lord.start(kFirstStage, 1, guard.id()); }), "GENERAL_NOT_FOUND");
+
+        context.role().set_gangid(7);
+        const int silver = context.role().copper();
+        EXPECT_EQ(lord.start(kFirstStage, 1, guard.id()).attacker_size(), 3);
+        EXPECT_EQ(context.role().copper(), silver - 5 * guard.power());
+        EXPECT_THAT(context.role().defaultformation(), testing::Not(testing::HasSubstr(std::to_string(guard.id()))));
+    });
+}
+
+TEST_F(ServerCampTest, WinningEachStageOnceGivesTheStaminaLevelsAndGeneralsForTheNext) {
+    play([&](Campaigner& lord, Context& context) {
+        std::vector<double> chapterStrength(cfg.getMapList().size());
+        for (const tables::CampRow& stage : cfg.camp) {
+            SCOPED_TRACE(stage.id);
+            EXPECT_EQ(stage.requireBattle == 0, stage.id == kFirstStage);
+            double& strength = chapterStrength.at(stage.chapter() - 1);
+            for (int round = 1; round <= 3; ++round) {
+                const BattleData state = lord.start(stage.id, round);
+                EXPECT_LE(state.defender_size(), 5);
+                for (const auto& foe : state.defender())
+                    strength += foe.attributedata().hp() * foe.attributedata().phyatk();
+                lord.win(stage.id, round, state);
+            }
+        }
+        EXPECT_TRUE(std::ranges::is_sorted(chapterStrength));
+        EXPECT_GT(context.role().level(), 30);
+        EXPECT_GT(context.role().generalsdata(0).level(), 30);
+        EXPECT_GE(context.role().generalsdata_size(), 5);
+    });
+}
+
+}  // namespace
+}  // namespace localserver

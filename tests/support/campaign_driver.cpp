@@ -1,0 +1,70 @@
+#include "tests/support/campaign_driver.h"
+
+#include <fmt/core.h>
+
+#include "client/game.h"
+#include "client/logic/formation/ui_formation.h"
+#include "client/views.h"
+#include "localserver/rules/lords.h"
+
+namespace testkit {
+
+using namespace morvex;
+
+namespace {
+
+constexpr double kLongestStage = 320;
+constexpr int kResultCardTag = 4;
+constexpr double kGlance = 0.5;
+constexpr engine::Vec2 kEmptyCorner{1270, 300};
+
+}  // namespace
+
+void CampaignDriver::foundLord(const std::string& account, int general) {
+    server().edit(account, [&](localserver::Context& context) {
+        localserver::addLord(context.cfg, context.world(), account, account, general, context.now);
+    });
+    logInAs(account);
+}
+
+void CampaignDriver::setOut() {
+    tap("Button_battle");
+    const UIFormation& picker = find<UIFormation>();
+    for (engine::Node* node : find("ScrollView_generals").children()) {
+        auto& card = dynamic_cast<GeneralFigure&>(*node);
+        if (picker.getFormation().size() < kTeamSize && card.isTouchEnabled()) tap(card);
+    }
+    tap("Button_start");
+}
+
+void CampaignDriver::fightUntil(const std::string& what, const std::function<bool()>& condition) {
+    for (double seconds = 0; !condition(); seconds += kGlance) {
+        if (seconds > kLongestStage) fail("waited in vain until " + what);
+        for (size_t slot = 1; game().battleMain && slot <= kTeamSize; ++slot) {
+            const auto* head = game().battleMain->tryFind<engine::Widget>(fmt::format("Head_{}", slot));
+            if (head && head->isTouchEnabled() && !condition()) tapAt(head->worldBounds().center());
+        }
+        wait(kGlance);
+    }
+}
+
+void CampaignDriver::fightToTheEnd() {
+    fightUntil("the result card shows", [this] { return scene().childByTag(kResultCardTag) != nullptr; });
+}
+
+void CampaignDriver::dismissResult() {
+    wait(2.1);
+    dismissNotices();
+    tapAt(kEmptyCorner);
+    dismissNotices();
+}
+
+void CampaignDriver::dismissNotices() {
+    for (int tries = 0; tries < 20 && scene().children().back()->zOrder() > ORDER_BATTLE_RESULT; ++tries) {
+        const engine::Node* button = scene().children().back()->tryFind("Button_close");
+        tapAt(button ? button->worldBounds().center() : kEmptyCorner);
+        wait(kGlance);
+    }
+}
+
+}  // namespace testkit
