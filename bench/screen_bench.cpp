@@ -50,46 +50,35 @@ void screenOpen(benchmark::State& state) {
     const protocol::ClientMessage progress = progressReply(driver.server().lord(localserver::kVeteran));
     const protocol::SaoDangResponse sweep = tenSweeps();
     struct Opening {
-        std::function<engine::Node&()> open;
+        std::function<void()> open;
         std::function<void()> answer = [] {};
     };
-    const std::vector<Opening> screens = {{[]() -> auto& {return show<CampList>(1);
-}
-, [&] { dispatcher().dispatch(progress); }
-}  // namespace
-, {[]() -> auto& {return show<CampPre>(cfg().camp.at(kStage), game().role->findCampRecord(kStage));
-}  // namespace bench
-}
-, {[]() -> auto& {return show<UIFormation>(FormationOptions{.startBtnText = "开始\n战斗"});
-}
-}
-, {[&]() -> auto& {return show<SaodangPanel>(sweep, kStage);
-}
-}
-,
-}
-;
+    engine::Node* screen = nullptr;
+    const std::vector<Opening> screens = {
+        {[&] { screen = &show<CampList>(1); }, [&] { dispatcher().dispatch(progress); }},
+        {[&] { screen = &show<CampPre>(cfg().camp.at(kStage), game().role->findCampRecord(kStage)); }},
+        {[&] { screen = &show<UIFormation>(FormationOptions{.startBtnText = "开始\n战斗"}); }},
+        {[&] { screen = &show<SaodangPanel>(sweep, kStage); }},
+    };
 
-engine::DrawList list;
-std::vector<std::vector<double>> times(screens.size());
-for (auto _ : state) {
-    for (size_t i = 0; i < screens.size(); ++i) {
-        engine::Node* screen = nullptr;
-        times[i].push_back(millisecondsOf([&] { screen = &screens[i].open(); }));
-        driver.wait(kReplySeconds);
-        times[i].back() += millisecondsOf([&] {
-            screens[i].answer();
-            engine::director().draw(list);
-        });
-        list.clear();
-        screen->close();
-        driver.step();
-        engine::director().removeUnusedTextures();
+    engine::DrawList list;
+    std::vector<std::vector<double>> times(screens.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < screens.size(); ++i) {
+            times[i].push_back(millisecondsOf(screens[i].open));
+            driver.wait(kReplySeconds);
+            times[i].back() += millisecondsOf([&] {
+                screens[i].answer();
+                engine::director().draw(list);
+            });
+            list.clear();
+            screen->close();
+            driver.step();
+        }
     }
-}
-double slowest = 0;
-for (const std::vector<double>& samples : times) slowest = std::max(slowest, percentile(samples, 0.5));
-state.counters["screen_open_ms"] = slowest;
+    double slowest = 0;
+    for (const std::vector<double>& samples : times) slowest = std::max(slowest, percentile(samples, 0.5));
+    state.counters["screen_open_ms"] = slowest;
 }
 BENCHMARK(screenOpen)->Iterations(20);
 

@@ -23,15 +23,20 @@ void startPngLibrary() {
 Image Image::decodePng(std::string_view bytes) {
     startPngLibrary();
     const Surface decoded(IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), bytes.size()), 1, "PNG"), SDL_FreeSurface);
-    const Surface argb(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0) : nullptr,
-                       SDL_FreeSurface);
-    if (!argb) throw Error(fmt::format("no readable picture ({})", SDL_GetError()));
+    if (!decoded) throw Error(fmt::format("no readable picture ({})", SDL_GetError()));
+    const bool isRgba = decoded->format->format == SDL_PIXELFORMAT_RGBA32;
+    const Surface converted(isRgba ? nullptr : SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0),
+                            SDL_FreeSurface);
+    const SDL_Surface* rgba = isRgba ? decoded.get() : converted.get();
+    if (!rgba) throw Error(fmt::format("no readable picture ({})", SDL_GetError()));
 
-    Image image = blank(argb->w, argb->h);
-    SDL_PremultiplyAlpha(argb->w, argb->h, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch,
-                         SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch);
-    SDL_ConvertPixels(argb->w, argb->h, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch, SDL_PIXELFORMAT_RGBA32,
-                      image.pixels.data(), image.width * sizeof(Pixel));
+    // Rows of four-byte pixels have no padding.
+    const auto* first = static_cast<const Pixel*>(rgba->pixels);
+    Image image{rgba->w, rgba->h, std::vector<Pixel>(first, first + size_t(rgba->w) * rgba->h)};
+    for (Pixel& pixel : image.pixels) {
+        if (pixel.a == 255) continue;
+        for (std::uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) *channel = *channel * pixel.a / 255;
+    }
     return image;
 }
 
