@@ -1,4 +1,6 @@
+#include "client/battle/battle_halo.h"
 #include "client/battle/effects.h"
+#include "client/battle/special_skills.h"
 #include "client/battle/targets.h"
 #include "engine/animation/frame_animation.h"
 #include "tests/battle/duel.h"
@@ -251,6 +253,38 @@ TEST_F(Skills, EffectsStrikeOnTheirListedFramesButNotOnTheLast) {
     aim(1003, {&foe()})->outActionEffectPlay();
     driver.wait(2);
     EXPECT_EQ(lost(foe()), 10);
+}
+
+TEST_F(Skills, EveryGeneralsCastsDeliverWhatTheirRowsPromise) {
+    constexpr int kCharge = 1160, kPowerTheft = 1125;
+    for (const tables::GeneralRow& general : cfg().general) {
+        for (const int skillId : general.skills) {
+            const tables::SkillRow& row = cfg().skill.at(skillId);
+            if (!row.isActive || skillId == kCharge) continue;
+            SCOPED_TRACE(skillId);
+            stage({{dummy(general.id), dummy()}, {dummy(), dummy()}});
+            driver.fixDraws(0.01);
+            ally().setPositionX(600);
+            const size_t logged = driver.log().size();
+            (ally().activeAction = BattleSkill::create(ally(), skillId, 50))->chooseTarget();
+            driver.waitUntil("the end of the cast", [&] {
+                return !ally().curAction && battle().effectList.empty() && foe().effectList.empty();
+            });
+
+            const SpecialSkill& special = specialSkill(skillId);
+            const bool strikes = (special.strike || special.touch) && row.paramId > 0 && skillId != kPowerTheft;
+            if (strikes && row.target != tables::SkillTarget::kFriends) {
+                EXPECT_GT(lost(foe(1)) + lost(foe(2)), 0);
+            }
+            for (const int id : {row.buffId, row.buffId2}) {
+                if (cfg().halo.find(id)) {
+                    EXPECT_EQ(std::ranges::count(battle().haloList, id, &BattleHalo::id), 1);
+                } else if (id > 0) {
+                    EXPECT_THAT(driver.log().substr(logged), testing::HasSubstr(fmt::format("添加buff{}", id)));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(Skills, AZoneDeepensDamageWhileOneStandsInIt) {

@@ -124,6 +124,20 @@ TEST_F(Unit, ASuperSkillWaitsForTheTapAndTakesTheHighestCostItCanPay) {
         "the next period", [&] { return ally().curAction == 1000; }, 2.1);
 }
 
+TEST_F(Unit, ATapJustAfterADebuffLandsDoesNotLeaveItBusyForGood) {
+    for (const auto debuff : {Buff::FROZEN, Buff::CHARM}) {
+        stageVeteran("", BATTLE_TYPE_PVE);
+        ally().updatePower(kPowerReady);
+        driver.waitUntil("readiness", [&] { return ally().canSuperSkill; });
+        // In a crowd it has to step aside first.
+        if (debuff == Buff::CHARM) ally(2).setPosition(ally().position());
+        put(debuff, ally(), {.time = 0.3});
+        ally().onSkill();
+        driver.wait(4);
+        EXPECT_FALSE(ally().curAction) << debuff;
+    }
+}
+
 TEST_F(Unit, AHitIsCounteredFirstAndReflectedOnlyByASurvivor) {
     foe().attr.atkBack = 1e6;
     foe().attr.phyAtk = 200;

@@ -84,10 +84,10 @@ void BattleHalo::updateTarget(double dt) {
 }
 
 Units BattleHalo::unitsInReach() const {
-    const Members members = calculateHaloTargetType(actionId);
+    const Members targetType = calculateHaloTargetType(actionId);
     const auto near = battleUtils::calculateScopeTarget(caster, Pick::Anyone, Scope::all(config.range));
-    Units units = members == Members::FriendsAndCaster ? near.friends : near.enemies;
-    if (members != Members::Enemies) units.push_back(&caster);
+    Units units = targetType == Members::FriendsAndCaster ? near.friends : near.enemies;
+    if (targetType != Members::Enemies) units.push_back(&caster);
     return units;
 }
 

@@ -84,6 +84,8 @@ void BattleMember::anChaos() {
 
 void BattleMember::unChaos() {
     if (isBuilding) return;
+    // A step that is stopped would leave the unit stepping for good.
+    if (curAction == kStepping) return;
     stopCurAction();
     anIdle();
 }
@@ -123,10 +125,10 @@ void BattleMember::anAttack() {
 }
 
 void BattleMember::anSkill(int skillId) {
-    if (!mayPlay() || isDead) return;
+    // Without the movement, nothing would ever free the unit.
+    if (!mayPlay() || isDead) return finishCast();
     const std::string movement = fmt::format("skill{}", skillId);
     if (!armature->hasMovement(movement)) {
-        // No end of the movement would ever free the unit.
         cclog("model %d cannot cast skill %d", curIcon, skillId);
         return interruptAction();
     }

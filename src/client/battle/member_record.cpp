@@ -11,7 +11,7 @@ using namespace BattleConfig;
 using protocol::BattleMemberData;
 
 /// Column and row of each slot, in grid cells behind the side's edge of the field.
-constexpr std::array<Vec2, 5> kStartGrid = {{{0, 22}, {8, 15}, {16, 20}, {24, 24}, {32, 17.5}}};
+constexpr std::array<Vec2, 5> startGrid = {{{0, 22}, {8, 15}, {16, 20}, {24, 24}, {32, 17.5}}};
 constexpr int kGeneral = 1;
 constexpr double kUsualActionPeriod = 2;
 /// Far beyond any real attribute, and far below what overflows in a formula.
@@ -94,7 +94,7 @@ std::optional<MemberRecord> readSummon(const BattleMemberData& summon) {
 }
 
 Vec2 startOf(Side side, size_t slot) {
-    const Vec2 cell = kStartGrid.at(slot);
+    const Vec2 cell = startGrid.at(slot);
     const double behind = cell.x * MAP_GRID_WIDTH;
     return {side == SIDE_ATTACK ? -behind : engine::kDesignSize.width + behind, cell.y * MAP_GRID_HEIGHT};
 }
@@ -107,7 +107,7 @@ std::vector<MemberRecord> readLineUp(const LineUp& members, Side side, Type type
 
     std::vector<MemberRecord> records;
     for (const BattleMemberData* member : sorted) {
-        if (records.size() == kStartGrid.size()) {
+        if (records.size() == startGrid.size()) {
             cclog("a line-up of %d is cut to its first five", members.size());
             break;
         }

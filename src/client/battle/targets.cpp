@@ -104,9 +104,9 @@ std::optional<TargetChoice> chooseTargets(const SkillRow& row, BattleMember& uni
     return TargetChoice{unitsInside(candidates, area), reference->position(), area};
 }
 
-UnitsBySide calculateScopeTarget(const BattleMember& centre, Pick pick, const Scope& scope) {
+UnitsBySide calculateScopeTarget(const BattleMember& centre, Pick pickFlag, const Scope& scope) {
     UnitsBySide found;
-    const Units candidates = scope.includeDead ? centre.getAll(pick) : centre.getAllAlive(pick);
+    const Units candidates = scope.includeDead ? centre.getAll(pickFlag) : centre.getAllAlive(pickFlag);
     for (BattleMember* unit : unitsInside(candidates, rectOf(centre, scope))) {
         if (unit != &centre) (unit->side == centre.side ? found.friends : found.enemies).push_back(unit);
     }
@@ -114,6 +114,7 @@ UnitsBySide calculateScopeTarget(const BattleMember& centre, Pick pick, const Sc
 }
 
 Units calculateSkillTargets(const SkillRow& row, BattleMember& unit) {
+    if (row.target != SkillTarget::kCaster && row.rangeType == RangeType::kAll) return candidatesOf(unit, row.target);
     return chooseTargets(row, unit).value_or(TargetChoice{}).units;
 }
 

@@ -52,8 +52,8 @@ Units candidatesOf(const BattleMember& unit, tables::SkillTarget kind);
 std::optional<TargetChoice> chooseTargets(const tables::SkillRow& row, BattleMember& unit);
 
 /// The units around the centre, which is never among them.
-UnitsBySide calculateScopeTarget(const BattleMember& centre, Pick pick, const Scope& scope);
-/// The units of `chooseTargets`.
+UnitsBySide calculateScopeTarget(const BattleMember& centre, Pick pickFlag, const Scope& scope);
+/// The units of `chooseTargets`, except that a row for all candidates leaves them in their line-up order.
 Units calculateSkillTargets(const tables::SkillRow& row, BattleMember& unit);
 /// The units of a kind in the row's area, centred on the unit.
 Units calculateTargetSkillTargets(const tables::SkillRow& row, const BattleMember& unit, tables::SkillTarget kind);
