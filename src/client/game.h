@@ -90,6 +90,7 @@ public:
     /// The storage keys of this account's progress in the guide.
     std::string finishGuideKey() const { return "finishGuide_" + passport; }
     std::string historyPointKey() const { return "historuPoint_" + passport; }
+    void storeGuideProgress(const std::string& finishGuide, int historyPoint) const;
 
     /// Tell the guide what has happened. A code without a value leaves the last value in place.
     void triggerGuide(GuideTrigger code, std::optional<int> value = {});
@@ -173,7 +174,6 @@ private:
     void heartbeat();
     void flushChatData();
     void rearm(engine::Timer& timer, double seconds, std::function<void()> callback);
-    void storeGuideProgress(const std::string& finishGuide, int historyPoint) const;
 
     void onConnected();
     void onConnectFailed();

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/backend/window.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/page_view.h"
 #include "tests/support/engine_driver.h"
@@ -23,6 +24,15 @@ TEST(GalleryTest, EveryKindOfWidgetIsDrawnAndAnswers) {
     EXPECT_TRUE(driver.find<CheckBox>("check").isSelected());
     EXPECT_EQ(driver.find<PageView>().currentPage(), 1);
     driver.screenshot("widget_gallery");
+}
+
+/// For trying a real mouse and keyboard; run it alone, with --gtest_also_run_disabled_tests.
+TEST(GalleryTest, DISABLED_InAWindow) {
+    Window window("Widgets");
+    testkit::EngineDriver driver;
+    testkit::addGallery(driver);
+    driver.scene().addBackKeyListener([] { director().end(); });
+    window.run(director());
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// Points at the spot that the player should touch.
+#pragma once
+
+#include <optional>
+
+#include "client/logic/guide/guide_overlay.h"
+
+namespace morvex {
+
+struct GuidePointer {
+    /// Without one, the overlay points at `point`.
+    engine::Node* widget = nullptr;
+    engine::Vec2 point;
+    std::optional<std::string> text;
+    /// A `GuideDirection`; any other number shows no finger.
+    int arrow = 0;
+    /// Only touches inside the circle get through.
+    bool masking = false;
+};
+
+/// It keeps to its widget. While that is gone, hidden or under another screen or dialog, it steps aside altogether,
+/// since its mask would otherwise leave the player nothing that he can touch.
+class UserGuideLayer : public GuideOverlay {
+public:
+    static UserGuideLayer& showGuide(const GuidePointer& pointer);
+
+    explicit UserGuideLayer(const GuidePointer& pointer);
+    void closeGuide() override;
+
+    /// The middle of the circle.
+    engine::Vec2 spot() const { return marks_.position(); }
+
+protected:
+    void onEnter() override { follow(); }
+
+private:
+    void addFinger(int arrow);
+    void addPromptBox(const std::string& text, int arrow);
+    void follow();
+    bool isCovered() const;
+
+    std::optional<engine::Weak<engine::Node>> widget_;
+    /// Stands on the spot and holds circle, finger and box.
+    engine::Node& marks_;
+    engine::Node& circle_;
+    engine::Node* box_ = nullptr;
+    engine::Vec2 boxOffset_;
+};
+
+}  // namespace morvex

@@ -1,0 +1,206 @@
+#include <fmt/ranges.h>
+#include <gmock/gmock.h>
+
+#include "client/game.h"
+#include "client/guide_anchors.h"
+#include "client/logic/guide/user_guide.h"
+#include "client/logic/guide/user_guide_layer.h"
+#include "client/logic/guide/user_tip_layer.h"
+#include "client/public/factories.h"
+#include "client/screens.h"
+#include "client/views.h"
+#include "client/widgets/dialog.h"
+#include "client/widgets/messages.h"
+#include "engine/io/file_utils.h"
+#include "proto/task.pb.h"
+#include "tests/support/game_driver.h"
+
+namespace morvex {
+namespace {
+
+using namespace engine;
+using testing::HasSubstr;
+
+constexpr GuideTrigger kTrigger{105}, kOtherTrigger{106};
+
+/// A step of a script of the test's own. Its id is 100 * guide + step.
+std::string row(int guide, int step, int trigger, int finish, const std::string& more = R"("reference": "1")") {
+    return fmt::format(R"("{0}": {{"id": {0}, "guideId": {1}, "step": {2}, "conditionPid1": {3}, "conditionPid2": {4}, {5}}})",
+                       100 * guide + step, guide, step, trigger, finish, more);
+}
+
+std::string pointingAt(const std::string& control, const std::string& more = "") {
+    return fmt::format(R"("reference": "HUDLayer", "masking": 1, "controlId": "{}"{})", control, more);
+}
+
+struct GuideEngineTest : testing::Test, testkit::GameDriver {
+    void logInWith(const std::vector<std::string>& rows) {
+        script.write("cfg/cfg_guide.json", fmt::format("{{{}}}", fmt::join(rows, ",")));
+        logIn();
+    }
+    void logIn() {
+        director().files().addSearchPathAtFront(script.path());
+        logInAs("pupil");
+    }
+    void poll() { wait(0.1); }
+    void trigger(GuideTrigger code, std::optional<int> value = {}) {
+        game().triggerGuide(code, value);
+        poll();
+    }
+    static int stepId() { return userGuide().currentStep() ? userGuide().currentStep()->id : 0; }
+    Button& addButton(Vec2 position) {
+        auto button = utils::getUniversalButton("按钮", 24, [this] { ++taps; });
+        return utils::addAt(*game().hud, std::move(button), position);
+    }
+
+    testkit::TempFolder script;
+    int taps = 0;
+};
+
+TEST_F(GuideEngineTest, TriggersStartPreemptAndChainGuides) {
+    logInWith({row(1, 1, 105, 203, R"("reference": "1", "conditionVar1": "7")"), row(2, 1, 106, 203),
+               row(3, 1, 110, 203, R"("reference": "1", "conditionVar1": "1")"),
+               row(4, 1, 110, 206, R"("reference": "1", "conditionVar1": "2")"), row(4, 2, 110, 203)});
+    trigger(kTrigger, 6);
+    EXPECT_EQ(stepId(), 0);
+    trigger(kTrigger, 7);
+    EXPECT_EQ(stepId(), 101);
+    trigger(kOtherTrigger);
+    EXPECT_EQ(stepId(), 201);
+    EXPECT_EQ(findAll<UserTipLayer>().size(), 1u);
+
+    tapAt({640, 360});
+    wait(0.3);
+    EXPECT_EQ(stepId(), 402);
+    tapAt({640, 360});
+    trigger(kOtherTrigger);
+    wait(1);
+    EXPECT_EQ(stepId(), 0);
+    EXPECT_FALSE(globals().globalInUserGuide);
+    EXPECT_EQ(server().lord("pupil").finishguide(), "2;4");
+}
+
+TEST_F(GuideEngineTest, CommittedStepIsResumedAfterARestartAndScrollsTheCity) {
+    logInWith({row(1, 1, 105, 203), row(1, 2, 105, 214, R"("reference": "CampList", "targetStep": 3, "commit": 1)"),
+               row(1, 3, 105, 222, pointingAt("Panel_building_6"))});
+    trigger(kTrigger);
+    tapAt({640, 360});
+    wait(1);
+    EXPECT_EQ(server().lord("pupil").historypointguide(), 102);
+
+    restartClient();
+    logIn();
+    EXPECT_EQ(stepId(), 103);
+    const Vec2 spot = find<UserGuideLayer>().spot();
+    EXPECT_TRUE(game().map->btnSmithy->hitTest(spot));
+    EXPECT_TRUE((Rect{{}, kDesignSize}.contains(spot)));
+}
+
+TEST_F(GuideEngineTest, MaskLetsOnlyItsWidgetThroughButNeverTrapsThePlayer) {
+    logInWith({row(1, 1, 105, 214, pointingAt("Button_battle"))});
+    Button& other = addButton({300, 300});
+    trigger(kTrigger);
+    EXPECT_THAT(log(), HasSubstr("控件找不到Button_battle中断引导"));
+    anchors().Btn_Camp_Pre_Start = addButton({600, 300});
+    screens::ResumeStepGuide();
+    screens::ResumeStepGuide();
+    EXPECT_EQ(findAll<UserGuideLayer>().size(), 1u);
+    tapAt({300, 300});
+    tapAt({600, 300});
+    EXPECT_EQ(taps, 1);
+
+    alert("服务器端异常");
+    step();
+    tapText("确定");
+    EXPECT_THROW(tap(other), Error);
+    anchors().Btn_Camp_Pre_Start->removeFromParent();
+    step();
+    tap(other);
+}
+
+TEST_F(GuideEngineTest, StepThatWaitedForItsControlIsForgottenWhenItEndsOrStops) {
+    logInWith({row(1, 1, 105, 214, pointingAt("Button_battle")), row(1, 2, 105, 215, R"("reference": "CampPre")"),
+               row(2, 1, 106, 214, pointingAt("Button_start"))});
+    trigger(kTrigger);
+    game().finishGuideStep(GuideFinish::CampListOpened);
+    poll();
+    anchors().Btn_Camp_Pre_Start = addButton({600, 300});
+    screens::ResumeStepGuide();
+    EXPECT_EQ(stepId(), 102);
+
+    trigger(kOtherTrigger);
+    screens::StopUserGuide();
+    anchors().Btn_Formation_Start = addButton({300, 300});
+    screens::ResumeStepGuide();
+    EXPECT_EQ(stepId(), 0);
+    EXPECT_EQ(tryFind<UserGuideLayer>(), nullptr);
+}
+
+TEST_F(GuideEngineTest, BadJumpsAreLoggedAndACycleStopsTheGuide) {
+    logInWith({row(1, 1, 105, 214, R"("reference": "A", "targetStep": 2, "commit": 1)"),
+               row(1, 2, 105, 214, R"("reference": "B", "targetStep": 1)"),
+               row(2, 1, 106, 214, R"("reference": "A", "targetStep": 9)")});
+    trigger(kTrigger);
+    wait(1);
+    EXPECT_EQ(stepId(), 0);
+    EXPECT_THAT(log(), HasSubstr("go round in a circle"));
+    EXPECT_EQ(log().find("circle"), log().rfind("circle"));
+    trigger(kOtherTrigger);
+    EXPECT_EQ(stepId(), 201);
+    EXPECT_THAT(log(), HasSubstr("跳步出错，不存在可跳步骤9"));
+}
+
+TEST_F(GuideEngineTest, StepsThatTheEngineJudgesItself) {
+    const std::string unseen = R"("reference": "elsewhere")";
+    logInWith({row(1, 1, 105, 211, unseen + R"(, "conditionVar2": "1021")"), row(1, 2, 105, 212, unseen),
+               row(1, 3, 105, 207, unseen), row(1, 4, 105, 203, unseen + R"(, "postAction": 301)")});
+    server().setTimedPushes(false);
+    trigger(kTrigger);
+    poll();
+    EXPECT_EQ(stepId(), 101);
+    General& strongest = game().role->generals.at(0);
+    strongest.cfgGeneralId = 1021;
+    strongest.power = 1'000'000;
+    game().role->generals.at(1).equip_weapon = 20111;
+    wait(0.3);
+    EXPECT_EQ(stepId(), 102);
+
+    strongest.equip_weapon = 20111;
+    alert("挡在前面");
+    wait(0.3);
+    EXPECT_EQ(stepId(), 103);
+    tapText("确定");
+    poll();
+    EXPECT_EQ(stepId(), 104);
+
+    alert("挡在前面");
+    game().finishGuideStep(GuideFinish::TipBarTapped);
+    wait(0.2);
+    EXPECT_EQ(tryFind<Dialog>(), nullptr);
+}
+
+TEST_F(GuideEngineTest, TaskIsAskedForNoFasterThanItIsAnswered) {
+    logInWith({row(1, 1, 105, 213, R"("reference": "TaskPanel", "conditionVar2": "12")")});
+    bool silent = true;
+    server().scriptAll([&](const std::string& type) {
+        return type == "CheckTask" ? localserver::Script{.ignore = silent, .body = ""} : localserver::Script{};
+    });
+    const auto asked = [&] { return server().requestsOf<protocol::CheckTaskRequest>().size(); };
+    trigger(kTrigger);
+    wait(2.5);
+    EXPECT_EQ(asked(), 3u);
+    EXPECT_NE(game().lastRequestType, "CheckTask");
+    silent = false;
+    wait(10);
+    EXPECT_THAT(asked(), testing::AllOf(testing::Gt(20u), testing::Lt(50u)));
+
+    game().finishGuideStep(GuideFinish::TaskDone, 13);
+    poll();
+    EXPECT_EQ(stepId(), 101);
+    game().finishGuideStep(GuideFinish::TaskDone, 12);
+    poll();
+    EXPECT_EQ(stepId(), 0);
+}
+
+}  // namespace
+}  // namespace morvex
