@@ -58,20 +58,6 @@ void openFuncLayer() {
     unwritten("FuncLayer");
 }
 
-bool checkGuideHasFinish(int) {
-    return false;
-}
-
-void StartStepGuide(const tables::GuideRow&) {
-    unwritten("UserGuide");
-}
-
-// The guide's timer calls these ten times a second, so they stay silent.
-void globalCheckGuideStart() {}
-void globalCheckGuideFinish() {}
-void StopUserGuide() {}
-void ResumeStepGuide() {}
-
 void openGeneralPanel(GeneralTab) {
     unwritten("GeneralPanel");
 }

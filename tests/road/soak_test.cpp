@@ -34,7 +34,7 @@ class Episode : public testkit::GameDriver {
 public:
     explicit Episode(int seed)
         : random_(seed), account_(seed % 2 == 0 ? localserver::kVeteran : "novice"), garbles_(seed % 4 >= 2) {
-        logInAs(account_);
+        logInAs(account_, testkit::Tutorial::Ahead);
     }
 
     void playUnderFaults(double seconds) {

@@ -6,6 +6,7 @@
 #include "engine/io/file_utils.h"
 #include "engine/io/http_client.h"
 #include "localserver/rules/lords.h"
+#include "localserver/rules/veteran.h"
 #include "tests/support/paths.h"
 #include "tests/support/real_time.h"
 #include "tests/support/server_options.h"
@@ -83,10 +84,11 @@ void GameDriver::connectAs(const std::string& account) {
     game.connect(host(), gate.port);
 }
 
-void GameDriver::logInAs(const std::string& account) {
+void GameDriver::logInAs(const std::string& account, Tutorial tutorial) {
     server().edit(account, [&](localserver::Context& context) {
         if (account == localserver::kVeteran || localserver::findLord(context.view(), account)) return;
-        localserver::addLord(context.cfg, context.world(), account, account, kFirstGeneral, context.now);
+        auto& lord = localserver::addLord(context.cfg, context.world(), account, account, kFirstGeneral, context.now);
+        if (tutorial == Tutorial::Finished) localserver::finishTutorial(context.cfg, lord);
     });
     connectAs(account);
     waitForMainScene();

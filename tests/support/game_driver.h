@@ -11,6 +11,9 @@
 
 namespace testkit {
 
+/// For a lord whom the driver creates.
+enum class Tutorial { Finished, Ahead };
+
 /// Starts at the update screen of a fresh installation. The server is polled once a step, and a step waits in real
 /// time for pending HTTP requests, so every run of a test is the same.
 class GameDriver : public Driver {
@@ -30,7 +33,7 @@ public:
     void connectAs(const std::string& account);
     /// Connects, and waits until the main scene has loaded and the first push has come. An account without a lord
     /// gets a new one of its own name first; `localserver::kVeteran` has a high-level lord.
-    void logInAs(const std::string& account);
+    void logInAs(const std::string& account, Tutorial tutorial = Tutorial::Finished);
     /// Waits until the main scene has loaded and the first push has come.
     void waitForMainScene();
     /// Waits until the remembered request has its answer.

@@ -25,8 +25,9 @@ constexpr GuideTrigger kTrigger{105}, kOtherTrigger{106};
 
 /// A step of a script of the test's own. Its id is 100 * guide + step.
 std::string row(int guide, int step, int trigger, int finish, const std::string& more = R"("reference": "1")") {
-    return fmt::format(R"("{0}": {{"id": {0}, "guideId": {1}, "step": {2}, "conditionPid1": {3}, "conditionPid2": {4}, {5}}})",
-                       100 * guide + step, guide, step, trigger, finish, more);
+    return fmt::format(
+        R"("{0}": {{"id": {0}, "guideId": {1}, "step": {2}, "conditionPid1": {3}, "conditionPid2": {4}, {5}}})",
+        100 * guide + step, guide, step, trigger, finish, more);
 }
 
 std::string pointingAt(const std::string& control, const std::string& more = "") {
@@ -40,7 +41,7 @@ struct GuideEngineTest : testing::Test, testkit::GameDriver {
     }
     void logIn() {
         director().files().addSearchPathAtFront(script.path());
-        logInAs("pupil");
+        logInAs("pupil", testkit::Tutorial::Ahead);
     }
     void poll() { wait(0.1); }
     void trigger(GuideTrigger code, std::optional<int> value = {}) {

@@ -76,13 +76,13 @@ void playCampaign(const tables::Config& cfg, protocol::RoleData& role) {
     }
 }
 
+}  // namespace
+
 void finishTutorial(const tables::Config& cfg, Lord& lord) {
     std::set<int> guides;
     for (const tables::GuideRow& step : cfg.guide) guides.insert(step.guideId);
     lord.set_finishguide(fmt::format("{}", fmt::join(guides, ";")));
 }
-
-}  // namespace
 
 Lord& addVeteran(const tables::Config& cfg, World& world, const std::string& passport, Millis now) {
     Lord& lord = addLord(cfg, world, passport, kVeteranName, kFigure, now);

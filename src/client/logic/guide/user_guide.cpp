@@ -76,7 +76,8 @@ bool strongestGeneralIsArmed() {
 
 bool onlyCityIsOpen() {
     return game().hud && std::ranges::all_of(runningScene().children(), [](const Node* layer) {
-               return layer == game().hud.get() || layer == game().map.get() || dynamic_cast<const UserGuideLayer*>(layer);
+               return layer == game().hud.get() || layer == game().map.get() ||
+                      dynamic_cast<const UserGuideLayer*>(layer);
            });
 }
 
@@ -189,7 +190,8 @@ bool UserGuide::guideIsFinish(const Step& step) {
     const bool wasReported = game().lastFinishGuideCond == code;
     switch (code) {
         case GuideFinish::Always: return true;
-        case GuideFinish::GeneralOwned: return game().role && game().role->findGeneralByCfgId(numberIn(step.conditionVar2));
+        case GuideFinish::GeneralOwned:
+            return game().role && game().role->findGeneralByCfgId(numberIn(step.conditionVar2));
         case GuideFinish::WeaponWorn: return game().role && strongestGeneralIsArmed();
         case GuideFinish::OnlyCityOpen: return onlyCityIsOpen();
         case GuideFinish::BattleRunning: return static_cast<bool>(game().battleMain);

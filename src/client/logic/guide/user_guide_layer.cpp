@@ -68,7 +68,8 @@ void UserGuideLayer::follow() {
     const Vec2 corner = spot() + boxOffset_;
     const Size size = box_->contentSize();
     box_->setPosition(Vec2{std::max(0.0, std::min(corner.x, kDesignSize.width - size.width)),
-                           std::max(0.0, std::min(corner.y, kDesignSize.height - size.height))} - spot());
+                           std::max(0.0, std::min(corner.y, kDesignSize.height - size.height))} -
+                      spot());
 }
 
 bool UserGuideLayer::isCovered() const {
