@@ -28,7 +28,8 @@ TEST(GalleryTest, EveryKindOfWidgetIsDrawnAndAnswers) {
 
 /// For trying a real mouse and keyboard; run it alone, with --gtest_also_run_disabled_tests.
 TEST(GalleryTest, DISABLED_InAWindow) {
-    Window window("Widgets");
+    // Never closed, for the same reason as the offscreen one.
+    static Window& window = *new Window("Widgets");
     testkit::EngineDriver driver;
     testkit::addGallery(driver);
     driver.scene().addBackKeyListener([] { director().end(); });

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "client/game.h"
-#include "client/logic/guide/guide_overlay.h"
+#include "client/globals.h"
 #include "client/scene.h"
 #include "client/views.h"
 #include "client/widgets/overlays.h"

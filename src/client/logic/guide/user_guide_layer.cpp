@@ -20,6 +20,10 @@ bool isFirstBattleHead(const Node* widget) {
                       widget == anchors().First_Battle_General_Head3.get());
 }
 
+bool isInView(const Node& widget) {
+    return widget.isShown() && Rect{{}, kDesignSize}.contains(widget.worldBounds().center());
+}
+
 }  // namespace
 
 UserGuideLayer& UserGuideLayer::showGuide(const GuidePointer& pointer) {
@@ -60,7 +64,7 @@ void UserGuideLayer::addPromptBox(const std::string& text, int arrow) {
 }
 
 void UserGuideLayer::follow() {
-    const bool canBeTouched = !widget_ || (*widget_ && (*widget_)->isShown());
+    const bool canBeTouched = !widget_ || (*widget_ && isInView(**widget_));
     setVisible(canBeTouched && !isCovered());
     if (widget_ && canBeTouched) marks_.setPosition((*widget_)->worldBounds().center());
     if (!box_) return;

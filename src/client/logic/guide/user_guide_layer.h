@@ -18,8 +18,8 @@ struct GuidePointer {
     bool masking = false;
 };
 
-/// It keeps to its widget. While that is gone, hidden or under another screen or dialog, it steps aside altogether,
-/// since its mask would otherwise leave the player nothing that he can touch.
+/// It keeps to its widget. While that is gone, out of view or under another screen or dialog, it steps aside
+/// altogether, since its mask would otherwise leave the player nothing that he can touch.
 class UserGuideLayer : public GuideOverlay {
 public:
     static UserGuideLayer& showGuide(const GuidePointer& pointer);

@@ -1,0 +1,49 @@
+#include <malloc.h>
+
+#include <fstream>
+
+#include "bench/measure.h"
+#include "engine/backend/window.h"
+#include "engine/graphics/draw_list.h"
+#include "tests/support/tutorial.h"
+
+namespace bench {
+namespace {
+
+/// Draws often enough for every picture on the way to reach the graphics driver.
+class DrawingDriver : public testkit::GameDriver {
+protected:
+    void beforeStep() override {
+        GameDriver::beforeStep();
+        if (++steps_ % 20 != 0) return;
+        engine::director().draw(list_);
+        testkit::offscreenWindow().render(list_);
+    }
+
+private:
+    int steps_ = 0;
+    engine::DrawList list_;
+};
+
+double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    double kilobytes = 0;
+    for (std::string word; status >> word && word != "VmHWM:";) continue;
+    status >> kilobytes;
+    return kilobytes / 1024;
+}
+
+/// From the update screen to the end of the tutorial. The figure includes the local server and the software renderer.
+void wholeRoad(benchmark::State& state) {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << 5;  // Forgets the peak of the benchmarks before.
+    for (auto _ : state) {
+        DrawingDriver driver;
+        testkit::playTutorial(driver, "pupil");
+    }
+    state.counters["peak_rss_mb"] = peakMegabytes();
+}
+BENCHMARK(wholeRoad)->Iterations(1);
+
+}  // namespace
+}  // namespace bench

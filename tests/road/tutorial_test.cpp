@@ -1,0 +1,42 @@
+#include "tests/support/tutorial.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "client/game.h"
+#include "client/globals.h"
+#include "client/logic/guide/user_guide_layer.h"
+
+namespace morvex {
+namespace {
+
+TEST(TutorialTest, APlayerWhoOnlyTapsWhereItPointsWinsTheFirstStages) {
+    testkit::GameDriver driver;
+    std::set<int> obeyed;
+    testkit::playTutorial(driver, "pupil", [&](int stepId) {
+        if (obeyed.insert(stepId).second) driver.screenshot(fmt::format("guide_{}", stepId));
+    });
+    driver.wait(1);
+
+    EXPECT_THAT(obeyed,
+                testing::IsSupersetOf({101, 201, 301, 401, 501, 502, 503, 504, 505, 506, 507, 701, 801, 902, 1001}));
+    EXPECT_TRUE(game().role->findCampRecord(100101) && game().role->findCampRecord(100102));
+    EXPECT_THAT(driver.server().lord("pupil").finishguide(), testing::EndsWith(";10"));
+    EXPECT_FALSE(globals().globalInUserGuide);
+}
+
+TEST(TutorialTest, APlayerWhoLeavesHalfWayIsTakenUpAgainInTheCity) {
+    testkit::GameDriver driver;
+    driver.logInAs("pupil", testkit::Tutorial::Ahead);
+    for (const int stage : {100101, 100102}) {
+        testkit::followGuideUntil(driver, "the picker", [] { return game().viewName == "UIFormation"; });
+        driver.restartClient();
+        driver.logInAs("pupil");
+        EXPECT_TRUE(game().map->btnCamp->hitTest(driver.find<UserGuideLayer>().spot()));
+        testkit::followGuideUntil(driver, "the victory", [&] { return game().role->findCampRecord(stage) != nullptr; });
+    }
+}
+
+}  // namespace
+}  // namespace morvex
