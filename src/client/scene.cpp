@@ -22,6 +22,7 @@ void SceneManager::enterMainScene() {
 
 void SceneManager::enterGangWorldScene() {
     auto next = screens::makeWorldMapScene();
+    if (!next) return;
     gangWordScene = *next;
     replaceScene(std::move(next));
 }

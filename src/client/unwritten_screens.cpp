@@ -14,7 +14,7 @@ void unwritten(const char* screen) {
 
 std::unique_ptr<engine::Scene> makeWorldMapScene() {
     unwritten("WorldMapScene");
-    return std::make_unique<engine::Scene>();
+    return nullptr;
 }
 
 // These open nothing and are called all the time, so they stay silent.

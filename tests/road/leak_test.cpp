@@ -64,10 +64,11 @@ TEST_F(LeakTest, ScreensOfTheCityLeaveNothingBehind) {
         tap("Button_sweep");
         waitForText("第1轮：");
         tap("Button_close");
+        tap("Button_100101");
         tap("Button_battle");
         for (int screen = 0; screen < 3; ++screen) tap("Button_close");
         morvex::scene().enterMainScene();
-        waitForMainScene();
+        waitUntil("the city", [] { return game().hud.get() != nullptr; });
     });
 }
 

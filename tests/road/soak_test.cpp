@@ -53,7 +53,9 @@ public:
         ASSERT_FALSE(Wait::isShown() || scene().childByTag(ORDER_CONNECT)) << describe();
         for (const double end = elapsed_ + kWayHomeSeconds; !isHome();) {
             ASSERT_LT(elapsed_, end) << "no way back to the city from " << describe();
-            act();
+            const Node* closeButton = tryFind("Button_close");
+            if (closeButton && random_.uniform() < 0.5) tapAt(closeButton->worldBounds().center());
+            if (!isHome()) act();
         }
     }
 

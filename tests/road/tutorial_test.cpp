@@ -7,6 +7,7 @@
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/logic/guide/user_guide_layer.h"
+#include "client/views.h"
 
 namespace morvex {
 namespace {

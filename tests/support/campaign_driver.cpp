@@ -5,7 +5,7 @@
 #include "client/game.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/views.h"
-#include "localserver/rules/lords.h"
+#include "localserver/rules/veteran.h"
 
 namespace testkit {
 
@@ -22,7 +22,8 @@ constexpr engine::Vec2 kEmptyCorner{1270, 300};
 
 void CampaignDriver::foundLord(const std::string& account, int general) {
     server().edit(account, [&](localserver::Context& context) {
-        localserver::addLord(context.cfg, context.world(), account, account, general, context.now);
+        auto& lord = localserver::addLord(context.cfg, context.world(), account, account, general, context.now);
+        localserver::finishTutorial(context.cfg, lord);
     });
     logInAs(account);
 }
