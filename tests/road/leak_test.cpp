@@ -64,6 +64,7 @@ TEST_F(LeakTest, ScreensOfTheCityLeaveNothingBehind) {
         tap("Button_sweep");
         waitForText("第1轮：");
         tap("Button_close");
+        dismissNotices();
         tap("Button_100101");
         tap("Button_battle");
         for (int screen = 0; screen < 3; ++screen) tap("Button_close");

@@ -6,7 +6,6 @@
 #include "client/public/cfg.h"
 #include "engine/ui/image_view.h"
 #include "localserver/rules/holdings.h"
-#include "localserver/rules/lords.h"
 #include "localserver/rules/veteran.h"
 #include "tests/support/game_driver.h"
 
@@ -25,6 +24,7 @@ struct FormationTest : testing::Test, testkit::GameDriver {
     FormationTest() {
         server().edit("picker", [](Context& context) {
             localserver::addLord(context.cfg, context.world(), "picker", "picker", kZhaoYun, context.now);
+            localserver::finishTutorial(context.cfg, context.lord());
             context.role().clear_generalsdata();
             for (const int id :
                  {kLiaoHua, kZhouCang, kXiahouYuan, kXiaoQiao, kZhaoYun, kCrossbow, kCrossbow, kCrossbow})

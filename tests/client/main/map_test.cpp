@@ -71,8 +71,8 @@ TEST_F(CityMapTest, LeavingForTheWorldMapEndsTheCityAndKeepsThePublicSheets) {
     EXPECT_TRUE(shows("20级开放"));
     wait(1.1);
     pretend([](Role& role) { role.level = 20; });
-    tap("Panel_building_12");
-    EXPECT_EQ(&scene(), morvex::scene().gangWordScene.get());
+    EXPECT_TRUE(opens("WorldMapScene", [this] { tap("Panel_building_12"); }));
+    morvex::scene().replaceScene(std::make_shared<engine::Scene>());
     EXPECT_FALSE(game().map || game().hud);
     EXPECT_FALSE(director().spriteFrames().hasSheet("GUI/MAP_MA~10.plist"));
     EXPECT_TRUE(director().spriteFrames().hasSheet("GUI/UI_PUB~11.plist"));
