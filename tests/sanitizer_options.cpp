@@ -6,3 +6,8 @@
 extern "C" const char* __asan_default_options() {
     return "intercept_tls_get_addr=0";
 }
+
+/// On a desktop, SDL tries the session bus as it starts, and that library keeps a buffer when there is none.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so";
+}

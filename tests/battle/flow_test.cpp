@@ -1,4 +1,5 @@
 // A fight as the screens and the server see it: set-up, controls, end, reports and replies.
+#include "client/battle/battle_result.h"
 #include "client/battle/pick_ups.h"
 #include "client/game.h"
 #include "client/net/dispatcher.h"
@@ -169,6 +170,18 @@ TEST_F(Flow, ARefusedResultClosesTheFight) {
         driver.wait(1.3);
         EXPECT_EQ(driver.shows(ErrorCode("REQUEST_PARAM_INVALID")), kind == CAMP);
         EXPECT_TRUE(!game().battleMain && game().battleDeadCount == 0 && host.calls.empty());
+    }
+}
+
+TEST_F(Flow, AFightWhoseAnswerNeverComesLetsThePlayerGo) {
+    for (const bool cardIsShown : {false, true}) {
+        stage(fightOf(CAMP));
+        battle().surrender();
+        if (cardIsShown) BattleResult::show(false, 0, CAMP, {}, battle(), [] {});
+        driver.wait(64);
+        EXPECT_TRUE(game().battleMain);
+        driver.wait(1.2);
+        EXPECT_EQ(static_cast<bool>(game().battleMain), cardIsShown);
     }
 }
 

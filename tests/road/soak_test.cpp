@@ -11,8 +11,8 @@
 #include "client/widgets/overlays.h"
 #include "engine/graphics/draw_list.h"
 #include "engine/scene/input.h"
-#include "engine/ui/widget.h"
-#include "tests/support/game_driver.h"
+#include "engine/ui/button.h"
+#include "tests/support/new_player.h"
 
 namespace morvex {
 namespace {
@@ -34,7 +34,8 @@ class Episode : public testkit::GameDriver {
 public:
     explicit Episode(int seed)
         : random_(seed), account_(seed % 2 == 0 ? localserver::kVeteran : "novice"), garbles_(seed % 4 >= 2) {
-        logInAs(account_, testkit::Tutorial::Ahead);
+        const bool hasNoLordYet = seed % 8 == 1 || seed % 8 == 7;
+        hasNoLordYet ? testkit::logInByTaps(*this, account_) : logInAs(account_, testkit::Tutorial::Ahead);
     }
 
     void playUnderFaults(double seconds) {
@@ -95,7 +96,9 @@ private:
 
     void act() {
         const double choice = random_.uniform();
-        if (choice < 0.65) {
+        if (choice < 0.2 && misbehaves_) {
+            pressOn();
+        } else if (choice < 0.65) {
             tapAt(somewhereOnAWidget());
         } else if (choice < 0.85) {
             tapAt(anywhere());
@@ -103,12 +106,23 @@ private:
             drag(anywhere(), anywhere(), 0.1);
         } else if (choice < 0.99) {
             director().input().insertText(pick({"a", "汉", "\xff"}));
-        } else {
+        } else if (misbehaves_) {
+            // Quitting is no way home, and if he always quit he would never get far.
             pressBack();
+            if (shows("是否退出游戏") && random_.uniform() < 0.9)
+                tapAt(findAll<Button>().back()->worldBounds().center());
         }
         step(random_.between(1, 30));
         director().draw(frame_);
         if (director().hasEnded()) comeBack();
+    }
+
+    /// Chance alone would seldom get as far as a fight, and give most up at once.
+    void pressOn() {
+        if (game().battleMain) return wait(3);
+        for (const char* name : {"Button_start", "Button_battle", "Button_100101", "Panel_building_11", "Button_4"}) {
+            if (const Node* button = tryFind(name)) return tapAt(button->worldBounds().center());
+        }
     }
 
     void comeBack() {

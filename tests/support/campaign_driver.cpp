@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "client/battle/battle_result.h"
 #include "client/game.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/views.h"
@@ -14,7 +15,6 @@ using namespace morvex;
 namespace {
 
 constexpr double kLongestStage = 320;
-constexpr int kResultCardTag = 4;
 constexpr double kGlance = 0.5;
 constexpr engine::Vec2 kEmptyCorner{1270, 300};
 
@@ -50,7 +50,7 @@ void CampaignDriver::fightUntil(const std::string& what, const std::function<boo
 }
 
 void CampaignDriver::fightToTheEnd() {
-    fightUntil("the result card shows", [this] { return scene().childByTag(kResultCardTag) != nullptr; });
+    fightUntil("the result card shows", BattleResult::isShown);
 }
 
 void CampaignDriver::dismissResult() {

@@ -161,6 +161,7 @@ private:
     void offerSuperSkill(BattleMember& unit);
 
     void createBattleData(BattleMember& unit);
+    void report();
 
     // The replies (battle_replies.cpp)
 

@@ -3,15 +3,20 @@
 #include "client/battle/battle_halo.h"
 #include "client/battle/battle_media.h"
 #include "client/battle/battle_member.h"
+#include "client/battle/battle_result.h"
 #include "client/battle/pick_ups.h"
 #include "client/battle/result_message.h"
 #include "client/battle/skill_effect.h"
 #include "client/game.h"
+#include "client/public/error_code.h"
 #include "engine/scene/action.h"
 
 namespace morvex {
 
 using namespace BattleConfig;
+
+/// Long enough for the heartbeat to notice a lost connection, and for the result to go out again.
+constexpr double kLongestWaitForAnswer = 65;
 
 void Battle::checkBattleEnd() {
     const bool lost = attSize == 0 || runningTime <= 0;
@@ -32,7 +37,7 @@ void Battle::surrender() {
 
 void Battle::endBattle(bool givenUp) {
     timeScheduler.cancel();
-    if (givenUp) return sendResultMessage(*this);
+    if (givenUp) return report();
 
     for (const auto& [index, unit] : heroAll) {
         if (unit->isDead) continue;
@@ -43,7 +48,17 @@ void Battle::endBattle(bool givenUp) {
     for (const auto& [index, unit] : heroAll) createBattleData(*unit);
     clearField();
     for (const auto& [index, unit] : heroAll) unit->anWin();
-    scheduleOnce(1, [this] { sendResultMessage(*this); });
+    scheduleOnce(1, [this] { report(); });
+}
+
+/// A decided fight cannot be given up, so an answer that is lost or unreadable would hold the player in it for good.
+void Battle::report() {
+    sendResultMessage(*this);
+    scheduleOnce(kLongestWaitForAnswer, [this] {
+        if (BattleResult::isShown()) return;
+        ShowError("SYSTEM_ERROR");
+        abandon();
+    });
 }
 
 void Battle::createBattleData(BattleMember& unit) {

@@ -27,6 +27,10 @@ BattleResult::BattleResult(bool win, int star, BattleConfig::Kind kind, const Ba
     win ? fillWinCard(*panel->root, star, kind, data) : fillLoseCard(*panel->root, kind, data);
 }
 
+bool BattleResult::isShown() {
+    return runningScene().childByTag(kResultTag) != nullptr;
+}
+
 BattleResult& BattleResult::show(bool win, int star, BattleConfig::Kind kind, const BattleResultData& data,
                                  engine::Owner owner, std::function<void()> onDismissed) {
     BattleResult& card = runningScene().addChild(std::unique_ptr<BattleResult>(new BattleResult(win, star, kind, data)),

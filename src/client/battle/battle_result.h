@@ -46,6 +46,8 @@ public:
     static BattleResult& show(bool win, int star, BattleConfig::Kind kind, const BattleResultData& data = {},
                               engine::Owner owner = {}, std::function<void()> onDismissed = {});
 
+    static bool isShown();
+
     bool isClosable() const override { return true; }
     /// Brings back the music of the place beneath.
     void close() override;

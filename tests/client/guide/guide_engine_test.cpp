@@ -114,8 +114,15 @@ TEST_F(GuideEngineTest, MaskLetsOnlyItsWidgetThroughButNeverTrapsThePlayer) {
     step();
     tapText("确定");
     EXPECT_THROW(tap(other), Error);
-    anchors().Btn_Camp_Pre_Start->removeFromParent();
+    anchors().Btn_Camp_Pre_Start->setVisible(false);
     step();
+    tap(other);
+
+    anchors().Btn_Camp_Pre_Start->setVisible(true);
+    step();
+    tapAt({600, 300});
+    EXPECT_THROW(tap(other), Error);
+    tapAt({600, 300});
     tap(other);
 }
 

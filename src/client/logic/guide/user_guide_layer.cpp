@@ -14,6 +14,8 @@ using namespace engine;
 
 namespace {
 
+constexpr int kMostTries = 3;
+
 bool isFirstBattleHead(const Node* widget) {
     return widget && (widget == anchors().First_Battle_General_Head1.get() ||
                       widget == anchors().First_Battle_General_Head2.get() ||
@@ -41,9 +43,7 @@ UserGuideLayer::UserGuideLayer(const GuidePointer& pointer)
     if (pointer.text) addPromptBox(*pointer.text, pointer.arrow);
     addFinger(pointer.arrow);
 
-    addTouchListener({.began = [this, masking = pointer.masking](const Touch& touch) {
-        return masking && !circle_.hitTest(touch.location);
-    }});
+    if (pointer.masking) addTouchListener({.began = [this](const Touch& touch) { return masks(touch.location); }});
     schedule(0, [this] { follow(); });
 }
 
@@ -61,6 +61,12 @@ void UserGuideLayer::addPromptBox(const std::string& text, int arrow) {
     const bool isAbove = arrow == GuideDirectionRightDown || arrow == GuideDirectionLeftDown;
     boxOffset_ = {-size.width / 2 - 150, isAbove ? 80 : -size.height};
     box_ = &utils::addAt(marks_, std::move(box), boxOffset_, anchor::kBottomLeft);
+}
+
+bool UserGuideLayer::masks(Vec2 point) {
+    if (!circle_.hitTest(point)) return tries_ < kMostTries;
+    ++tries_;
+    return false;
 }
 
 void UserGuideLayer::follow() {

@@ -18,8 +18,8 @@ struct GuidePointer {
     bool masking = false;
 };
 
-/// It keeps to its widget. While that is gone, out of view or under another screen or dialog, it steps aside
-/// altogether, since its mask would otherwise leave the player nothing that he can touch.
+/// It keeps to its widget, and never leaves the player without a way on: while the widget is gone, out of view or under
+/// another screen or dialog it steps aside altogether, and its mask gives way once the spot has been tried in vain.
 class UserGuideLayer : public GuideOverlay {
 public:
     static UserGuideLayer& showGuide(const GuidePointer& pointer);
@@ -36,6 +36,7 @@ protected:
 private:
     void addFinger(int arrow);
     void addPromptBox(const std::string& text, int arrow);
+    bool masks(engine::Vec2 point);
     void follow();
     bool isCovered() const;
 
@@ -45,6 +46,8 @@ private:
     engine::Node& circle_;
     engine::Node* box_ = nullptr;
     engine::Vec2 boxOffset_;
+    /// Touches inside the circle that have not ended the step.
+    int tries_ = 0;
 };
 
 }  // namespace morvex
