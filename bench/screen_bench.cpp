@@ -4,6 +4,8 @@
 #include "client/logic/camp/camp_pre.h"
 #include "client/logic/camp/saodang_panel.h"
 #include "client/logic/formation/ui_formation.h"
+#include "client/main/congratulation_panel.h"
+#include "client/main/exchange_dialog.h"
 #include "client/net/dispatcher.h"
 #include "client/public/cfg.h"
 #include "engine/graphics/draw_list.h"
@@ -49,6 +51,7 @@ void screenOpen(benchmark::State& state) {
         [](const std::string& type) { return localserver::Script{.ignore = type == "InitCamp"}; });
     const protocol::ClientMessage progress = progressReply(driver.server().lord(localserver::kVeteran));
     const protocol::SaoDangResponse sweep = tenSweeps();
+    const General general = game().role->generals.front();
     struct Opening {
         std::function<void()> open;
         std::function<void()> answer = [] {};
@@ -59,6 +62,8 @@ void screenOpen(benchmark::State& state) {
         {[&] { screen = &show<CampPre>(cfg().camp.at(kStage), game().role->findCampRecord(kStage)); }},
         {[&] { screen = &show<UIFormation>(FormationOptions{.startBtnText = "开始\n战斗"}); }},
         {[&] { screen = &show<SaodangPanel>(sweep, kStage); }},
+        {[&] { screen = &show<ExchangeDialog>(ExchangeKind::Silver); }},
+        {[&] { screen = &show<CongratulationPanel>(CongratulationPanel::Kind::NewGeneral, general); }},
     };
 
     engine::DrawList list;

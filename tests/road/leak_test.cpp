@@ -2,6 +2,8 @@
 
 #include "client/game.h"
 #include "client/logic/tips/tips.h"
+#include "client/main/congratulation_panel.h"
+#include "client/main/notice_dialogs.h"
 #include "client/net/dispatcher.h"
 #include "client/scene.h"
 #include "client/views.h"
@@ -60,6 +62,12 @@ TEST_F(LeakTest, ScreensOfTheCityLeaveNothingBehind) {
             Tips::createItem(item);
             tapAt({20, 360});
         }
+        const General general = game().role->generals.front();
+        notices::showLevelUp(9, 10);
+        notices::showPostUp(2);
+        notices::showStarUp(general, general);
+        show<CongratulationPanel>(CongratulationPanel::Kind::NewGeneral, general);
+        dismissNotices();
         openFirstStage();
         tap("Button_sweep");
         waitForText("第1轮：");
@@ -90,6 +98,7 @@ TEST_F(LeakTest, LogInScreensLeaveNothingBehind) {
         type("InputBox_account", "pupil");
         tapText("登录");
         waitForWidget("Button_4");
+        tap("Panel_choose");
     });
 }
 
@@ -99,6 +108,10 @@ TEST_F(LeakTest, TwentyFightsInARowLeaveNothingBehind) {
         refill();
         openFirstStage();
         setOut();
+        waitForWidget("Button_pause");
+        wait(0.5);
+        tap("Button_pause");
+        tap("Button_resume");
         fightToTheEnd();
         dismissResult();
         tap("Button_close");

@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kLongestStage = 320;
 constexpr double kGlance = 0.5;
-constexpr engine::Vec2 kEmptyCorner{1270, 300};
 
 }  // namespace
 

@@ -11,6 +11,9 @@
 
 namespace testkit {
 
+/// Where no screen has a control: a tap there only dismisses what is in front.
+constexpr engine::Vec2 kEmptyCorner{1270, 300};
+
 /// For a lord whom the driver creates.
 enum class Tutorial { Finished, Ahead };
 

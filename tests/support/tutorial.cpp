@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kGlance = 0.3;
 constexpr double kPatience = 600;
-constexpr engine::Vec2 kEmptyCorner{1270, 300};
 constexpr int kLastGuide = 10;
 
 const engine::Node& layerInFront(const Driver& driver) {

@@ -48,6 +48,8 @@ void Window::open(const std::string& title, Mode mode) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, mode == Mode::Offscreen ? "1" : "0");
+    // Through GLX, a missing driver ends the program inside Xlib; through EGL it is an error that we can tell.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     require(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0, "no display");
 
