@@ -6,13 +6,17 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/lifetime.h"
+
 namespace engine {
 class Scene;
-}
+class Widget;
+}  // namespace engine
 
 namespace protocol {
 class GetChatMessageResponse;
-}
+class GuardNpcData;
+}  // namespace protocol
 
 namespace tables {
 struct GuideRow;
@@ -20,7 +24,9 @@ struct GuideRow;
 
 namespace morvex {
 
+class AtlasEquipView;
 class LoginView;
+struct Item;
 
 namespace screens {
 
@@ -30,6 +36,8 @@ std::unique_ptr<LoginView> makeLoginScene();
 std::unique_ptr<engine::Scene> makeLoadingScene(std::function<void()> onFinished);
 std::unique_ptr<engine::Scene> makeMainScene();
 std::unique_ptr<engine::Scene> makeWorldMapScene();
+/// The battle-map editor, a developer's scene that the game never enters.
+std::unique_ptr<engine::Scene> makeMapEditScene();
 
 // The tutorial guide
 
@@ -80,6 +88,20 @@ void openBagPanel();
 void openSmithyPanel();
 void openMaterialPanel();
 
+/// The ways to get an item of `cfg_prop` or `cfg_equip`, as a widget for the caller to place in a dialog. Taking a way
+/// first calls `leave`, which closes the screens that the panel sits in, and then opens the way's screen.
+std::unique_ptr<engine::Widget> makeAtlasWayPanel(int itemCfgId, std::function<void()> leave);
+/// The collection book's dialog of one piece of `cfg_equip`. `closeParent` closes the screen that opened it, for a way
+/// taken from its side panel. The generals screen shows its recommended pieces in it, one after another.
+engine::Weak<AtlasEquipView> openAtlasEquipPanel(int equipCfgId, std::function<void()> closeParent);
+/// The sell dialog of a bag entry. Its reply ("SellProp", "SellEquip" or "SellGem") goes to the handlers that the
+/// opening screen registered.
+void openSellPropDialog(const Item& item);
+/// Rebuilds the equipment-bag tab of the open generals screen; nothing while that screen is closed.
+void refreshGeneralBagTab();
+/// Redraws the smithy's crafting tab for the item it shows, while the smithy is open on that tab; otherwise nothing.
+void refreshSmithyComposeTab();
+
 // The campaign, the arena and the activities
 
 enum class ArenaTab { Rank = 1, Ten = 2, Challenge = 3 };
@@ -90,6 +112,8 @@ void openCampList(std::optional<int> chapter = {});
 void openCampStage(int campId);
 void openArenaPanel(ArenaTab tab = ArenaTab::Rank);
 void openTurntablePanel();
+/// Asks for the turntable again ("TurntableInit"); an open turntable redraws its pool and ranking from the reply.
+void reloadTurntablePanel();
 void openServerOpenActivityPanel();
 
 // Random events
@@ -98,6 +122,8 @@ void openBullyPanel(int eventId);
 void openMakeGeneralPanel(int eventId);
 void openBossAttackPanel(int eventId, int ownerId);
 void openTreasureCavePanel(int eventId);
+/// The guard event's panel for one of the bandits that "GuardInit" listed.
+void openGuardPanel(int eventId, const protocol::GuardNpcData& npc);
 
 // The guild
 
@@ -105,6 +131,10 @@ void openGangPanel();
 void openGangApplicationPanel();
 void openGangAngelPanel();
 void openGangGuardPanel();
+/// Another lord's profile ("LookRoleInfo"). With both authorities 1 it only shows him.
+void openGangMemberInfoPanel(int roleId, int targetAuthority, int ownAuthority);
+/// Has the guild compound ask for the guard event's bandits again, while it is the guild window's open tab.
+void refreshGangCompound();
 
 }  // namespace screens
 }  // namespace morvex

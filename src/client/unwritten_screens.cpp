@@ -2,6 +2,7 @@
 #include "client/public/log.h"
 #include "client/screens.h"
 #include "client/views.h"
+#include "engine/ui/widget.h"
 
 namespace morvex::screens {
 namespace {
@@ -14,6 +15,11 @@ void unwritten(const char* screen) {
 
 std::unique_ptr<engine::Scene> makeWorldMapScene() {
     unwritten("WorldMapScene");
+    return nullptr;
+}
+
+std::unique_ptr<engine::Scene> makeMapEditScene() {
+    unwritten("MapEditScene");
     return nullptr;
 }
 
@@ -88,6 +94,26 @@ void openMaterialPanel() {
     unwritten("MaterialPanel");
 }
 
+std::unique_ptr<engine::Widget> makeAtlasWayPanel(int, std::function<void()>) {
+    unwritten("AtlasWayPanel");
+    return nullptr;
+}
+
+engine::Weak<AtlasEquipView> openAtlasEquipPanel(int, std::function<void()>) {
+    unwritten("AtlasEquipPanel");
+    return {};
+}
+
+void openSellPropDialog(const Item&) {
+    unwritten("SellPropDialog");
+}
+
+// Refreshes of screens that cannot be open yet.
+void refreshGeneralBagTab() {}
+void refreshSmithyComposeTab() {}
+void reloadTurntablePanel() {}
+void refreshGangCompound() {}
+
 void openArenaPanel(ArenaTab) {
     unwritten("ArenaPanel");
 }
@@ -114,6 +140,14 @@ void openBossAttackPanel(int, int) {
 
 void openTreasureCavePanel(int) {
     unwritten("TreasureCavePanel");
+}
+
+void openGuardPanel(int, const protocol::GuardNpcData&) {
+    unwritten("GuardPanel");
+}
+
+void openGangMemberInfoPanel(int, int, int) {
+    unwritten("GangMemberInfoPanel");
 }
 
 void openGangPanel() {

@@ -82,6 +82,22 @@ public:
     void close() override = 0;
 };
 
+/// The collection book's dialog of one piece of equipment, as the generals screen leafs through its recommended
+/// pieces in it.
+class AtlasEquipView : public engine::Layer {
+public:
+    /// The dialog's frame, beside which the generals screen lays its strip of pieces.
+    virtual engine::Node& dialogRoot() = 0;
+    /// Whether the side panel (the recipe tree or the ways to get the piece) is drawn out.
+    virtual bool isAttr() const = 0;
+    /// Draws the side panel out for the piece, or back in while it is out.
+    virtual void openAttr(int equipCfgId) = 0;
+    /// Discards a side panel that has been drawn back, so that the next `openAttr` builds it afresh.
+    virtual void dropAttrPanel() = 0;
+    /// Shows another piece in the same dialog.
+    virtual void updateInfo(int equipCfgId) = 0;
+};
+
 /// A running fight.
 class BattleView : public engine::Layer {
 public:

@@ -1,5 +1,6 @@
 // The campaign. A stage costs its stamina and one of the day's fights only when it is won.
 #include "localserver/handlers/handlers.h"
+#include "localserver/rules/claims.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/teams.h"
 #include "proto/battle_result.pb.h"
@@ -10,7 +11,6 @@ namespace {
 
 using namespace protocol;
 using tables::CampRow;
-using Items = google::protobuf::RepeatedPtrField<ItemData>;
 
 constexpr int kBattlefields = 9;
 constexpr double kFullPower = 1200;
@@ -72,10 +72,6 @@ void addDrop(Items& loot, const tables::ItemChestRow& drop) {
     item.set_amount(drop.amount);
 }
 
-std::vector<const tables::ItemChestRow*> dropsOf(const tables::Config& cfg, const BattleMemberData& monster) {
-    return cfg.getItemChestList(cfg.monster.at(monster.cfgid()).itemChest);
-}
-
 void initCamp(Context& context, const InitCampRequest&, InitCampResponse& response) {
     *response.mutable_campdata() = context.role().campdata();
     for (const CampData& record : response.campdata())
@@ -124,22 +120,6 @@ void carryOver(StageFight& fight, const LineUp& reported) {
     *fight.mutable_team() = std::move(survivors);
 }
 
-/// The client rolls the drops, so each chest must be one that a defender of the round can leave, and only once.
-template <class Chests>
-void collectChests(const tables::Config& cfg, StageFight& fight, const LineUp& defenders, const Chests& picked) {
-    std::vector chests(picked.begin(), picked.end());
-    for (const BattleMemberData& monster : defenders) {
-        for (const tables::ItemChestRow* drop : dropsOf(cfg, monster)) {
-            const auto chest =
-                std::ranges::find_if(chests, [&](const auto& one) { return one.cfgid() == drop->itemId; });
-            if (chest == chests.end()) continue;
-            addDrop(*fight.mutable_loot(), *drop);
-            chests.erase(chest);
-            break;
-        }
-    }
-}
-
 void winStage(Context& context, const CampRow& stage, const StageFight& fight, BattleResultResponse& response) {
     Lord& lord = context.lord();
     CampData* record = findRecord(context.role(), stage.id);
@@ -173,8 +153,10 @@ void endRound(Context& context, const BattleResultRequest& request, BattleResult
         if (request.roundid() == fight.round() - 1) return;
         require(request.roundid() == fight.round(), "REQUEST_PARAM_INVALID");
         carryOver(fight, request.battledata().attacker());
-        collectChests(context.cfg, fight, armyOf(context.cfg, stage.battleList.at(fight.round() - 1)),
-                      request.itemlist());
+        // The client rolls the drops, so the server keeps only what the round's defenders could have left.
+        const Items loot =
+            claimedLoot(context.cfg, armyOf(context.cfg, stage.battleList.at(fight.round() - 1)), request.itemlist());
+        fight.mutable_loot()->MergeFrom(loot);
         fight.set_round(fight.round() + 1);
         if (fight.round() <= std::ssize(stage.battleList)) return;
         winStage(context, stage, fight, response);

@@ -1,7 +1,8 @@
-// The features that the game server serves, one source file each.
+// The requests that the game server serves, one source file for each part of the game.
 #pragma once
 
 #include "localserver/game/router.h"
+#include "localserver/rules/features.h"
 
 namespace localserver {
 
@@ -19,6 +20,7 @@ inline void addHandlers(Router& router) {
     addGangGuardHandlers(router);
     addGuideHandlers(router);
     addSessionHandlers(router);
+    for (const Feature* feature : kFeatures) feature->addHandlers(router);
 }
 
 }  // namespace localserver

@@ -1,5 +1,6 @@
 #include "localserver/rules/lords.h"
 
+#include "localserver/rules/features.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
 #include "localserver/rules/units.h"
@@ -95,7 +96,10 @@ int staminaCap(const Lord& lord) {
 void catchUp(const tables::Config& cfg, Lord& lord, Millis now, Millis utcOffset) {
     regainStamina(lord, now);
     const int today = static_cast<int>((now + utcOffset) / kDay);
-    if (lord.has_day() && today != lord.day()) beginDay(cfg, *lord.mutable_role());
+    if (lord.has_day() && today != lord.day()) {
+        beginDay(cfg, *lord.mutable_role());
+        for (const Feature* feature : kFeatures) feature->beginDay(cfg, lord);
+    }
     lord.set_day(today);
 }
 
@@ -111,6 +115,7 @@ protocol::RoleData snapshotOf(const tables::Config& cfg, const Lord& lord, Milli
     role.set_isshop2open(role.shop2cooldown() > 0);
     role.set_shop3cooldown(secondsUntil(lord.shop3closesat(), now));
     role.set_isshop3open(role.shop3cooldown() > 0);
+    for (const Feature* feature : kFeatures) feature->describe(cfg, lord, now, role);
     return role;
 }
 

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "localserver/rules/features.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/units.h"
 
@@ -98,6 +99,7 @@ Lord& addVeteran(const tables::Config& cfg, World& world, const std::string& pas
     fillBag(cfg, lord);
     playCampaign(cfg, role);
     finishTutorial(cfg, lord);
+    for (const Feature* feature : kFeatures) feature->prepareVeteran(cfg, world, lord, now);
     return lord;
 }
 
