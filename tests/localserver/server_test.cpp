@@ -183,13 +183,44 @@ TEST_F(LocalServerTest, ConnectionActsOnlyForAnAccountThatHasLoggedIn) {
     EXPECT_EQ(ask(client, creation("", "无名")).errorcode(), "SESSION_INVALID");
     EXPECT_EQ(ask(client, HeartbeatRequest()).errorcode(), "SUCCESS");
 
+    EXPECT_EQ(ask(client, creation("bob", "冒名")).errorcode(), "SESSION_INVALID");
+}
+
+TEST_F(LocalServerTest, OnlyTheSessionOfTheLastLogInComesBack) {
+    newLord("ann");
+    const std::string older = server->accounts.loginByChannel("ann").sessionId;
+    FrameStream player = connect();
+    LoginRequest login;
+    login.set_passport("ann");
+    login.set_session_id(server->accounts.loginByChannel("ann").sessionId);
+    bodyOf<LoginResponse>(ask(player, login));
+
+    FrameStream stranger = connect();
+    ReLoginRequest takeover;
+    takeover.set_passport("ann");
+    for (const std::string& session : {std::string(), older, login.session_id() + "0"}) {
+        takeover.set_session_id(session);
+        EXPECT_EQ(ask(stranger, takeover).errorcode(), "SESSION_INVALID") << session;
+    }
+    EXPECT_EQ(ask(stranger, GuideSynchronousRequest()).errorcode(), "SESSION_INVALID");
+
+    FrameStream back = connect();
     ReLoginRequest again;
     again.set_passport("ann");
-    EXPECT_EQ(bodyOf<ReLoginResponse>(ask(client, again)).roledata().name(), "ann");
-    EXPECT_EQ(ask(client, creation("bob", "冒名")).errorcode(), "SESSION_INVALID");
+    again.set_session_id(login.session_id());
+    EXPECT_EQ(bodyOf<ReLoginResponse>(ask(back, again)).roledata().name(), "ann");
+    EXPECT_EQ(ask(back, GuideSynchronousRequest()).errorcode(), "SUCCESS");
+
+    // Another log-in of the account, or a restart of the server, ends that session.
+    login.set_session_id(server->accounts.loginByChannel("ann").sessionId);
+    bodyOf<LoginResponse>(ask(player, login));
+    FrameStream late = connect();
+    EXPECT_EQ(ask(late, again).errorcode(), "SESSION_INVALID");
+    again.set_session_id(login.session_id());
+    EXPECT_EQ(ask(stranger, again).errorcode(), "SUCCESS");
     restart();
-    client = connect();
-    EXPECT_EQ(ask(client, again).errorcode(), "SESSION_INVALID");
+    FrameStream afterRestart = connect();
+    EXPECT_EQ(ask(afterRestart, again).errorcode(), "SESSION_INVALID");
 }
 
 TEST_F(LocalServerTest, RoleCreationIsJudged) {

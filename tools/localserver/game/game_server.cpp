@@ -1,5 +1,7 @@
 #include "localserver/game/game_server.h"
 
+#include <set>
+
 #include "localserver/handlers/handlers.h"
 #include "localserver/rules/lords.h"
 #include "proto/session.pb.h"
