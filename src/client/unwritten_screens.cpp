@@ -111,19 +111,10 @@ void openSellPropDialog(const Item&) {
 // Refreshes of screens that cannot be open yet.
 void refreshGeneralBagTab() {}
 void refreshSmithyComposeTab() {}
-void reloadTurntablePanel() {}
 void refreshGangCompound() {}
 
 void openArenaPanel(ArenaTab) {
     unwritten("ArenaPanel");
-}
-
-void openTurntablePanel() {
-    unwritten("TurntablePanel");
-}
-
-void openServerOpenActivityPanel() {
-    unwritten("ServerOpenActivityPanel");
 }
 
 void openBullyPanel(int) {
