@@ -4,6 +4,7 @@
 
 #include "localserver/handlers/handlers.h"
 #include "localserver/rules/lords.h"
+#include "localserver/world/life.h"
 #include "proto/session.pb.h"
 
 namespace localserver {
@@ -41,6 +42,7 @@ void GameServer::setListening(bool on) {
 void GameServer::poll(Millis now) {
     realm_.now = now;
     acceptConnections();
+    keepWorld(realm_, timedPushes_);
     moveHoursOn();
     for (Connection& connection : connections_) serve(connection);
     connections_.remove_if([](const Connection& connection) { return !connection.stream.isOpen(); });

@@ -54,7 +54,7 @@ public:
     /// Decides about every request without a script of its own; an empty function ends that.
     void scriptAll(std::function<Script(const std::string& type)> decide) { decide_ = std::move(decide); }
     void setWire(Wire wire) { wire_ = std::move(wire); }
-    /// While off, the game hours stand still too.
+    /// While off, the game hours and the world's life stand still too.
     void setTimedPushes(bool on) { timedPushes_ = on; }
     void setSky(Sky sky) { realm_.sky = sky; }
     /// While off, new connections are refused.
