@@ -26,7 +26,6 @@ std::unique_ptr<engine::Scene> makeMapEditScene() {
 // These open nothing and are called all the time, so they stay silent.
 void addChatData(const protocol::GetChatMessageResponse&) {}
 void stopChatTicker() {}
-void reloadTaskPanel() {}
 
 void openChatLayer() {
     unwritten("ChatLayer");
@@ -34,10 +33,6 @@ void openChatLayer() {
 
 void openShopPanel(ShopType) {
     unwritten("ShopPanel");
-}
-
-void openTaskPanel() {
-    unwritten("TaskPanel");
 }
 
 void openMailPanel() {
