@@ -70,11 +70,15 @@ void Game::run() {
     scene().enterLoginScene();
 }
 
+/// What is read from the resources comes first, and the rest is done once: a start that fails may be followed by
+/// one from other resources.
 void Game::init() {
     initProto();
-    initNet();
-    registCallback();
     Tables::current().load([](const std::string& name) { return director().files().read(name); });
+    if (!_connection) {
+        initNet();
+        registCallback();
+    }
     director().random().seed(seedFrom(director().calendarTime()));
 }
 

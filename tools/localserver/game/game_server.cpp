@@ -20,7 +20,9 @@ std::string attempt(const std::string& what, const std::function<void()>& work) 
     } catch (const Refusal& refusal) {
         return refusal.what();
     } catch (const std::exception& error) {
-        fmt::print(stderr, "localserver: {} failed: {}\n", what, error.what());
+        // Quoted and escaped, since the reason may hold what a peer sent.
+        constexpr std::size_t kLongest = 512;
+        fmt::print(stderr, "localserver: {} failed: {:?}\n", what, std::string_view(error.what()).substr(0, kLongest));
         return dynamic_cast<const tables::TableError*>(&error) ? "CONFIGURE_ERROR" : "SYSTEM_ERROR";
     }
 }
