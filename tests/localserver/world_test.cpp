@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "localserver/local_server.h"
 #include "localserver/rules/chat.h"
 #include "localserver/rules/holdings.h"
@@ -22,14 +24,14 @@ constexpr Millis kNoon = 20'000 * kDay + 12 * 60 * kMinute;
 
 /// A server of its own folder and seed, started at noon. Only one at a time listens on the test's ports.
 struct Server {
-    explicit Server(std::uint32_t seed) {
+    explicit Server(std::uint32_t seed, const tables::Config& tables = testkit::packTables()) : cfg(tables) {
         options.seed = seed;
         start();
     }
 
     void start() {
         server.reset();
-        server.emplace(testkit::packTables(), options);
+        server.emplace(cfg, options);
         server->game.poll(now);
     }
 
@@ -40,6 +42,7 @@ struct Server {
 
     World world() { return testkit::worldOf(server->game); }
 
+    const tables::Config& cfg;
     testkit::TempFolder folder;
     Options options = testkit::serverOptions(folder.path());
     std::optional<LocalServer> server;
@@ -105,7 +108,7 @@ TEST(World, LordsHaveRealGeneralsAndTeamsThatFightAtTheirStrength) {
     }
 }
 
-TEST(World, GuildsAndTheLadderKeepTheirRules) {
+TEST(World, GuildsLadderAndRingsKeepTheirRules) {
     Server server(7);
     const World world = server.world();
     const auto& guilds = world.society().guilds();
@@ -143,6 +146,85 @@ TEST(World, GuildsAndTheLadderKeepTheirRules) {
     EXPECT_GT(ladder.size(), 100);
     EXPECT_EQ(std::set<int>(ladder.begin(), ladder.end()).size(), static_cast<std::size_t>(ladder.size()));
     for (const int roleId : ladder) EXPECT_GE(roleOf(world, roleId).role().level(), 10);
+
+    const auto& rings = world.society().rings();
+    EXPECT_GT(rings.size(), 3);
+    std::set<int> types;
+    for (const Ring& ring : rings) {
+        const Lord& owner = roleOf(world, ring.roleid());
+        EXPECT_GE(owner.role().level(), 40);
+        types.insert(ring.type());
+        EXPECT_EQ(ring.teams_size(), ring.type() == 1 ? 1 : 3);
+        for (const RingTeam& team : ring.teams()) {
+            EXPECT_THAT(team.unitids_size(), testing::AllOf(Ge(1), Le(5)));
+            for (const int id : team.unitids()) EXPECT_NE(findUnit(owner, id), nullptr);
+        }
+        EXPECT_EQ(ring.money() % 10'000, 0);
+        EXPECT_THAT(ring.money(), testing::AllOf(Ge(10'000), Le(100'000)));
+        EXPECT_LT(ring.killcount(), ring.count());
+    }
+    EXPECT_EQ(types, (std::set<int>{1, 2}));
+}
+
+TEST(World, RingsKeepOnlyTheOwnersOwnGeneralsOnceEach) {
+    World world = Server(7).world();
+    const Lord& owner = *serverLords(world).back();
+    const Lord& other = *serverLords(world).front();
+    const int mine = owner.role().generalsdata(0).id();
+    const int second = owner.role().generalsdata(1).id();
+    const int stranger = other.role().generalsdata(0).id();
+    const Ring& ring = setUpRing(world, owner, {{mine, stranger}, {mine, second}, {}}, 50'000, 10, kNoon);
+    EXPECT_EQ(ring.type(), 2);
+    EXPECT_THAT(ring.teams(0).unitids(), testing::ElementsAre(mine));
+    EXPECT_THAT(ring.teams(1).unitids(), testing::ElementsAre(second));
+    EXPECT_EQ(findRing(world, owner.role().roleid()), &ring);
+    EXPECT_THROW(setUpRing(world, owner, {{stranger}}, 50'000, 10, kNoon), Refusal);
+    takeDownRing(world, owner.role().roleid());
+    EXPECT_EQ(findRing(world, owner.role().roleid()), nullptr);
+}
+
+TEST(World, CitiesAreHeldGarrisonedAndFoughtForInTheWarHours) {
+    std::vector<std::string> rows;
+    for (int area = 0; area < 3; ++area) {
+        for (int city = 1; city <= 4; ++city) {
+            const int id = 200'000 + 100 * area + city;
+            rows.push_back(fmt::format(R"("{}": {{"id": {}, "areaId": {}, "areaName": "州{}", "cityName": "城{}", )"
+                                       R"("cityClass": {}, "cityLocation": {}, "adware": "1,100", )"
+                                       R"("battleList": "1;2", "extraArmy": "1,1"}})",
+                                       id, id, 2000 + area, area, id, city == 1 ? 2 : 1, city));
+        }
+    }
+    const auto cfg = testkit::tablesWith({{"cfg_city", fmt::format("{{\n{}\n}}", fmt::join(rows, ",\n"))}});
+    Server server(7, *cfg);
+    const World made = server.world();
+    ASSERT_GT(made.society().cities_size(), 2);
+    for (const CityHold& hold : made.society().cities()) {
+        const bool isCounty = cfg->city.at(hold.cityid()).cityClass == 1;
+        if (isCounty) {
+            EXPECT_NE(findRole(made, hold.ownerid()), nullptr);
+        } else {
+            EXPECT_NE(findGuild(made, hold.ownerid()), nullptr);
+        }
+        for (const Garrison& garrison : hold.garrisons()) {
+            for (const int id : garrison.unitids()) EXPECT_NE(findUnit(roleOf(made, garrison.roleid()), id), nullptr);
+        }
+    }
+
+    std::set<int> challengers;
+    for (int hour = 12; hour < 36; ++hour) {
+        server.pass(60 * kMinute);
+        const int clock = hour % 24;
+        const World world = server.world();
+        for (const CityHold& hold : world.society().cities()) {
+            if (hold.challengerid() == 0) continue;
+            challengers.insert(hold.challengerid());
+            EXPECT_FALSE(clock < 18 || clock > 23) << clock;
+            EXPECT_LE(hold.challengeendsat(), server.now + 2 * 60 * kMinute);
+            EXPECT_EQ(cfg->city.at(hold.cityid()).cityClass, 2);
+            EXPECT_NE(hold.ownerid(), hold.challengerid());
+        }
+    }
+    EXPECT_GT(challengers.size(), 0u);
 }
 
 TEST(World, OneSeedMakesOneWorldWhichARestartKeeps) {

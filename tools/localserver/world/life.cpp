@@ -17,6 +17,9 @@ constexpr double kChallengeChance = 1.0 / 120;  // one in half an hour
 constexpr int kChallengersBelow = 10;
 constexpr int kChallengesKept = 50;
 constexpr double kDeclarationChance = 1.0 / 40;
+constexpr double kRingChance = 1.0 / 240;  // one in an hour
+constexpr int kFewestRings = 12;
+constexpr int kRingLevel = 40;
 constexpr Millis kChallengeLength = 2 * 60 * kMinute;
 /// Guilds declare war from 18:00 to 22:00.
 constexpr int kFirstWarHour = 18;
@@ -161,6 +164,16 @@ void declare(const tables::Config& cfg, World& world, Dice& dice, Millis now, Mi
     target.set_challengeendsat(now + kChallengeLength);
 }
 
+/// Now and then a lord sets up a challenge ring, while there are few.
+void setUpRings(World& world, Dice& dice, Millis now) {
+    if (world.society().rings_size() >= kFewestRings || !dice.chance(kRingChance)) return;
+    std::vector<const Lord*> owners;
+    for (const Lord* lord : serverLords(world)) {
+        if (lord->role().level() >= kRingLevel && !findRing(world, lord->role().roleid())) owners.push_back(lord);
+    }
+    if (!owners.empty()) setUpRingOf(world, dice, *dice.pick(owners), now);
+}
+
 void step(const tables::Config& cfg, World& world, Millis now, Millis utcOffset) {
     Society& society = *world.mutable_society();
     society.set_steps(society.steps() + 1);
@@ -169,6 +182,7 @@ void step(const tables::Config& cfg, World& world, Millis now, Millis utcOffset)
     apply(world, dice, now);
     challengeRanks(cfg, world, dice, now);
     declare(cfg, world, dice, now, utcOffset);
+    setUpRings(world, dice, now);
 }
 
 }  // namespace

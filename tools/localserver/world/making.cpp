@@ -16,6 +16,7 @@ namespace {
 /// The guild building opens at this level, the arena at 10.
 constexpr int kGuildLevel = 25;
 constexpr int kArenaLevel = 10;
+constexpr int kRingLevel = 40;
 constexpr int kIdsPerLord = 100'000;
 constexpr int kFirstThingId = 10'000'000;
 constexpr int kSkillSlots = 4;
@@ -224,11 +225,25 @@ void holdCities(const tables::Config& cfg, World& world, Dice& dice) {
 
 }  // namespace
 
+void setUpRingOf(World& world, Dice& dice, const Lord& owner, Millis now) {
+    const std::vector<int> best = unitIdsOf(owner.role().arenaformation());
+    std::vector<std::vector<int>> teams = {best};
+    if (owner.role().generalsdata_size() >= 8 && dice.chance(0.4)) {
+        teams = {{}, {}, {}};
+        int place = 0;
+        for (const protocol::GeneralData& unit : owner.role().generalsdata()) teams[place++ % 3].push_back(unit.id());
+    }
+    const int count = 5 * (1 + dice.below(4));
+    Ring& ring = setUpRing(world, owner, teams, 10'000 * (1 + dice.below(10)), count, now);
+    ring.set_killcount(dice.below(count));
+}
+
 void makeSociety(const tables::Config& cfg, World& world, std::uint32_t seed, Millis now, SocietySize size) {
     Dice dice(seed);
     Society& society = *world.mutable_society();
     society.set_seed(seed);
     society.set_livedto(now);
+    society.set_firstlordplace(world.lords_size());
     std::set<std::string> taken;
     std::vector<int> lordIds;
     for (int i = 0; i < size.lords; ++i) {
@@ -236,11 +251,14 @@ void makeSociety(const tables::Config& cfg, World& world, std::uint32_t seed, Mi
         addServerLord(cfg, world, dice, roleId, uniqueName(dice, world, taken), now);
         lordIds.push_back(roleId);
     }
-    world.mutable_society()->set_lordcount(size.lords);
     giveUniqueGenerals(cfg, world, dice, lordIds);
     makeGuilds(world, dice, lordIds, size.guilds, now);
     makeLadder(cfg, world, dice, lordIds);
     holdCities(cfg, world, dice);
+    for (const int id : lordIds) {
+        const Lord& lord = roleOf(world, id);
+        if (lord.role().level() >= kRingLevel && dice.chance(0.2)) setUpRingOf(world, dice, lord, now);
+    }
 }
 
 }  // namespace localserver

@@ -55,6 +55,12 @@ bool isServerPlayed(const Lord& lord) {
 }
 
 const Lord* findRole(const World& world, int roleId) {
+    // Lords are never taken out, so a lord stands where his id says, unless the world was made in another way.
+    const bool isPlayer = roleId >= kFirstPlayerRoleId;
+    const std::int64_t place = isPlayer ? std::int64_t{roleId} - kFirstPlayerRoleId
+                                        : std::int64_t{world.society().firstlordplace()} + roleId - kFirstServerRoleId;
+    if (place >= 0 && place < world.lords_size() && world.lords(static_cast<int>(place)).role().roleid() == roleId)
+        return &world.lords(static_cast<int>(place));
     const auto found = std::ranges::find(world.lords(), roleId, [](const Lord& lord) { return lord.role().roleid(); });
     return found == world.lords().end() ? nullptr : &*found;
 }
@@ -131,6 +137,15 @@ std::string teamCardText(const Lord& lord, const LineUp& members) {
     return entries.dump();
 }
 
+bool isOnline(const Lord& lord, Millis now, Millis utcOffset) {
+    constexpr Millis kHour = 60 * kMinute;
+    const int roleId = lord.role().roleid();
+    const int hour = static_cast<int>((now + utcOffset) % kDay / kHour);
+    const int firstHour = roleId * 7 % 24;
+    const int hours = 2 + roleId % 4;
+    return (hour - firstHour + 24) % 24 < hours;
+}
+
 const Lord* masterOf(const World& world, int generalCfgId) {
     for (const Lord& lord : world.lords()) {
         const auto& roster = lord.role().generalsdata();
@@ -164,6 +179,12 @@ const GuildMember* findMember(const Guild& guild, int roleId) {
 
 GuildMember* findMember(Guild& guild, int roleId) {
     return const_cast<GuildMember*>(findMember(std::as_const(guild), roleId));
+}
+
+const Lord& leaderOf(const World& world, const Guild& guild) {
+    const auto leader = std::ranges::find(guild.members(), kLeader, &GuildMember::authority);
+    require(leader != guild.members().end(), "GANG_NOT_EXSIT");
+    return roleOf(world, leader->roleid());
 }
 
 int levelOf(const Guild& guild, Building building) {
@@ -314,6 +335,42 @@ void swapRanks(World& world, int firstRoleId, int secondRoleId) {
     require(first > 0 && second > 0, "REQUEST_PARAM_INVALID");
     auto& ladder = *world.mutable_society()->mutable_ladder();
     std::swap(ladder[first - 1], ladder[second - 1]);
+}
+
+const Ring* findRing(const World& world, int roleId) {
+    const auto& rings = world.society().rings();
+    const auto found = std::ranges::find(rings, roleId, &Ring::roleid);
+    return found == rings.end() ? nullptr : &*found;
+}
+
+Ring& setUpRing(World& world, const Lord& owner, const std::vector<std::vector<int>>& teams, int money, int count,
+                Millis now) {
+    Ring ring;
+    ring.set_roleid(owner.role().roleid());
+    ring.set_type(teams.size() > 1 ? 2 : 1);
+    ring.set_money(money);
+    ring.set_count(count);
+    ring.set_setat(now);
+    // A general of his own, in one team at most, five to a team.
+    std::set<int> taken;
+    bool isManned = false;
+    for (const std::vector<int>& team : teams) {
+        RingTeam& kept = *ring.add_teams();
+        for (const int unitId : team) {
+            const protocol::GeneralData* unit = findUnit(owner, unitId);
+            const bool isGeneral = unit && unit->type() == static_cast<int>(tables::UnitType::kGeneral);
+            if (isGeneral && kept.unitids_size() < static_cast<int>(kTeamSize) && taken.insert(unitId).second)
+                kept.add_unitids(unitId);
+        }
+        isManned = isManned || kept.unitids_size() > 0;
+    }
+    require(isManned, "REQUEST_PARAM_INVALID");
+    takeDownRing(world, owner.role().roleid());
+    return *world.mutable_society()->add_rings() = std::move(ring);
+}
+
+void takeDownRing(World& world, int roleId) {
+    eraseWhere(*world.mutable_society()->mutable_rings(), [&](const Ring& ring) { return ring.roleid() == roleId; });
 }
 
 // The territory war

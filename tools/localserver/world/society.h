@@ -60,6 +60,8 @@ int powerOf(const tables::Config& cfg, const Lord& lord, const std::vector<int>&
 /// What an opponent's card reads of a team: `[{"cfgId":1004,"quality":3,"level":30},...]`; type 4 for a general and
 /// 5 for a siege machine, with the owner's id and name.
 std::string teamCardText(const Lord& lord, const LineUp& members);
+/// Whether a lord whom the server plays is in the game at that time: each has a few hours of his own every day.
+bool isOnline(const Lord& lord, Millis now, Millis utcOffset);
 /// The lord who holds a general of that row; null when nobody does. For the unique generals, whom one lord at most
 /// holds.
 const Lord* masterOf(const World& world, int generalCfgId);
@@ -72,6 +74,7 @@ Guild* findGuild(World& world, int guildId);
 Guild& guildOf(World& world, int guildId);
 const GuildMember* findMember(const Guild& guild, int roleId);
 GuildMember* findMember(Guild& guild, int roleId);
+const Lord& leaderOf(const World& world, const Guild& guild);
 
 int levelOf(const Guild& guild, Building building);
 int memberCap(const Guild& guild);
@@ -101,7 +104,7 @@ void setAnnouncement(Guild& guild, const std::string& announce);
 /// The guilds that the lord has asked to join.
 std::vector<int> applicationsOf(const World& world, int roleId);
 
-// The ranking arena
+// The arena
 
 /// 1 at the top; 0 for a lord who has no place.
 int rankOf(const World& world, int roleId);
@@ -111,6 +114,16 @@ int enterLadder(World& world, int roleId);
 const Lord* lordAtRank(const World& world, int rank);
 /// The two lords trade places; both must be ranked.
 void swapRanks(World& world, int firstRoleId, int secondRoleId);
+
+/// The lord's challenge ring; null when he has none.
+const Ring* findRing(const World& world, int roleId);
+/// Sets up his ring, in place of the one he had: one team or three, of unit ids. Each keeps only his own generals, five
+/// at most and none in two teams; a ring left without anyone is refused with REQUEST_PARAM_INVALID. The stake and the
+/// count are the caller's to check.
+Ring& setUpRing(World& world, const Lord& owner, const std::vector<std::vector<int>>& teams, int money, int count,
+                Millis now);
+/// Takes his ring down, if he has one.
+void takeDownRing(World& world, int roleId);
 
 // The territory war
 
