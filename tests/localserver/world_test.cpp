@@ -98,6 +98,10 @@ TEST(World, LordsHaveRealGeneralsAndTeamsThatFightAtTheirStrength) {
         EXPECT_LE(teamPower, snapshot.power());
     }
     EXPECT_EQ(names.size(), lords.size());
+    const std::vector<const Lord*> top = lordsByPoints(world, 10);
+    ASSERT_EQ(top.size(), 10u);
+    EXPECT_TRUE(
+        std::ranges::is_sorted(top, std::greater<>(), [](const Lord* lord) { return lord->role().integral(); }));
     EXPECT_LE(*levels.begin(), 3);
     EXPECT_GE(*levels.rbegin(), 65);
     EXPECT_GT(equipped, 100);
@@ -329,6 +333,19 @@ TEST(World, MembershipKeepsGuildAndLordInStep) {
     disbandGuild(world, id);
     EXPECT_EQ(findGuild(world, id), nullptr);
     for (const Lord* lord : lords) EXPECT_EQ(lord->role().gangid(), 0);
+
+    // What he says is his own guild's or everyone's, checked and cut.
+    EXPECT_EQ(refusal([&] { sayInChat(world, *lords[0], kGuildChannel, "有人吗"); }), "GANG_NO_JOINING");
+    EXPECT_EQ(refusal([&] { sayInChat(world, *lords[0], 3, "有人吗"); }), "REQUEST_PARAM_INVALID");
+    EXPECT_EQ(refusal([&] { sayInChat(world, *lords[0], kWorldChannel, "\xff"); }), "REQUEST_PARAM_INVALID");
+    sayInChat(world, *lords[0], kWorldChannel, std::string(100, 'a'));
+    const int guildId = foundGuild(world, *lords[1], "卧龙", "", 0).id();
+    sayInChat(world, *lords[1], kGuildChannel, " 集合 ");
+    ASSERT_EQ(world.chat_size(), 2);
+    EXPECT_EQ(world.chat(0).message().content(), std::string(kLongestChatLine, 'a'));
+    EXPECT_EQ(world.chat(0).message().sender().name(), "甲");
+    EXPECT_EQ(world.chat(1).gangid(), guildId);
+    EXPECT_EQ(world.chat(1).message().content(), "集合");
 }
 
 TEST(World, SharedTextIsCheckedAndCut) {

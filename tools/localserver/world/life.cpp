@@ -1,5 +1,7 @@
 #include "localserver/world/life.h"
 
+#include <fmt/core.h>
+
 #include "localserver/rules/chat.h"
 #include "localserver/world/making.h"
 #include "localserver/world/phrases.h"
@@ -203,12 +205,17 @@ void keepWorld(Realm& realm, bool living) {
     if (world.has_society() && (!living || !isDue)) return;
     Caller nobody;
     Context context(realm, nobody);
-    if (!world.has_society()) {
-        makeSociety(realm.cfg, context.world(), realm.options.seed, realm.now);
-    } else {
-        liveUntil(realm.cfg, context.world(), realm.now, realm.options.utcOffset);
+    try {
+        if (!world.has_society()) {
+            makeSociety(realm.cfg, context.world(), realm.options.seed, realm.now);
+        } else {
+            liveUntil(realm.cfg, context.world(), realm.now, realm.options.utcOffset);
+        }
+        context.commit();
+    } catch (const std::exception& error) {
+        // As a handler's fault would, it costs only this change, which the next poll tries again.
+        fmt::print(stderr, "localserver: the world's life failed: {}\n", error.what());
     }
-    context.commit();
 }
 
 }  // namespace localserver

@@ -87,6 +87,16 @@ std::vector<const Lord*> serverLords(const World& world) {
     return lords;
 }
 
+std::vector<const Lord*> lordsByPoints(const World& world, std::size_t count) {
+    std::vector<const Lord*> lords;
+    for (const Lord& lord : world.lords()) lords.push_back(&lord);
+    const auto points = [](const Lord* lord) { return lord->role().integral(); };
+    const std::size_t kept = std::min(count, lords.size());
+    std::ranges::partial_sort(lords, lords.begin() + static_cast<std::ptrdiff_t>(kept), std::greater<>(), points);
+    lords.resize(kept);
+    return lords;
+}
+
 std::vector<int> unitIdsOf(const std::string& teamText) {
     std::vector<int> ids;
     const nlohmann::json entries = nlohmann::json::parse(teamText, nullptr, false);

@@ -47,6 +47,9 @@ Lord* findRole(World& world, int roleId);
 const Lord& roleOf(const World& world, int roleId);
 Lord& roleOf(World& world, int roleId);
 std::vector<const Lord*> serverLords(const World& world);
+/// The lords with the most points (`role.integral`, the points of the arena and the turntable), most first; no more
+/// than `count` of them.
+std::vector<const Lord*> lordsByPoints(const World& world, std::size_t count);
 
 /// The ids of the units that a stored team text names, in its order.
 std::vector<int> unitIdsOf(const std::string& teamText);
