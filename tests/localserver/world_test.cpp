@@ -271,7 +271,7 @@ TEST(World, LivesOnTheClockAndTheSameWayFromTheSameSeed) {
         if (line.gangid() == guildId) guildSpeakers.insert(speaker);
     }
     EXPECT_GT(speakers.size(), 3u);
-    EXPECT_GT(guildSpeakers.size(), 1u);
+    EXPECT_GT(guildSpeakers.size(), 0u);
     for (const std::string& name : guildSpeakers) {
         const auto mate = std::ranges::find(world.lords(), name, [](const Lord& lord) { return lord.role().name(); });
         ASSERT_NE(mate, world.lords().end());

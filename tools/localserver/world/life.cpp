@@ -43,14 +43,20 @@ std::vector<const Lord*> serverMembers(const World& world, const Guild& guild) {
     return lords;
 }
 
-void talk(World& world, Dice& dice) {
-    const std::vector<const Lord*> lords = serverLords(world);
+/// Those who are in the game now.
+std::vector<const Lord*> online(std::vector<const Lord*> lords, Millis now, Millis utcOffset) {
+    std::erase_if(lords, [&](const Lord* lord) { return !isOnline(*lord, now, utcOffset); });
+    return lords;
+}
+
+void talk(World& world, Dice& dice, Millis now, Millis utcOffset) {
+    const std::vector<const Lord*> lords = online(serverLords(world), now, utcOffset);
     if (!lords.empty() && dice.chance(kWorldLineChance))
         addChatLine(world, dice.pick(kWorldLines), dice.pick(lords)->role().name());
     // Only members read a guild's channel, so only guilds with a player hear their mates.
     for (const Guild& guild : world.society().guilds()) {
         if (!hasPlayer(world, guild) || !dice.chance(kGuildLineChance)) continue;
-        const std::vector<const Lord*> mates = serverMembers(world, guild);
+        const std::vector<const Lord*> mates = online(serverMembers(world, guild), now, utcOffset);
         if (!mates.empty()) addChatLine(world, dice.pick(kGuildLines), dice.pick(mates)->role().name(), guild.id());
     }
 }
@@ -180,7 +186,7 @@ void step(const tables::Config& cfg, World& world, Millis now, Millis utcOffset)
     Society& society = *world.mutable_society();
     society.set_steps(society.steps() + 1);
     Dice dice(society.seed() ^ (static_cast<std::uint32_t>(society.steps()) * 2'654'435'761u));
-    talk(world, dice);
+    talk(world, dice, now, utcOffset);
     apply(world, dice, now);
     challengeRanks(cfg, world, dice, now);
     declare(cfg, world, dice, now, utcOffset);

@@ -163,7 +163,7 @@ void makeGuilds(World& world, Dice& dice, const std::vector<int>& lordIds, int c
     for (int i = 0; i < founders; ++i) {
         Lord& leader = *free[i];
         Guild& guild =
-            foundGuild(world, leader, uniqueGuildName(dice, world), dice.pick(kAnnouncements), now - kDay * (30 + i));
+            foundGuild(world, leader, uniqueGuildName(dice, world), dice.pick(kAnnouncements), now - kDay * (40 + i));
         const int hall = std::clamp(leader.role().level() / 6 - dice.below(3), 1, kTopBuildingLevel);
         for (int building = 0; building < kBuildings; ++building) {
             const int level = building == 0 ? hall : std::max(1, hall - dice.below(3));
@@ -202,16 +202,26 @@ void makeLadder(const tables::Config& cfg, World& world, Dice& dice, const std::
     for (const auto& [strength, id] : byStrength) world.mutable_society()->add_ladder(id);
 }
 
-/// A guild city to a guild of the area's stronger ones, a county to one of their members, each garrisoned by its
-/// owner's defence team.
+/// A guild city to one of the stronger guilds, a county to one of their members while his post allows him another,
+/// each garrisoned by its owner's defence team.
 void holdCities(const tables::Config& cfg, World& world, Dice& dice) {
     const auto& guilds = world.society().guilds();
     if (guilds.empty()) return;
+    std::map<int, int> counties;
     for (const auto& [areaId, cities] : cfg.getGangAreas()) {
         for (const auto& [cityId, city] : cities) {
             if (dice.chance(0.4)) continue;
             const Guild& guild = guilds[dice.below(std::min(guilds.size(), 8))];
             const GuildMember& member = guild.members(dice.below(guild.members_size()));
+            if (city->cityClass == 1) {
+                const int token = roleOf(world, member.roleid()).role().token();
+                const auto post = std::ranges::find_if(cfg.positions, [&](const tables::PositionRow& row) {
+                    const tables::PositionRow* next = cfg.positions.find(row.id + 1);
+                    return !next || next->require > token;
+                });
+                if (post == cfg.positions.end() || counties[member.roleid()] >= post->city) continue;
+                ++counties[member.roleid()];
+            }
             CityHold& hold = holdOf(world, cityId);
             hold.set_ownerid(city->cityClass == 1 ? member.roleid() : guild.id());
             const Lord& keeper = roleOf(world, member.roleid());
