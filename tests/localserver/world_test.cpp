@@ -5,6 +5,7 @@
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/lords.h"
 #include "localserver/rules/refusal.h"
+#include "localserver/rules/teams.h"
 #include "localserver/world/life.h"
 #include "localserver/world/society.h"
 #include "tests/support/server_options.h"
@@ -140,6 +141,13 @@ TEST(World, GuildsLadderAndRingsKeepTheirRules) {
     }
     EXPECT_EQ(names.size(), 24u);
     EXPECT_GT(members, 100);
+    std::size_t guards = 0;
+    for (const Guild& guild : guilds) {
+        const Lord& leader = leaderOf(world, guild);
+        EXPECT_EQ(findMember(guild, leader.role().roleid())->authority(), kLeader);
+        guards += guardsOfGuild(world, leader).size();
+    }
+    EXPECT_GT(guards, static_cast<std::size_t>(members / 4));
     for (const Lord* lord : serverLords(world)) {
         if (const int guildId = lord->role().gangid()) {
             EXPECT_NE(findMember(*findGuild(world, guildId), lord->role().roleid()), nullptr);
@@ -170,7 +178,7 @@ TEST(World, GuildsLadderAndRingsKeepTheirRules) {
     EXPECT_EQ(types, (std::set<int>{1, 2}));
 }
 
-TEST(World, RingsKeepOnlyTheOwnersOwnGeneralsOnceEach) {
+TEST(World, StoredTeamsKeepOnlyTheOwnersOwnUnitsOnceEach) {
     World world = Server(7).world();
     const Lord& owner = *serverLords(world).back();
     const Lord& other = *serverLords(world).front();
@@ -185,6 +193,27 @@ TEST(World, RingsKeepOnlyTheOwnersOwnGeneralsOnceEach) {
     EXPECT_THROW(setUpRing(world, owner, {{stranger}}, 50'000, 10, kNoon), Refusal);
     takeDownRing(world, owner.role().roleid());
     EXPECT_EQ(findRing(world, owner.role().roleid()), nullptr);
+
+    constexpr int kCity = 200'101;
+    setGarrison(world, owner, kCity, 2, {mine, stranger, mine, second});
+    setGarrison(world, owner, kCity, 2, {second, stranger});
+    setGarrison(world, other, kCity, 2, {stranger});
+    const CityHold& hold = *findHold(world, kCity);
+    ASSERT_EQ(hold.garrisons_size(), 2);
+    EXPECT_THAT(findGarrison(hold, owner.role().roleid(), 2)->unitids(), testing::ElementsAre(second));
+    setGarrison(world, owner, kCity, 2, {stranger});
+    EXPECT_EQ(findGarrison(hold, owner.role().roleid(), 2), nullptr);
+
+    Lord& lord = roleOf(world, owner.role().roleid());
+    setDefenceTeam(testkit::packTables(), lord, {second, mine});
+    EXPECT_THAT(unitIdsOf(lord.role().arenaformation()), testing::ElementsAre(second, mine));
+    EXPECT_THROW(setDefenceTeam(testkit::packTables(), lord, {mine, stranger}), Refusal);
+    // A general given away leaves the team that he stood in.
+    auto& roster = *lord.mutable_role()->mutable_generalsdata();
+    roster.erase(roster.begin() + 1);
+    const LineUp left = defenceLineUp(testkit::packTables(), lord);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].id(), mine);
 }
 
 TEST(World, CitiesAreHeldGarrisonedAndFoughtForInTheWarHours) {

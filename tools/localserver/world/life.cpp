@@ -133,12 +133,12 @@ void settle(const tables::Config& cfg, World& world, CityHold& hold, Dice& dice)
     if (strengthOf(cfg, world, *challenger) * (0.7 + 0.6 * dice.uniform()) <= defence) return;
     hold.set_ownerid(challenger->id());
     hold.clear_garrisons();
-    for (const Lord* mate : serverMembers(world, *challenger)) {
-        Garrison& garrison = *hold.add_garrisons();
-        garrison.set_roleid(mate->role().roleid());
-        garrison.set_buildingid(1 + hold.garrisons_size() % 4);
-        for (const int id : unitIdsOf(mate->role().arenaformation())) garrison.add_unitids(id);
-        if (hold.garrisons_size() >= 4) break;
+    const int cityId = hold.cityid();
+    const std::vector<const Lord*> mates = serverMembers(world, *challenger);
+    // One mate on each building.
+    for (int building = 1; building <= std::min<int>(4, std::ssize(mates)); ++building) {
+        const Lord& mate = *mates[building - 1];
+        setGarrison(world, mate, cityId, building, unitIdsOf(mate.role().arenaformation()));
     }
 }
 

@@ -83,7 +83,7 @@ void raise(const tables::Config& cfg, Dice& dice, protocol::GeneralData& general
 }
 
 /// His best five by power, strongest first.
-std::string defenceTeamOf(const tables::Config& cfg, const Lord& lord) {
+std::vector<int> strongestOf(const tables::Config& cfg, const Lord& lord) {
     std::vector<std::pair<int, int>> byPower;
     for (const protocol::GeneralData& unit : lord.role().generalsdata())
         byPower.emplace_back(describeUnit(cfg, lord, unit).power(), unit.id());
@@ -92,7 +92,7 @@ std::string defenceTeamOf(const tables::Config& cfg, const Lord& lord) {
     for (const auto& [power, id] : byPower) {
         if (ids.size() < kTeamSize) ids.push_back(id);
     }
-    return teamTextOf(lord, lineUpOf(cfg, lord, ids));
+    return ids;
 }
 
 Lord& addServerLord(const tables::Config& cfg, World& world, Dice& dice, int roleId, const std::string& name,
@@ -120,7 +120,7 @@ Lord& addServerLord(const tables::Config& cfg, World& world, Dice& dice, int rol
         if (protocol::GeneralData* general = addUnit(cfg, lord, cfgId)) raise(cfg, dice, *general, level);
     }
     role.set_figure(cfg.general.at(role.generalsdata(0).cfgid()).icon);
-    role.set_arenaformation(defenceTeamOf(cfg, lord));
+    setDefenceTeam(cfg, lord, strongestOf(cfg, lord));
     return lord;
 }
 
@@ -137,7 +137,7 @@ void giveUniqueGenerals(const tables::Config& cfg, World& world, Dice& dice, con
         Lord& master = *strong[dice.below(std::ssize(strong))];
         if (protocol::GeneralData* general = addUnit(cfg, master, row.id)) {
             raise(cfg, dice, *general, master.role().level());
-            master.mutable_role()->set_arenaformation(defenceTeamOf(cfg, master));
+            setDefenceTeam(cfg, master, strongestOf(cfg, master));
         }
     }
 }
@@ -186,6 +186,12 @@ void makeGuilds(World& world, Dice& dice, const std::vector<int>& lordIds, int c
     for (Guild* guild : guilds) {
         const int deputies = std::min(guild->members_size() - 1, 1 + dice.below(2));
         for (int i = 1; i <= deputies; ++i) guild->mutable_members(i)->set_authority(kDeputy);
+        // About half of them keep a general on guard duty in the barracks, for their mates to hire.
+        for (const GuildMember& member : guild->members()) {
+            Lord& lord = roleOf(world, member.roleid());
+            const auto& roster = lord.role().generalsdata();
+            if (dice.chance(0.5)) lord.set_guardid(roster[dice.below(roster.size())].id());
+        }
     }
 }
 
@@ -225,10 +231,7 @@ void holdCities(const tables::Config& cfg, World& world, Dice& dice) {
             CityHold& hold = holdOf(world, cityId);
             hold.set_ownerid(city->cityClass == 1 ? member.roleid() : guild.id());
             const Lord& keeper = roleOf(world, member.roleid());
-            Garrison& garrison = *hold.add_garrisons();
-            garrison.set_roleid(keeper.role().roleid());
-            garrison.set_buildingid(1);
-            for (const int id : unitIdsOf(keeper.role().arenaformation())) garrison.add_unitids(id);
+            setGarrison(world, keeper, cityId, 1, unitIdsOf(keeper.role().arenaformation()));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/names.h"
 #include "localserver/rules/refusal.h"
+#include "localserver/rules/teams.h"
 
 namespace localserver {
 namespace {
@@ -121,6 +122,10 @@ LineUp storedLineUp(const tables::Config& cfg, const Lord& lord, const std::vect
 
 LineUp defenceLineUp(const tables::Config& cfg, const Lord& lord) {
     return storedLineUp(cfg, lord, unitIdsOf(lord.role().arenaformation()));
+}
+
+void setDefenceTeam(const tables::Config& cfg, Lord& lord, const std::vector<int>& unitIds) {
+    lord.mutable_role()->set_arenaformation(teamTextOf(lord, lineUpOf(cfg, lord, unitIds)));
 }
 
 int powerOf(const tables::Config& cfg, const Lord& lord, const std::vector<int>& unitIds) {
@@ -396,6 +401,30 @@ CityHold& holdOf(World& world, int cityId) {
     CityHold& hold = *world.mutable_society()->add_cities();
     hold.set_cityid(cityId);
     return hold;
+}
+
+const Garrison* findGarrison(const CityHold& hold, int roleId, int buildingId) {
+    const auto found = std::ranges::find_if(hold.garrisons(), [&](const Garrison& garrison) {
+        return garrison.roleid() == roleId && garrison.buildingid() == buildingId;
+    });
+    return found == hold.garrisons().end() ? nullptr : &*found;
+}
+
+void setGarrison(World& world, const Lord& lord, int cityId, int buildingId, const std::vector<int>& unitIds) {
+    CityHold& hold = holdOf(world, cityId);
+    const int roleId = lord.role().roleid();
+    eraseWhere(*hold.mutable_garrisons(), [&](const Garrison& garrison) {
+        return garrison.roleid() == roleId && garrison.buildingid() == buildingId;
+    });
+    Garrison garrison;
+    garrison.set_roleid(roleId);
+    garrison.set_buildingid(buildingId);
+    for (const int unitId : unitIds) {
+        const bool isNew = std::ranges::find(garrison.unitids(), unitId) == garrison.unitids().end();
+        if (findUnit(lord, unitId) && isNew && garrison.unitids_size() < static_cast<int>(kTeamSize))
+            garrison.add_unitids(unitId);
+    }
+    if (garrison.unitids_size() > 0) *hold.add_garrisons() = std::move(garrison);
 }
 
 // Texts that others read

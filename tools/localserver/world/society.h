@@ -4,9 +4,10 @@
 // every rule of `rules/` (units, holdings, teams, guards) works on them as on a player's. They differ in that
 //   - their role ids are below those of players (`isServerPlayed`), and their passport is one that no account can have;
 //   - they never log in: the world's life (`world/life.h`) acts for them;
-//   - their defence team, fought in the arena, in garrisons and in raids, is `role.arenaFormation`, a team text as the
-//     server stores one for a player (`teamTextOf`). `storedLineUp` rebuilds any stored team from the lord's roster,
-//     and `teamCardText` writes what an opponent's card shows of it.
+//   - their defence team, fought in the arena and in raids, is `role.arenaFormation`, a team text as the server stores
+//     one for a player (`setDefenceTeam`, the same for a player's lord). Garrisons and rings keep unit ids. Whatever a
+//     lord stores for others to fight keeps only his own units, and `storedLineUp` rebuilds it from his roster when it
+//     is fought; `teamCardText` writes what an opponent's card shows of it.
 // A lord is found by role id with `findRole`, whoever plays him; `serverLords` lists the server's own.
 //
 // Guilds are `World.society.guilds` (`save/society.proto`): members with authorities, the five buildings, funds,
@@ -58,6 +59,9 @@ std::vector<int> unitIdsOf(const std::string& teamText);
 LineUp storedLineUp(const tables::Config& cfg, const Lord& lord, const std::vector<int>& unitIds);
 /// His defence team (`role.arenaFormation`), rebuilt.
 LineUp defenceLineUp(const tables::Config& cfg, const Lord& lord);
+/// Stores his defence team from unit ids, as `lineUpOf` judges them (it refuses an empty team, a stranger or a unit
+/// named twice).
+void setDefenceTeam(const tables::Config& cfg, Lord& lord, const std::vector<int>& unitIds);
 /// The power of those of his units, as his snapshot shows it.
 int powerOf(const tables::Config& cfg, const Lord& lord, const std::vector<int>& unitIds);
 /// What an opponent's card reads of a team: `[{"cfgId":1004,"quality":3,"level":30},...]`; type 4 for a general and
@@ -134,6 +138,11 @@ void takeDownRing(World& world, int roleId);
 const CityHold* findHold(const World& world, int cityId);
 /// Adds the city's record when it has none.
 CityHold& holdOf(World& world, int cityId);
+/// His line-up on a building of the city, or null.
+const Garrison* findGarrison(const CityHold& hold, int roleId, int buildingId);
+/// Puts his units on the building in place of the line-up he had there: only his own, five at most, each once. With
+/// none of his own left the line-up is taken away.
+void setGarrison(World& world, const Lord& lord, int cityId, int buildingId, const std::vector<int>& unitIds);
 
 // Texts that others read
 
