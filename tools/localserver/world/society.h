@@ -16,10 +16,17 @@
 // every screen shows (member cap 2 × hall level + 6, funds cap 2000 × warehouse level, materials 20000 × warehouse
 // level, durability 100 × level, level 12 at most); who may do what is the guild feature's own rule.
 //
-// The ranking arena's ladder is `World.society.ladder`, role ids from the top. The cities of the territory war that
-// someone owns, challenges or garrisons are `World.society.cities`.
+// The arena: `World.society.ladder` is the ranking arena's order, role ids from the top; `rings` are the challenge
+// rings that lords have set up; `challenges` are the fights that the world's lords started against players' lords,
+// for the records. The cities of the territory war that someone owns, challenges or garrisons are
+// `World.society.cities`.
 //
 // Text that one lord writes for others to read goes through `sharedText` first.
+//
+// A handler reads through `context.view()` and changes through `context.world()`, as it does for the lord:
+//     const Lord& opponent = roleOf(context.view(), request.animyid());
+//     LineUp defenders = defenceLineUp(context.cfg, opponent);
+//     swapRanks(context.world(), context.role().roleid(), opponent.role().roleid());
 #pragma once
 
 #include "localserver/options.h"
