@@ -14,7 +14,8 @@ constexpr int kGuildLevel = 25;
 constexpr double kWorldLineChance = 0.6;  // about two lines a minute
 constexpr double kGuildLineChance = 0.5;
 constexpr double kApplicationChance = 1.0 / 80;  // one in twenty minutes
-constexpr int kMostApplications = 10;
+constexpr int kMostApplications = 10;            // that a guild waits to answer
+constexpr std::size_t kApplicationsOfALord = 3;
 constexpr double kChallengeChance = 1.0 / 120;  // one in half an hour
 constexpr int kChallengersBelow = 10;
 constexpr int kChallengesKept = 50;
@@ -61,18 +62,25 @@ void talk(World& world, Dice& dice, Millis now, Millis utcOffset) {
     }
 }
 
-/// Now and then a lord without a guild asks to join one that a player leads or helps to lead.
-void apply(World& world, Dice& dice, Millis now) {
+std::vector<const Lord*> seekersOf(const World& world) {
     std::vector<const Lord*> seekers;
     for (const Lord* lord : serverLords(world)) {
-        if (lord->role().gangid() == 0 && lord->role().level() >= kGuildLevel) seekers.push_back(lord);
+        const bool mayApply = applicationsOf(world, lord->role().roleid()).size() < kApplicationsOfALord;
+        if (lord->role().gangid() == 0 && lord->role().level() >= kGuildLevel && mayApply) seekers.push_back(lord);
     }
+    return seekers;
+}
+
+/// Now and then a lord without a guild asks to join one that a player leads or helps to lead.
+void apply(World& world, Dice& dice, Millis now) {
     for (Guild& guild : *world.mutable_society()->mutable_guilds()) {
+        if (guild.applications_size() >= kMostApplications || !dice.chance(kApplicationChance)) continue;
         const bool isRunByAPlayer = std::ranges::any_of(guild.members(), [&](const GuildMember& member) {
             return member.authority() >= kDeputy && !isServerPlayed(roleOf(world, member.roleid()));
         });
-        if (!isRunByAPlayer || seekers.empty() || guild.applications_size() >= kMostApplications) continue;
-        if (!dice.chance(kApplicationChance)) continue;
+        if (!isRunByAPlayer) continue;
+        const std::vector<const Lord*> seekers = seekersOf(world);
+        if (seekers.empty()) continue;
         const Lord& seeker = *dice.pick(seekers);
         const auto& waiting = guild.applications();
         if (std::ranges::find(waiting, seeker.role().roleid(), &GuildApplication::roleid) == waiting.end())

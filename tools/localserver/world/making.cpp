@@ -17,6 +17,8 @@ namespace {
 constexpr int kGuildLevel = 25;
 constexpr int kArenaLevel = 10;
 constexpr int kRingLevel = 40;
+/// A lord's things are numbered in the range that `addLord` would give his place among the lords, so no two lords ever
+/// share an id, whoever plays them.
 constexpr int kIdsPerLord = 100'000;
 constexpr int kFirstThingId = 10'000'000;
 constexpr int kSkillSlots = 4;
