@@ -46,5 +46,24 @@ void worldDay(benchmark::State& state) {
 }
 BENCHMARK(worldDay)->Iterations(5);
 
+/// What every request that changes the world pays for the world as the server makes it: a copy to work on and the
+/// bytes to save.
+void worldCommit(benchmark::State& state) {
+    const tables::Config& cfg = testkit::packTables();
+    localserver::World world;
+    localserver::makeSociety(cfg, world, 7, kStart);
+    std::vector<double> samples;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        samples.push_back(millisecondsOf([&] {
+            const localserver::World copy = world;
+            bytes = copy.SerializeAsString().size();
+        }));
+    }
+    state.counters["world_commit_ms"] = percentile(samples, 0.5);
+    state.counters["world_save_kb"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(worldCommit)->Iterations(20);
+
 }  // namespace
 }  // namespace bench

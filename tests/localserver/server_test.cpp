@@ -9,6 +9,7 @@
 #include "localserver/rules/chat.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/lords.h"
+#include "localserver/world/society.h"
 #include "proto/guide.pb.h"
 #include "proto/session.pb.h"
 #include "tests/support/flood.h"
@@ -16,6 +17,7 @@
 #include "tests/support/server_options.h"
 #include "tests/support/tables.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/world_editing.h"
 
 namespace localserver {
 namespace {
@@ -228,6 +230,7 @@ TEST_F(LocalServerTest, RoleCreationIsJudged) {
     newLord("ann");
     FrameStream client = connect();
     logIn(client, "bob");
+    const std::string takenByTheWorld = serverLords(testkit::worldOf(server->game)).front()->role().name();
     const std::pair<RoleCreateRequest, std::string> cases[] = {
         {creation("bob", ""), "ROLE_NAME_LENGTH_INVALID"},
         {creation("bob", "一二三四五六七八九十百"), "ROLE_NAME_LENGTH_INVALID"},
@@ -236,6 +239,7 @@ TEST_F(LocalServerTest, RoleCreationIsJudged) {
         {creation("bob", "\xe4\xb8"), "ROLE_NAME_INVALID"},
         {creation("bob", "\xc1\xa1"), "ROLE_NAME_INVALID"},
         {creation("bob", "ann"), "ROLE_NAME_EXIST"},
+        {creation("bob", takenByTheWorld), "ROLE_NAME_EXIST"},
         {creation("bob", "奉先", 1021), "ROLE_CREATE_FAIELD"},
         {creation("bob", "一二三四五六七八九十"), "SUCCESS"},
         {creation("bob", "再来"), "ROLE_ALREADY_CREATED"},

@@ -1,5 +1,7 @@
 #include "localserver/world/life.h"
 
+#include <fmt/core.h>
+
 #include "localserver/rules/chat.h"
 #include "localserver/world/making.h"
 #include "localserver/world/phrases.h"
@@ -12,11 +14,15 @@ constexpr int kGuildLevel = 25;
 constexpr double kWorldLineChance = 0.6;  // about two lines a minute
 constexpr double kGuildLineChance = 0.5;
 constexpr double kApplicationChance = 1.0 / 80;  // one in twenty minutes
-constexpr int kMostApplications = 10;
+constexpr int kMostApplications = 10;            // that a guild waits to answer
+constexpr std::size_t kApplicationsOfALord = 3;
 constexpr double kChallengeChance = 1.0 / 120;  // one in half an hour
 constexpr int kChallengersBelow = 10;
 constexpr int kChallengesKept = 50;
 constexpr double kDeclarationChance = 1.0 / 40;
+constexpr double kRingChance = 1.0 / 240;  // one in an hour
+constexpr int kFewestRings = 12;
+constexpr int kRingLevel = 40;
 constexpr Millis kChallengeLength = 2 * 60 * kMinute;
 /// Guilds declare war from 18:00 to 22:00.
 constexpr int kFirstWarHour = 18;
@@ -38,30 +44,43 @@ std::vector<const Lord*> serverMembers(const World& world, const Guild& guild) {
     return lords;
 }
 
-void talk(World& world, Dice& dice) {
-    const std::vector<const Lord*> lords = serverLords(world);
+/// Those who are in the game now.
+std::vector<const Lord*> online(std::vector<const Lord*> lords, Millis now, Millis utcOffset) {
+    std::erase_if(lords, [&](const Lord* lord) { return !isOnline(*lord, now, utcOffset); });
+    return lords;
+}
+
+void talk(World& world, Dice& dice, Millis now, Millis utcOffset) {
+    const std::vector<const Lord*> lords = online(serverLords(world), now, utcOffset);
     if (!lords.empty() && dice.chance(kWorldLineChance))
         addChatLine(world, dice.pick(kWorldLines), dice.pick(lords)->role().name());
     // Only members read a guild's channel, so only guilds with a player hear their mates.
     for (const Guild& guild : world.society().guilds()) {
         if (!hasPlayer(world, guild) || !dice.chance(kGuildLineChance)) continue;
-        const std::vector<const Lord*> mates = serverMembers(world, guild);
+        const std::vector<const Lord*> mates = online(serverMembers(world, guild), now, utcOffset);
         if (!mates.empty()) addChatLine(world, dice.pick(kGuildLines), dice.pick(mates)->role().name(), guild.id());
     }
 }
 
-/// Now and then a lord without a guild asks to join one that a player leads or helps to lead.
-void apply(World& world, Dice& dice, Millis now) {
+std::vector<const Lord*> seekersOf(const World& world) {
     std::vector<const Lord*> seekers;
     for (const Lord* lord : serverLords(world)) {
-        if (lord->role().gangid() == 0 && lord->role().level() >= kGuildLevel) seekers.push_back(lord);
+        const bool mayApply = applicationsOf(world, lord->role().roleid()).size() < kApplicationsOfALord;
+        if (lord->role().gangid() == 0 && lord->role().level() >= kGuildLevel && mayApply) seekers.push_back(lord);
     }
+    return seekers;
+}
+
+/// Now and then a lord without a guild asks to join one that a player leads or helps to lead.
+void apply(World& world, Dice& dice, Millis now) {
     for (Guild& guild : *world.mutable_society()->mutable_guilds()) {
+        if (guild.applications_size() >= kMostApplications || !dice.chance(kApplicationChance)) continue;
         const bool isRunByAPlayer = std::ranges::any_of(guild.members(), [&](const GuildMember& member) {
             return member.authority() >= kDeputy && !isServerPlayed(roleOf(world, member.roleid()));
         });
-        if (!isRunByAPlayer || seekers.empty() || guild.applications_size() >= kMostApplications) continue;
-        if (!dice.chance(kApplicationChance)) continue;
+        if (!isRunByAPlayer) continue;
+        const std::vector<const Lord*> seekers = seekersOf(world);
+        if (seekers.empty()) continue;
         const Lord& seeker = *dice.pick(seekers);
         const auto& waiting = guild.applications();
         if (std::ranges::find(waiting, seeker.role().roleid(), &GuildApplication::roleid) == waiting.end())
@@ -122,12 +141,12 @@ void settle(const tables::Config& cfg, World& world, CityHold& hold, Dice& dice)
     if (strengthOf(cfg, world, *challenger) * (0.7 + 0.6 * dice.uniform()) <= defence) return;
     hold.set_ownerid(challenger->id());
     hold.clear_garrisons();
-    for (const Lord* mate : serverMembers(world, *challenger)) {
-        Garrison& garrison = *hold.add_garrisons();
-        garrison.set_roleid(mate->role().roleid());
-        garrison.set_buildingid(1 + hold.garrisons_size() % 4);
-        for (const int id : unitIdsOf(mate->role().arenaformation())) garrison.add_unitids(id);
-        if (hold.garrisons_size() >= 4) break;
+    const int cityId = hold.cityid();
+    const std::vector<const Lord*> mates = serverMembers(world, *challenger);
+    // One mate on each building.
+    for (int building = 1; building <= std::min<int>(4, std::ssize(mates)); ++building) {
+        const Lord& mate = *mates[building - 1];
+        setGarrison(world, mate, cityId, building, unitIdsOf(mate.role().arenaformation()));
     }
 }
 
@@ -161,14 +180,25 @@ void declare(const tables::Config& cfg, World& world, Dice& dice, Millis now, Mi
     target.set_challengeendsat(now + kChallengeLength);
 }
 
+/// Now and then a lord sets up a challenge ring, while there are few.
+void setUpRings(World& world, Dice& dice, Millis now) {
+    if (world.society().rings_size() >= kFewestRings || !dice.chance(kRingChance)) return;
+    std::vector<const Lord*> owners;
+    for (const Lord* lord : serverLords(world)) {
+        if (lord->role().level() >= kRingLevel && !findRing(world, lord->role().roleid())) owners.push_back(lord);
+    }
+    if (!owners.empty()) setUpRingOf(world, dice, *dice.pick(owners), now);
+}
+
 void step(const tables::Config& cfg, World& world, Millis now, Millis utcOffset) {
     Society& society = *world.mutable_society();
     society.set_steps(society.steps() + 1);
     Dice dice(society.seed() ^ (static_cast<std::uint32_t>(society.steps()) * 2'654'435'761u));
-    talk(world, dice);
+    talk(world, dice, now, utcOffset);
     apply(world, dice, now);
     challengeRanks(cfg, world, dice, now);
     declare(cfg, world, dice, now, utcOffset);
+    setUpRings(world, dice, now);
 }
 
 }  // namespace
@@ -189,12 +219,17 @@ void keepWorld(Realm& realm, bool living) {
     if (world.has_society() && (!living || !isDue)) return;
     Caller nobody;
     Context context(realm, nobody);
-    if (!world.has_society()) {
-        makeSociety(realm.cfg, context.world(), realm.options.seed, realm.now);
-    } else {
-        liveUntil(realm.cfg, context.world(), realm.now, realm.options.utcOffset);
+    try {
+        if (!world.has_society()) {
+            makeSociety(realm.cfg, context.world(), realm.options.seed, realm.now);
+        } else {
+            liveUntil(realm.cfg, context.world(), realm.now, realm.options.utcOffset);
+        }
+        context.commit();
+    } catch (const std::exception& error) {
+        // As a handler's fault would, it costs only this change, which the next poll tries again.
+        fmt::print(stderr, "localserver: the world's life failed: {}\n", error.what());
     }
-    context.commit();
 }
 
 }  // namespace localserver

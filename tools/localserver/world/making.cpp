@@ -16,6 +16,9 @@ namespace {
 /// The guild building opens at this level, the arena at 10.
 constexpr int kGuildLevel = 25;
 constexpr int kArenaLevel = 10;
+constexpr int kRingLevel = 40;
+/// A lord's things are numbered in the range that `addLord` would give his place among the lords, so no two lords ever
+/// share an id, whoever plays them.
 constexpr int kIdsPerLord = 100'000;
 constexpr int kFirstThingId = 10'000'000;
 constexpr int kSkillSlots = 4;
@@ -82,7 +85,7 @@ void raise(const tables::Config& cfg, Dice& dice, protocol::GeneralData& general
 }
 
 /// His best five by power, strongest first.
-std::string defenceTeamOf(const tables::Config& cfg, const Lord& lord) {
+std::vector<int> strongestOf(const tables::Config& cfg, const Lord& lord) {
     std::vector<std::pair<int, int>> byPower;
     for (const protocol::GeneralData& unit : lord.role().generalsdata())
         byPower.emplace_back(describeUnit(cfg, lord, unit).power(), unit.id());
@@ -91,7 +94,7 @@ std::string defenceTeamOf(const tables::Config& cfg, const Lord& lord) {
     for (const auto& [power, id] : byPower) {
         if (ids.size() < kTeamSize) ids.push_back(id);
     }
-    return teamTextOf(lord, lineUpOf(cfg, lord, ids));
+    return ids;
 }
 
 Lord& addServerLord(const tables::Config& cfg, World& world, Dice& dice, int roleId, const std::string& name,
@@ -119,7 +122,7 @@ Lord& addServerLord(const tables::Config& cfg, World& world, Dice& dice, int rol
         if (protocol::GeneralData* general = addUnit(cfg, lord, cfgId)) raise(cfg, dice, *general, level);
     }
     role.set_figure(cfg.general.at(role.generalsdata(0).cfgid()).icon);
-    role.set_arenaformation(defenceTeamOf(cfg, lord));
+    setDefenceTeam(cfg, lord, strongestOf(cfg, lord));
     return lord;
 }
 
@@ -136,7 +139,7 @@ void giveUniqueGenerals(const tables::Config& cfg, World& world, Dice& dice, con
         Lord& master = *strong[dice.below(std::ssize(strong))];
         if (protocol::GeneralData* general = addUnit(cfg, master, row.id)) {
             raise(cfg, dice, *general, master.role().level());
-            master.mutable_role()->set_arenaformation(defenceTeamOf(cfg, master));
+            setDefenceTeam(cfg, master, strongestOf(cfg, master));
         }
     }
 }
@@ -162,7 +165,7 @@ void makeGuilds(World& world, Dice& dice, const std::vector<int>& lordIds, int c
     for (int i = 0; i < founders; ++i) {
         Lord& leader = *free[i];
         Guild& guild =
-            foundGuild(world, leader, uniqueGuildName(dice, world), dice.pick(kAnnouncements), now - kDay * (30 + i));
+            foundGuild(world, leader, uniqueGuildName(dice, world), dice.pick(kAnnouncements), now - kDay * (40 + i));
         const int hall = std::clamp(leader.role().level() / 6 - dice.below(3), 1, kTopBuildingLevel);
         for (int building = 0; building < kBuildings; ++building) {
             const int level = building == 0 ? hall : std::max(1, hall - dice.below(3));
@@ -185,6 +188,12 @@ void makeGuilds(World& world, Dice& dice, const std::vector<int>& lordIds, int c
     for (Guild* guild : guilds) {
         const int deputies = std::min(guild->members_size() - 1, 1 + dice.below(2));
         for (int i = 1; i <= deputies; ++i) guild->mutable_members(i)->set_authority(kDeputy);
+        // About half of them keep a general on guard duty in the barracks, for their mates to hire.
+        for (const GuildMember& member : guild->members()) {
+            Lord& lord = roleOf(world, member.roleid());
+            const auto& roster = lord.role().generalsdata();
+            if (dice.chance(0.5)) lord.set_guardid(roster[dice.below(roster.size())].id());
+        }
     }
 }
 
@@ -201,34 +210,55 @@ void makeLadder(const tables::Config& cfg, World& world, Dice& dice, const std::
     for (const auto& [strength, id] : byStrength) world.mutable_society()->add_ladder(id);
 }
 
-/// A guild city to a guild of the area's stronger ones, a county to one of their members, each garrisoned by its
-/// owner's defence team.
+/// A guild city to one of the stronger guilds, a county to one of their members while his post allows him another,
+/// each garrisoned by its owner's defence team.
 void holdCities(const tables::Config& cfg, World& world, Dice& dice) {
     const auto& guilds = world.society().guilds();
     if (guilds.empty()) return;
+    std::map<int, int> counties;
     for (const auto& [areaId, cities] : cfg.getGangAreas()) {
         for (const auto& [cityId, city] : cities) {
             if (dice.chance(0.4)) continue;
             const Guild& guild = guilds[dice.below(std::min(guilds.size(), 8))];
             const GuildMember& member = guild.members(dice.below(guild.members_size()));
+            if (city->cityClass == 1) {
+                const int token = roleOf(world, member.roleid()).role().token();
+                const auto post = std::ranges::find_if(cfg.positions, [&](const tables::PositionRow& row) {
+                    const tables::PositionRow* next = cfg.positions.find(row.id + 1);
+                    return !next || next->require > token;
+                });
+                if (post == cfg.positions.end() || counties[member.roleid()] >= post->city) continue;
+                ++counties[member.roleid()];
+            }
             CityHold& hold = holdOf(world, cityId);
             hold.set_ownerid(city->cityClass == 1 ? member.roleid() : guild.id());
             const Lord& keeper = roleOf(world, member.roleid());
-            Garrison& garrison = *hold.add_garrisons();
-            garrison.set_roleid(keeper.role().roleid());
-            garrison.set_buildingid(1);
-            for (const int id : unitIdsOf(keeper.role().arenaformation())) garrison.add_unitids(id);
+            setGarrison(world, keeper, cityId, 1, unitIdsOf(keeper.role().arenaformation()));
         }
     }
 }
 
 }  // namespace
 
+void setUpRingOf(World& world, Dice& dice, const Lord& owner, Millis now) {
+    const std::vector<int> best = unitIdsOf(owner.role().arenaformation());
+    std::vector<std::vector<int>> teams = {best};
+    if (owner.role().generalsdata_size() >= 8 && dice.chance(0.4)) {
+        teams = {{}, {}, {}};
+        int place = 0;
+        for (const protocol::GeneralData& unit : owner.role().generalsdata()) teams[place++ % 3].push_back(unit.id());
+    }
+    const int count = 5 * (1 + dice.below(4));
+    Ring& ring = setUpRing(world, owner, teams, 10'000 * (1 + dice.below(10)), count, now);
+    ring.set_killcount(dice.below(count));
+}
+
 void makeSociety(const tables::Config& cfg, World& world, std::uint32_t seed, Millis now, SocietySize size) {
     Dice dice(seed);
     Society& society = *world.mutable_society();
     society.set_seed(seed);
     society.set_livedto(now);
+    society.set_firstlordplace(world.lords_size());
     std::set<std::string> taken;
     std::vector<int> lordIds;
     for (int i = 0; i < size.lords; ++i) {
@@ -236,11 +266,14 @@ void makeSociety(const tables::Config& cfg, World& world, std::uint32_t seed, Mi
         addServerLord(cfg, world, dice, roleId, uniqueName(dice, world, taken), now);
         lordIds.push_back(roleId);
     }
-    world.mutable_society()->set_lordcount(size.lords);
     giveUniqueGenerals(cfg, world, dice, lordIds);
     makeGuilds(world, dice, lordIds, size.guilds, now);
     makeLadder(cfg, world, dice, lordIds);
     holdCities(cfg, world, dice);
+    for (const int id : lordIds) {
+        const Lord& lord = roleOf(world, id);
+        if (lord.role().level() >= kRingLevel && dice.chance(0.2)) setUpRingOf(world, dice, lord, now);
+    }
 }
 
 }  // namespace localserver

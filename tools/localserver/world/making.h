@@ -16,4 +16,9 @@ struct SocietySize {
 /// ladder and the holdings of the cities. One seed and one set of tables always make the same world.
 void makeSociety(const tables::Config& cfg, World& world, std::uint32_t seed, Millis now, SocietySize size = {});
 
+class Dice;
+
+/// Sets up a challenge ring of the lord's with a stake and a count that he might choose.
+void setUpRingOf(World& world, Dice& dice, const Lord& owner, Millis now);
+
 }  // namespace localserver

@@ -8,6 +8,7 @@
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/names.h"
 #include "localserver/rules/refusal.h"
+#include "localserver/rules/teams.h"
 
 namespace localserver {
 namespace {
@@ -55,6 +56,12 @@ bool isServerPlayed(const Lord& lord) {
 }
 
 const Lord* findRole(const World& world, int roleId) {
+    // Lords are never taken out, so a lord stands where his id says, unless the world was made in another way.
+    const bool isPlayer = roleId >= kFirstPlayerRoleId;
+    const std::int64_t place = isPlayer ? std::int64_t{roleId} - kFirstPlayerRoleId
+                                        : std::int64_t{world.society().firstlordplace()} + roleId - kFirstServerRoleId;
+    if (place >= 0 && place < world.lords_size() && world.lords(static_cast<int>(place)).role().roleid() == roleId)
+        return &world.lords(static_cast<int>(place));
     const auto found = std::ranges::find(world.lords(), roleId, [](const Lord& lord) { return lord.role().roleid(); });
     return found == world.lords().end() ? nullptr : &*found;
 }
@@ -78,6 +85,16 @@ std::vector<const Lord*> serverLords(const World& world) {
     for (const Lord& lord : world.lords()) {
         if (isServerPlayed(lord)) lords.push_back(&lord);
     }
+    return lords;
+}
+
+std::vector<const Lord*> lordsByPoints(const World& world, std::size_t count) {
+    std::vector<const Lord*> lords;
+    for (const Lord& lord : world.lords()) lords.push_back(&lord);
+    const auto points = [](const Lord* lord) { return lord->role().integral(); };
+    const std::size_t kept = std::min(count, lords.size());
+    std::ranges::partial_sort(lords, lords.begin() + static_cast<std::ptrdiff_t>(kept), std::greater<>(), points);
+    lords.resize(kept);
     return lords;
 }
 
@@ -107,6 +124,10 @@ LineUp defenceLineUp(const tables::Config& cfg, const Lord& lord) {
     return storedLineUp(cfg, lord, unitIdsOf(lord.role().arenaformation()));
 }
 
+void setDefenceTeam(const tables::Config& cfg, Lord& lord, const std::vector<int>& unitIds) {
+    lord.mutable_role()->set_arenaformation(teamTextOf(lord, lineUpOf(cfg, lord, unitIds)));
+}
+
 int powerOf(const tables::Config& cfg, const Lord& lord, const std::vector<int>& unitIds) {
     int power = 0;
     for (const int unitId : unitIds) {
@@ -129,6 +150,15 @@ std::string teamCardText(const Lord& lord, const LineUp& members) {
                            {"level", member.level()}});
     }
     return entries.dump();
+}
+
+bool isOnline(const Lord& lord, Millis now, Millis utcOffset) {
+    constexpr Millis kHour = 60 * kMinute;
+    const int roleId = lord.role().roleid();
+    const int hour = static_cast<int>((now + utcOffset) % kDay / kHour);
+    const int firstHour = roleId * 7 % 24;
+    const int hours = 2 + roleId % 4;
+    return (hour - firstHour + 24) % 24 < hours;
 }
 
 const Lord* masterOf(const World& world, int generalCfgId) {
@@ -164,6 +194,12 @@ const GuildMember* findMember(const Guild& guild, int roleId) {
 
 GuildMember* findMember(Guild& guild, int roleId) {
     return const_cast<GuildMember*>(findMember(std::as_const(guild), roleId));
+}
+
+const Lord& leaderOf(const World& world, const Guild& guild) {
+    const auto leader = std::ranges::find(guild.members(), kLeader, &GuildMember::authority);
+    require(leader != guild.members().end(), "GANG_NOT_EXSIT");
+    return roleOf(world, leader->roleid());
 }
 
 int levelOf(const Guild& guild, Building building) {
@@ -316,6 +352,42 @@ void swapRanks(World& world, int firstRoleId, int secondRoleId) {
     std::swap(ladder[first - 1], ladder[second - 1]);
 }
 
+const Ring* findRing(const World& world, int roleId) {
+    const auto& rings = world.society().rings();
+    const auto found = std::ranges::find(rings, roleId, &Ring::roleid);
+    return found == rings.end() ? nullptr : &*found;
+}
+
+Ring& setUpRing(World& world, const Lord& owner, const std::vector<std::vector<int>>& teams, int money, int count,
+                Millis now) {
+    Ring ring;
+    ring.set_roleid(owner.role().roleid());
+    ring.set_type(teams.size() > 1 ? 2 : 1);
+    ring.set_money(money);
+    ring.set_count(count);
+    ring.set_setat(now);
+    // A general of his own, in one team at most, five to a team.
+    std::set<int> taken;
+    bool isManned = false;
+    for (const std::vector<int>& team : teams) {
+        RingTeam& kept = *ring.add_teams();
+        for (const int unitId : team) {
+            const protocol::GeneralData* unit = findUnit(owner, unitId);
+            const bool isGeneral = unit && unit->type() == static_cast<int>(tables::UnitType::kGeneral);
+            if (isGeneral && kept.unitids_size() < static_cast<int>(kTeamSize) && taken.insert(unitId).second)
+                kept.add_unitids(unitId);
+        }
+        isManned = isManned || kept.unitids_size() > 0;
+    }
+    require(isManned, "REQUEST_PARAM_INVALID");
+    takeDownRing(world, owner.role().roleid());
+    return *world.mutable_society()->add_rings() = std::move(ring);
+}
+
+void takeDownRing(World& world, int roleId) {
+    eraseWhere(*world.mutable_society()->mutable_rings(), [&](const Ring& ring) { return ring.roleid() == roleId; });
+}
+
 // The territory war
 
 const CityHold* findHold(const World& world, int cityId) {
@@ -329,6 +401,30 @@ CityHold& holdOf(World& world, int cityId) {
     CityHold& hold = *world.mutable_society()->add_cities();
     hold.set_cityid(cityId);
     return hold;
+}
+
+const Garrison* findGarrison(const CityHold& hold, int roleId, int buildingId) {
+    const auto found = std::ranges::find_if(hold.garrisons(), [&](const Garrison& garrison) {
+        return garrison.roleid() == roleId && garrison.buildingid() == buildingId;
+    });
+    return found == hold.garrisons().end() ? nullptr : &*found;
+}
+
+void setGarrison(World& world, const Lord& lord, int cityId, int buildingId, const std::vector<int>& unitIds) {
+    CityHold& hold = holdOf(world, cityId);
+    const int roleId = lord.role().roleid();
+    eraseWhere(*hold.mutable_garrisons(), [&](const Garrison& garrison) {
+        return garrison.roleid() == roleId && garrison.buildingid() == buildingId;
+    });
+    Garrison garrison;
+    garrison.set_roleid(roleId);
+    garrison.set_buildingid(buildingId);
+    for (const int unitId : unitIds) {
+        const bool isNew = std::ranges::find(garrison.unitids(), unitId) == garrison.unitids().end();
+        if (findUnit(lord, unitId) && isNew && garrison.unitids_size() < static_cast<int>(kTeamSize))
+            garrison.add_unitids(unitId);
+    }
+    if (garrison.unitids_size() > 0) *hold.add_garrisons() = std::move(garrison);
 }
 
 // Texts that others read

@@ -4,9 +4,10 @@
 // every rule of `rules/` (units, holdings, teams, guards) works on them as on a player's. They differ in that
 //   - their role ids are below those of players (`isServerPlayed`), and their passport is one that no account can have;
 //   - they never log in: the world's life (`world/life.h`) acts for them;
-//   - their defence team, fought in the arena, in garrisons and in raids, is `role.arenaFormation`, a team text as the
-//     server stores one for a player (`teamTextOf`). `storedLineUp` rebuilds any stored team from the lord's roster,
-//     and `teamCardText` writes what an opponent's card shows of it.
+//   - their defence team, fought in the arena and in raids, is `role.arenaFormation`, a team text as the server stores
+//     one for a player (`setDefenceTeam`, the same for a player's lord). Garrisons and rings keep unit ids. Whatever a
+//     lord stores for others to fight keeps only his own units, and `storedLineUp` rebuilds it from his roster when it
+//     is fought; `teamCardText` writes what an opponent's card shows of it.
 // A lord is found by role id with `findRole`, whoever plays him; `serverLords` lists the server's own.
 //
 // Guilds are `World.society.guilds` (`save/society.proto`): members with authorities, the five buildings, funds,
@@ -15,10 +16,17 @@
 // every screen shows (member cap 2 × hall level + 6, funds cap 2000 × warehouse level, materials 20000 × warehouse
 // level, durability 100 × level, level 12 at most); who may do what is the guild feature's own rule.
 //
-// The ranking arena's ladder is `World.society.ladder`, role ids from the top. The cities of the territory war that
-// someone owns, challenges or garrisons are `World.society.cities`.
+// The arena: `World.society.ladder` is the ranking arena's order, role ids from the top; `rings` are the challenge
+// rings that lords have set up; `challenges` are the fights that the world's lords started against players' lords,
+// for the records. The cities of the territory war that someone owns, challenges or garrisons are
+// `World.society.cities`.
 //
 // Text that one lord writes for others to read goes through `sharedText` first.
+//
+// A handler reads through `context.view()` and changes through `context.world()`, as it does for the lord:
+//     const Lord& opponent = roleOf(context.view(), request.animyid());
+//     LineUp defenders = defenceLineUp(context.cfg, opponent);
+//     swapRanks(context.world(), context.role().roleid(), opponent.role().roleid());
 #pragma once
 
 #include "localserver/options.h"
@@ -47,6 +55,9 @@ Lord* findRole(World& world, int roleId);
 const Lord& roleOf(const World& world, int roleId);
 Lord& roleOf(World& world, int roleId);
 std::vector<const Lord*> serverLords(const World& world);
+/// The lords with the most points (`role.integral`, the points of the arena and the turntable), most first; no more
+/// than `count` of them.
+std::vector<const Lord*> lordsByPoints(const World& world, std::size_t count);
 
 /// The ids of the units that a stored team text names, in its order.
 std::vector<int> unitIdsOf(const std::string& teamText);
@@ -55,11 +66,16 @@ std::vector<int> unitIdsOf(const std::string& teamText);
 LineUp storedLineUp(const tables::Config& cfg, const Lord& lord, const std::vector<int>& unitIds);
 /// His defence team (`role.arenaFormation`), rebuilt.
 LineUp defenceLineUp(const tables::Config& cfg, const Lord& lord);
+/// Stores his defence team from unit ids, as `lineUpOf` judges them (it refuses an empty team, a stranger or a unit
+/// named twice).
+void setDefenceTeam(const tables::Config& cfg, Lord& lord, const std::vector<int>& unitIds);
 /// The power of those of his units, as his snapshot shows it.
 int powerOf(const tables::Config& cfg, const Lord& lord, const std::vector<int>& unitIds);
 /// What an opponent's card reads of a team: `[{"cfgId":1004,"quality":3,"level":30},...]`; type 4 for a general and
 /// 5 for a siege machine, with the owner's id and name.
 std::string teamCardText(const Lord& lord, const LineUp& members);
+/// Whether a lord whom the server plays is in the game at that time: each has a few hours of his own every day.
+bool isOnline(const Lord& lord, Millis now, Millis utcOffset);
 /// The lord who holds a general of that row; null when nobody does. For the unique generals, whom one lord at most
 /// holds.
 const Lord* masterOf(const World& world, int generalCfgId);
@@ -72,6 +88,7 @@ Guild* findGuild(World& world, int guildId);
 Guild& guildOf(World& world, int guildId);
 const GuildMember* findMember(const Guild& guild, int roleId);
 GuildMember* findMember(Guild& guild, int roleId);
+const Lord& leaderOf(const World& world, const Guild& guild);
 
 int levelOf(const Guild& guild, Building building);
 int memberCap(const Guild& guild);
@@ -101,7 +118,7 @@ void setAnnouncement(Guild& guild, const std::string& announce);
 /// The guilds that the lord has asked to join.
 std::vector<int> applicationsOf(const World& world, int roleId);
 
-// The ranking arena
+// The arena
 
 /// 1 at the top; 0 for a lord who has no place.
 int rankOf(const World& world, int roleId);
@@ -112,12 +129,27 @@ const Lord* lordAtRank(const World& world, int rank);
 /// The two lords trade places; both must be ranked.
 void swapRanks(World& world, int firstRoleId, int secondRoleId);
 
+/// The lord's challenge ring; null when he has none.
+const Ring* findRing(const World& world, int roleId);
+/// Sets up his ring, in place of the one he had: one team or three, of unit ids. Each keeps only his own generals, five
+/// at most and none in two teams; a ring left without anyone is refused with REQUEST_PARAM_INVALID. The stake and the
+/// count are the caller's to check.
+Ring& setUpRing(World& world, const Lord& owner, const std::vector<std::vector<int>>& teams, int money, int count,
+                Millis now);
+/// Takes his ring down, if he has one.
+void takeDownRing(World& world, int roleId);
+
 // The territory war
 
 /// Null for a city that nobody owns, challenges or garrisons.
 const CityHold* findHold(const World& world, int cityId);
 /// Adds the city's record when it has none.
 CityHold& holdOf(World& world, int cityId);
+/// His line-up on a building of the city, or null.
+const Garrison* findGarrison(const CityHold& hold, int roleId, int buildingId);
+/// Puts his units on the building in place of the line-up he had there: only his own, five at most, each once. With
+/// none of his own left the line-up is taken away.
+void setGarrison(World& world, const Lord& lord, int cityId, int buildingId, const std::vector<int>& unitIds);
 
 // Texts that others read
 
