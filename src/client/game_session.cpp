@@ -67,6 +67,7 @@ void onLoginRefused(const std::string& errorCode) {
 
 void Game::run() {
     init();
+    if (config().settings().mapEditor) return scene().replaceScene(screens::makeMapEditScene());
     scene().enterLoginScene();
 }
 

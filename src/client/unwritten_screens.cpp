@@ -18,11 +18,6 @@ std::unique_ptr<engine::Scene> makeWorldMapScene() {
     return nullptr;
 }
 
-std::unique_ptr<engine::Scene> makeMapEditScene() {
-    unwritten("MapEditScene");
-    return nullptr;
-}
-
 // These open nothing and are called all the time, so they stay silent.
 void addChatData(const protocol::GetChatMessageResponse&) {}
 void stopChatTicker() {}
