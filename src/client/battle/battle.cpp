@@ -110,6 +110,7 @@ void Battle::createMap(int number) {
     map->place(engine::kDesignSize.center(), engine::anchor::kCenter);
     mask = &add<engine::LayerColor>(engine::kBlack, 0);
     names_ = &addChild(std::make_unique<engine::Node>(), kNamesOrder);
+    floatingTexts_ = &addChild(std::make_unique<engine::Node>(), kNamesOrder + 1);
     schedule(0, [this] { dressField(); });
 }
 

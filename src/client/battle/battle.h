@@ -106,6 +106,10 @@ public:
 
     /// The units' names, drawn over all the units so that none hides another's.
     engine::Node& names() { return *names_; }
+    /// The numbers and status texts that float over the units, drawn over their names.
+    engine::Node& floatingTexts() { return *floatingTexts_; }
+    /// The texts that rise over the field, with where each will end, on screen.
+    std::vector<std::pair<engine::Weak<engine::Node>, engine::Rect>> risingTexts;
 
 protected:
     /// Builds nothing, so that a scripted fight can put itself together from the steps below.
@@ -159,6 +163,7 @@ protected:
 
 private:
     engine::Node* names_ = nullptr;
+    engine::Node* floatingTexts_ = nullptr;
     void show(std::unique_ptr<Battle> self);
     void build();
     void playOpening();

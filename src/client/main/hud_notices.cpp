@@ -23,7 +23,7 @@ constexpr int kFirstGuidedLevel = 10;
 constexpr Vec2 kUpperNotice{1200, 460}, kLowerNotice{1200, 340};
 
 constexpr FunctionPreview kPreviews[] = {
-    {gates::kArenaLevel, "funstep/fun_tinker.png", "主公麾下兵强马壮，何不到校场与天下豪杰一较高下？"},
+    {gates::kArenaLevel, "funstep/fun_tinker.png", "主公麾下兵强马壮，何不到校场一较高下？"},
     {gates::kShopLevel, "funstep/fun_shop.png", "正规实体店，甩行脚商人、神秘商人那些小商贩两条街啊。"},
     {gates::kWorldMapLevel, "funstep/fun_battle_area.png", "裂土封侯的时候到了，打起精神来，冲锋！冲锋！冲锋！"},
     {gates::kGuildLevel, "funstep/fun_gang.png", "不要一个人的江湖，加入帮派，与兄弟们一起征服世界。"},

@@ -125,7 +125,7 @@ void showStarUp(const General& newGeneral, const General& oldGeneral) {
 }
 
 void showPreview(const FunctionPreview& preview) {
-    Node& root = open("GUI/fun_preview.ExportJson", {.mask = kClearMask});
+    Node& root = open("GUI/fun_preview.ExportJson", {});
     root.find<ImageView>("Image_function").setImage(preview.picture);
     root.find<Label>("Label_opens").setText(fmt::format("功能开启：主公等级达到{}级", preview.level));
     Node& lines = root.find("Panel_lines");
@@ -137,7 +137,7 @@ void showPreview(const FunctionPreview& preview) {
 }
 
 void showEvent(const AdEvent& event) {
-    Node& root = open("GUI/event_notice.ExportJson", {.mask = kClearMask});
+    Node& root = open("GUI/event_notice.ExportJson", {});
     root.find<Label>("Label_event").setText(event.name);
     root.find<Label>("Label_hours")
         .setText(fmt::format("时间：{}时-{}时", hourName(event.stime), hourName(event.etime)));

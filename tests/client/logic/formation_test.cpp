@@ -156,6 +156,18 @@ TEST_F(FormationTest, PresetKeepsStoredMembersDropsLostOnesAndCountsItsMachines)
     screenshot("formation_machines");
     dismiss(2);
     EXPECT_TRUE(count() == "1/3" && card(kCrossbow).isTouchEnabled());
+    picker->close();
+
+    // A lord without machines is told so, as he is when no helper is to be had.
+    edit([](Context& context) {
+        auto& units = *context.role().mutable_generalsdata();
+        const auto machines = std::ranges::remove_if(units, [](const auto& unit) { return unit.cfgid() == kCrossbow; });
+        units.erase(machines.begin(), machines.end());
+    });
+    open();
+    tap("Button_qx_unselected");
+    EXPECT_TRUE(cards(true).empty() && shows("主公尚无器械"));
+    screenshot("formation_no_machines");
 }
 
 TEST_F(FormationTest, OptionsLimitTheTeamShutTabsAndShowTheFallen) {
