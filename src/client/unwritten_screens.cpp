@@ -31,10 +31,6 @@ void openChatLayer() {
     unwritten("ChatLayer");
 }
 
-void openShopPanel(ShopType) {
-    unwritten("ShopPanel");
-}
-
 void openMailPanel() {
     unwritten("MailPanel");
 }

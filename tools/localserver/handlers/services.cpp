@@ -9,6 +9,7 @@ namespace {
 
 void addServiceHandlers(Router& router) {
     addTaskHandlers(router);
+    addShopHandlers(router);
 }
 
 void beginDay(const tables::Config& cfg, Lord& lord) {

@@ -6,5 +6,6 @@
 namespace localserver {
 
 void addTaskHandlers(Router& router);
+void addShopHandlers(Router& router);
 
 }  // namespace localserver
