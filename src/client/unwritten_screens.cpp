@@ -31,10 +31,6 @@ void openChatLayer() {
     unwritten("ChatLayer");
 }
 
-void openMailPanel() {
-    unwritten("MailPanel");
-}
-
 void openRoleInfoLayer() {
     unwritten("RoleInfoLayer");
 }

@@ -7,5 +7,6 @@ namespace localserver {
 
 void addTaskHandlers(Router& router);
 void addShopHandlers(Router& router);
+void addMailHandlers(Router& router);
 
 }  // namespace localserver
