@@ -139,6 +139,7 @@ void Game::onConnected() {
     if (role) {
         protocol::ReLoginRequest request;
         request.set_passport(passport);
+        request.set_session_id(sessionId);
         return send(request);
     }
     protocol::LoginRequest request;

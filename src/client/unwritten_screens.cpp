@@ -81,36 +81,13 @@ void openMaterialPanel() {
     unwritten("MaterialPanel");
 }
 
-std::unique_ptr<engine::Widget> makeAtlasWayPanel(int, std::function<void()>) {
-    unwritten("AtlasWayPanel");
-    return nullptr;
-}
-
-engine::Weak<AtlasEquipView> openAtlasEquipPanel(int, std::function<void()>) {
-    unwritten("AtlasEquipPanel");
-    return {};
-}
-
-void openSellPropDialog(const Item&) {
-    unwritten("SellPropDialog");
-}
-
 // Refreshes of screens that cannot be open yet.
 void refreshGeneralBagTab() {}
 void refreshSmithyComposeTab() {}
-void reloadTurntablePanel() {}
 void refreshGangCompound() {}
 
 void openArenaPanel(ArenaTab) {
     unwritten("ArenaPanel");
-}
-
-void openTurntablePanel() {
-    unwritten("TurntablePanel");
-}
-
-void openServerOpenActivityPanel() {
-    unwritten("ServerOpenActivityPanel");
 }
 
 void openBullyPanel(int) {
