@@ -23,13 +23,6 @@ std::unique_ptr<engine::Scene> makeMapEditScene() {
     return nullptr;
 }
 
-// These open nothing and are called all the time, so they stay silent.
-void addChatData(const protocol::GetChatMessageResponse&) {}
-void stopChatTicker() {}
-
-void openChatLayer() {
-    unwritten("ChatLayer");
-}
 
 void openRoleInfoLayer() {
     unwritten("RoleInfoLayer");
