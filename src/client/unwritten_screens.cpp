@@ -23,17 +23,8 @@ std::unique_ptr<engine::Scene> makeMapEditScene() {
     return nullptr;
 }
 
-
 void openRoleInfoLayer() {
     unwritten("RoleInfoLayer");
-}
-
-void openVipPanel() {
-    unwritten("VipPanel");
-}
-
-void openFirstPayPanel() {
-    unwritten("FirstPayPanel");
 }
 
 void openSignInPanel() {

@@ -13,6 +13,7 @@ void addServiceHandlers(Router& router) {
     addTaskHandlers(router);
     addShopHandlers(router);
     addMailHandlers(router);
+    addVipHandlers(router);
 }
 
 void beginDay(const tables::Config& cfg, Lord& lord) {
