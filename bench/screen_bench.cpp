@@ -1,14 +1,22 @@
 #include "bench/measure.h"
+#include "client/chat/chat_layer.h"
 #include "client/game.h"
 #include "client/logic/camp/camp_list.h"
 #include "client/logic/camp/camp_pre.h"
 #include "client/logic/camp/saodang_panel.h"
 #include "client/logic/formation/ui_formation.h"
+#include "client/logic/mail/mail_panel.h"
+#include "client/logic/shop/shop_panel.h"
+#include "client/logic/task/task_panel.h"
 #include "client/main/congratulation_panel.h"
 #include "client/main/exchange_dialog.h"
 #include "client/net/dispatcher.h"
 #include "client/public/cfg.h"
 #include "engine/graphics/draw_list.h"
+#include "localserver/rules/dice.h"
+#include "localserver/rules/lords.h"
+#include "localserver/rules/shops.h"
+#include "localserver/rules/tasks.h"
 #include "localserver/rules/veteran.h"
 #include "proto/camp.pb.h"
 #include "proto/envelope.pb.h"
@@ -33,6 +41,34 @@ protocol::ClientMessage progressReply(const localserver::Lord& lord) {
     return envelope;
 }
 
+protocol::ClientMessage envelopeOf(const std::string& type, const google::protobuf::Message& body) {
+    protocol::ClientMessage envelope;
+    envelope.set_type(type);
+    envelope.set_errorcode(kSuccess);
+    envelope.set_body(body.SerializeAsString());
+    return envelope;
+}
+
+protocol::ClientMessage tasksReply(const localserver::Lord& lord) {
+    protocol::InitTaskResponse tasks;
+    for (const protocol::TaskData& task : localserver::tasksOf(cfg(), lord, localserver::kMainLine)) {
+        *tasks.add_taskdata() = task;
+    }
+    return envelopeOf("InitTask", tasks);
+}
+
+protocol::ClientMessage shopReply(const localserver::Lord& lord) {
+    localserver::Stock stock;
+    stock.set_shoptype(localserver::kMainShop);
+    localserver::Dice dice(1);
+    localserver::restock(cfg(), stock, dice);
+    protocol::OpenShopResponse shop;
+    localserver::showGoods(cfg(), lord, stock, *shop.mutable_goodslist());
+    shop.set_time(18);
+    *shop.mutable_roledata() = localserver::snapshotOf(cfg(), lord, 0);
+    return envelopeOf("OpenShop", shop);
+}
+
 protocol::SaoDangResponse tenSweeps() {
     protocol::SaoDangResponse sweep;
     for (int round = 0; round < 10; ++round) {
@@ -47,9 +83,13 @@ protocol::SaoDangResponse tenSweeps() {
 void screenOpen(benchmark::State& state) {
     testkit::GameDriver driver;
     driver.logInAs(localserver::kVeteran);
-    driver.server().scriptAll(
-        [](const std::string& type) { return localserver::Script{.ignore = type == "InitCamp"}; });
-    const protocol::ClientMessage progress = progressReply(driver.server().lord(localserver::kVeteran));
+    driver.server().scriptAll([](const std::string& type) {
+        return localserver::Script{.ignore = type == "InitCamp" || type == "InitTask" || type == "OpenShop"};
+    });
+    const localserver::Lord& veteran = driver.server().lord(localserver::kVeteran);
+    const protocol::ClientMessage progress = progressReply(veteran);
+    const protocol::ClientMessage tasks = tasksReply(veteran);
+    const protocol::ClientMessage goods = shopReply(veteran);
     const protocol::SaoDangResponse sweep = tenSweeps();
     const General general = game().role->generals.front();
     struct Opening {
@@ -64,6 +104,10 @@ void screenOpen(benchmark::State& state) {
         {[&] { screen = &show<SaodangPanel>(sweep, kStage); }},
         {[&] { screen = &show<ExchangeDialog>(ExchangeKind::Silver); }},
         {[&] { screen = &show<CongratulationPanel>(CongratulationPanel::Kind::NewGeneral, general); }},
+        {[&] { screen = &show<TaskPanel>(); }, [&] { dispatcher().dispatch(tasks); }},
+        {[&] { screen = &show<ShopPanel>(screens::ShopType::Main); }, [&] { dispatcher().dispatch(goods); }},
+        {[&] { screen = &show<MailPanel>(); }},
+        {[&] { screen = &show<ChatLayer>(); }},
     };
 
     engine::DrawList list;

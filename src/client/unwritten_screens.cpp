@@ -18,32 +18,8 @@ std::unique_ptr<engine::Scene> makeWorldMapScene() {
     return nullptr;
 }
 
-// These open nothing and are called all the time, so they stay silent.
-void addChatData(const protocol::GetChatMessageResponse&) {}
-void stopChatTicker() {}
-
-void openChatLayer() {
-    unwritten("ChatLayer");
-}
-
-void openShopPanel(ShopType) {
-    unwritten("ShopPanel");
-}
-
-void openMailPanel() {
-    unwritten("MailPanel");
-}
-
 void openRoleInfoLayer() {
     unwritten("RoleInfoLayer");
-}
-
-void openVipPanel() {
-    unwritten("VipPanel");
-}
-
-void openFirstPayPanel() {
-    unwritten("FirstPayPanel");
 }
 
 void openSignInPanel() {

@@ -6,5 +6,8 @@
 namespace localserver {
 
 void addTaskHandlers(Router& router);
+void addShopHandlers(Router& router);
+void addMailHandlers(Router& router);
+void addVipHandlers(Router& router);
 
 }  // namespace localserver
