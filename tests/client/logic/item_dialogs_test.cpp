@@ -38,6 +38,12 @@ struct ItemDialogsTest : testing::Test, testkit::GameDriver, engine::Lifetime {
     }
     void give(std::vector<tables::Award> awards) {
         edit([&](Context& context) { localserver::grant(context.cfg, context.lord(), awards); });
+        waitUntil("the push of what he was given", [&] {
+            return std::ranges::all_of(awards, [&](tables::Award award) {
+                return tables::isCurrency(award.id) ||
+                       bag::getItemCount(award.id) == localserver::amountOf(server().lord(kLord), award.id);
+            });
+        });
     }
     std::string textOf(const std::string& label) const { return find<engine::Label>(label).text(); }
     void holdOn(const std::string& widget, double seconds) {

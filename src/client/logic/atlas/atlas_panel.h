@@ -1,0 +1,48 @@
+// The collection book: every general, siege machine and piece of equipment of the tables, owned or not, in pages of
+// twelve cards, each of which opens the dialog of its kind.
+#pragma once
+
+#include "client/widgets/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/page_view.h"
+
+namespace morvex {
+
+class AtlasPanel : public Screen {
+public:
+    enum Book { kGenerals = 1, kMachines = 2, kEquipment = 3 };
+    static constexpr int kCardsOnAPage = 12;
+
+    AtlasPanel();
+
+    void updateMain(Book book);
+    /// With `keepPage` the view stays on the page it shows.
+    void updateGeneral(int subTab, bool keepPage = false);
+    void updateMaterial(int subTab);
+    void updateEquip(int subTab);
+
+    Book book() const { return book_; }
+    /// The general whose card the guide points at.
+    static constexpr char kAnchorGeneral[] = "廖化";
+
+    /// Where card 1 to 12 of a page stands: the left half's six first, row by row, then the right half's.
+    static engine::Vec2 cardPlace(int card);
+
+private:
+    void selectBook(Book book);
+    void selectSubTab(int subTab);
+    void beginPages();
+    engine::Node& addCard(int place, std::unique_ptr<engine::Widget> icon, const std::string& name, int nameSize,
+                          std::function<void()> open);
+    void endPages(bool keepPage, int page);
+    void turn(int step);
+
+    engine::Widget& mainPanel;
+    engine::PageView& pages_;
+    Book book_ = kGenerals;
+    int subTab_ = 1;
+    /// False for a moment after a page turn, while a card's tap opens nothing.
+    bool canClick = true;
+};
+
+}  // namespace morvex
