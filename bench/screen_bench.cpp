@@ -1,5 +1,7 @@
 #include "bench/measure.h"
 #include "client/game.h"
+#include "client/logic/atlas/atlas_panel.h"
+#include "client/logic/bag/bag_panel.h"
 #include "client/logic/camp/camp_list.h"
 #include "client/logic/camp/camp_pre.h"
 #include "client/logic/camp/saodang_panel.h"
@@ -33,6 +35,23 @@ protocol::ClientMessage progressReply(const localserver::Lord& lord) {
     return envelope;
 }
 
+/// The lord with a bag of 500 entries of props.
+std::shared_ptr<Role> withFullBag(const Role& lord) {
+    auto full = std::make_shared<Role>(lord);
+    std::vector<int> props;
+    for (const tables::PropRow& prop : cfg().prop) props.push_back(prop.id);
+    full->bag.items.clear();
+    for (int i = 0; i < 500; ++i) {
+        Item item;
+        item.id = 1'000'000 + i;
+        item.type = tables::ItemType::kProp;
+        item.cfgId = props[i % props.size()];
+        item.amount = 1 + i % 7;
+        full->bag.items.push_back(item);
+    }
+    return full;
+}
+
 protocol::SaoDangResponse tenSweeps() {
     protocol::SaoDangResponse sweep;
     for (int round = 0; round < 10; ++round) {
@@ -64,6 +83,16 @@ void screenOpen(benchmark::State& state) {
         {[&] { screen = &show<SaodangPanel>(sweep, kStage); }},
         {[&] { screen = &show<ExchangeDialog>(ExchangeKind::Silver); }},
         {[&] { screen = &show<CongratulationPanel>(CongratulationPanel::Kind::NewGeneral, general); }},
+        {[&] {
+            game().role = withFullBag(*game().role);
+            screen = &show<BagPanel>();
+        }},
+        // A page turn of the book rebuilds the pages of the book chosen.
+        {[&] {
+            auto& book = show<AtlasPanel>();
+            book.updateMain(AtlasPanel::kEquipment);
+            screen = &book;
+        }},
     };
 
     engine::DrawList list;

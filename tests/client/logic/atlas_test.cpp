@@ -191,6 +191,46 @@ TEST_F(AtlasTest, GeneralIsRecruitedFromExactlyEnoughSouls) {
     EXPECT_FALSE(hasMark(card, "UI/mark_red.png"));
 }
 
+TEST_F(AtlasTest, TopStarAndUniqueGeneralsOfferOnlyTheirWays) {
+    const General owned = *game().role->getAllGenerals().front();
+    server().edit(kLord, [&](Context& context) {
+        for (protocol::GeneralData& general : *context.role().mutable_generalsdata()) {
+            if (general.id() == owned.id) general.set_star(5);
+        }
+    });
+    server().pushNow();
+    waitUntil("the fifth star", [&] { return game().role->findGeneralById(owned.id)->star == 5; });
+    openBook();
+    tap("Button_type2");
+    wait(0.3);
+    const auto unique =
+        std::ranges::find_if(cfg().general, [](const auto& row) { return cfg().isGeneralInUnique(row.id); });
+    tap("Atlas_general_" + std::to_string(unique->id));
+    wait(0.2);
+    tapText("前往");
+    EXPECT_TRUE(shows("35级开启"));
+    EXPECT_NE(tryFind<AtlasPanel>(), nullptr);
+    wait(1.2);
+    tapAt(testkit::kEmptyCorner);
+    wait(0.3);
+
+    tap("Button_type1");
+    wait(0.3);
+    tapCard("Atlas_general_" + std::to_string(owned.cfgGeneralId));
+    EXPECT_EQ(find<engine::Label>("Label_souls").text(), "已满级");
+    EXPECT_FALSE(shows("升星需花费："));
+    tapText("获得途径");
+    wait(0.3);
+    EXPECT_TRUE(find<AtlasGeneralPanel>().isWayOut());
+    screenshot("atlas_general_ways");
+    tapText("点将台");
+    wait(0.6);
+    EXPECT_EQ(tryFind<AtlasPanel>(), nullptr);
+    EXPECT_EQ(tryFind<AtlasGeneralPanel>(), nullptr);
+    EXPECT_TRUE(game().viewName == "GeneralRecruitPanel" ||
+                log().find("GeneralRecruitPanel is not written yet") != std::string::npos);
+}
+
 TEST_F(AtlasTest, MachineDialogShowsItsSkillsAndLeadsToTheArmory) {
     openBook();
     tap("Button_material");

@@ -100,6 +100,24 @@ TEST_F(BagPanelTest, TabsSortByColourAndASaleRedrawsGridAndPaneAtOnce) {
     screenshot("bag_after_sale");
 }
 
+TEST_F(BagPanelTest, ComposeDialogMakesAPropAndTheGridFollows) {
+    give({{10004, 1}, {10005, 10}, {tables::kSilver, cfg().prop.at(10004).price}});
+    openBag();
+    tap("Bag_item_10004");
+    tapText("合成公式");
+    wait(0.6);
+    EXPECT_EQ(find<engine::Label>("Label_count2").text(), "10/10");
+    tap("Button_compose");
+    waitForReply();
+    EXPECT_EQ(find<engine::Label>("Label_count2").text(), "0/10");
+    EXPECT_EQ(bag::getItemCount(10004), 2);
+    expectSameLord();
+    screenshot("bag_compose");
+    tapAt(testkit::kEmptyCorner);
+    wait(0.6);
+    EXPECT_THAT(shownIds(), testing::ElementsAre(10004));
+}
+
 TEST_F(BagPanelTest, GridGrowsByRowsOfFour) {
     std::vector<tables::Award> seventeen;
     for (const tables::PropRow& prop : cfg().prop) {
@@ -137,8 +155,7 @@ TEST_F(BagPanelTest, PillsFeedOneByTapAndManyByHolding) {
     tap("Bag_item_10012");
     tapText("使用");
     ASSERT_NE(tryFind<PropUsePanel>(), nullptr);
-    const General& first = *game().role->getAllGenerals().front();
-    const int generalId = first.id;
+    const int generalId = game().role->getAllGenerals().front()->id;
     const std::string plate = "Panel_general_" + std::to_string(generalId);
     screenshot("pills_dialog");
 
@@ -169,6 +186,27 @@ TEST_F(BagPanelTest, PillsFeedOneByTapAndManyByHolding) {
     EXPECT_THAT(shownIds(), testing::ElementsAre(10010));
 }
 
+TEST_F(BagPanelTest, RefusedPillsTakeBackThePreviewAndFreeTheCells) {
+    give({{kThirdPill, 2}});
+    openBag();
+    tap("Bag_item_10012");
+    tapText("使用");
+    const int firstId = game().role->getAllGenerals().front()->id;
+    const std::string plate = "Panel_general_" + std::to_string(firstId);
+    server().script("ItemUse", {.delay = 500});
+    server().script("ItemUse", {.errorCode = "GENERAL_LEVEL_FULL"});
+    tap(plate);
+    // While the first is unanswered no cell takes a gesture.
+    tap("Panel_general_" + std::to_string(game().role->getAllGenerals().back()->id));
+    EXPECT_EQ(server().requestsOf<protocol::ItemUseRequest>().size(), 1u);
+    waitForReply();
+    tap(plate);
+    waitForText("武将已达等级上限");
+    EXPECT_EQ(find(plate).find<engine::Label>("Label_level").text(),
+              "LV " + std::to_string(game().role->findGeneralById(firstId)->level));
+    expectSameLord();
+}
+
 TEST_F(BagPanelTest, PreviewLevelsUpToTheCapAndStopsAtAFullBar) {
     const int need2 = cfg().exp.at(2).generalExp;
     const int need16 = cfg().exp.at(16).generalExp;
@@ -190,7 +228,7 @@ TEST_F(BagPanelTest, PreviewLevelsUpToTheCapAndStopsAtAFullBar) {
     };
     for (const Case& row : cases) {
         PropUsePanel::Preview preview = row.start;
-        EXPECT_EQ(PropUsePanel::previewStep(preview, row.gain, row.lordLevel), row.step) << row.start.level;
+        EXPECT_EQ(PropUsePanel::updateProgress(preview, row.gain, row.lordLevel), row.step) << row.start.level;
         EXPECT_EQ(std::pair(preview.level, preview.exp), std::pair(row.end.level, row.end.exp)) << row.start.level;
     }
 }
@@ -217,6 +255,18 @@ TEST_F(BagPanelTest, WaysFromTheBagCloseItBeforeTheirScreenOpens) {
     wait(1);
     EXPECT_EQ(tryFind<BagPanel>(), nullptr);
     EXPECT_NE(tryFind<CampPre>(), nullptr);
+    game().closeScreens();
+    wait(0.3);
+
+    give({{10005, 1}});
+    openBag();
+    tap("Bag_item_10005");
+    tapText("获得途径");
+    wait(0.6);
+    tapText("十连斩");
+    wait(0.6);
+    EXPECT_EQ(tryFind<BagPanel>(), nullptr);
+    EXPECT_TRUE(game().viewName == "ArenaPanel" || log().find("ArenaPanel is not written yet") != std::string::npos);
 }
 
 }  // namespace

@@ -195,6 +195,36 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     EXPECT_EQ(find<AtlasWayPanel>().find<engine::Label>("Label_num").text(), "0/10");
 }
 
+TEST_F(ItemDialogsTest, GeneralsScreenLeafsThroughPiecesInOneDialog) {
+    engine::Weak<AtlasEquipView> dialog = screens::openAtlasEquipPanel(20111, {});
+    wait(0.6);
+    dialog->openAttr(20111);
+    wait(0.3);
+    EXPECT_TRUE(dialog->isAttr());
+    EXPECT_NE(tryFind<AtlasWayPanel>(), nullptr);
+    // As the generals screen does it: draw the panel back, drop it, show the next piece and draw its panel out.
+    dialog->openAttr(20111);
+    wait(0.2);
+    dialog->dropAttrPanel();
+    dialog->updateInfo(20112);
+    dialog->openAttr(20112);
+    wait(0.3);
+    EXPECT_EQ(tryFind<AtlasWayPanel>(), nullptr);
+    EXPECT_EQ(find<RecipeView>().find<engine::Label>("Label_name").text(), "斩马刀");
+    EXPECT_EQ(textOf("Label_name"), "斩马刀");
+    // While the panel is in, another piece needs only `updateInfo`; its own panel is built when it comes out.
+    dialog->openAttr(20112);
+    wait(0.3);
+    dialog->updateInfo(20113);
+    dialog->openAttr(20113);
+    wait(0.3);
+    EXPECT_EQ(find<RecipeView>().find<engine::Label>("Label_name").text(), "古锭刀");
+    tapAt(testkit::kEmptyCorner);
+    wait(0.6);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(game().lastFinishGuideCond, GuideFinish::AtlasDialogClosed);
+}
+
 TEST_F(ItemDialogsTest, WaysLeadToTheirStagesAndSweepOnceAtADoubleTap) {
     const std::vector<int> ways = cfg().getWayList(kIron);
     const auto stage = std::ranges::find_if(ways, [](int way) { return way > 4; });

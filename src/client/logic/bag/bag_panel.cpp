@@ -205,7 +205,7 @@ void BagPanel::createLeft() {
     std::function<void()> action = [this, prop] { openWay(*prop); };
     if (prop->type == PropKind::kExperiencePill || isGiftPack(prop->type)) {
         title = "使用";
-        action = [this, entry, prop] { use(entry, *prop); };
+        action = [this, entry, prop] { createUsePropDialog(entry, *prop); };
     } else if (cfg().getEquipMake(prop->id)) {
         title = "合成公式";
         action = [this, prop] { openCompose(*prop); };
@@ -214,7 +214,7 @@ void BagPanel::createLeft() {
     right.setName("Button_use");
 }
 
-void BagPanel::use(const Item& item, const tables::PropRow& prop) {
+void BagPanel::createUsePropDialog(const Item& item, const tables::PropRow& prop) {
     if (prop.type == PropKind::kExperiencePill) {
         show<PropUsePanel>(*this, item);
         return;

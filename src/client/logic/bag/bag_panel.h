@@ -47,7 +47,7 @@ private:
     void createRight();
     void createLeft();
     const Item* selectedItem() const;
-    void use(const Item& item, const tables::PropRow& prop);
+    void createUsePropDialog(const Item& item, const tables::PropRow& prop);
     void openCompose(const tables::PropRow& prop);
     void openWay(const tables::PropRow& prop);
     void leaveThrough(const engine::Weak<Dialog>& dialog);

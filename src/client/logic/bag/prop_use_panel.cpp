@@ -47,12 +47,16 @@ int need(int level) {
 
 PropUsePanel::PropUsePanel(BagPanel& bag, const Item& entry)
     : Screen("PropUsePanel"), bag_(bag), entry_(entry), gain_(tables::pillExperience(entry.cfgId)) {
+    dispatcher().on(this, &PropUsePanel::onNetCallback);
+    initUI();
+}
+
+void PropUsePanel::initUI() {
     Widget& root = addPanel("GUI/use_item.ExportJson");
-    const tables::PropRow* pill = findRow(cfg().prop, entry.cfgId);
+    const tables::PropRow* pill = findRow(cfg().prop, entry_.cfgId);
     pillName_ = pill ? pill->name : "";
     root.find<Label>("Label_item_name").setText(pillName_);
     utils::onClick(root.find<Widget>("Button_close"), [this] { close(); });
-    dispatcher().on(this, &PropUsePanel::onNetCallback);
     createGeneralPanel();
 }
 
@@ -62,7 +66,7 @@ void PropUsePanel::close() {
     game().viewName = "BagPanel";
 }
 
-PropUsePanel::Step PropUsePanel::previewStep(Preview& preview, int gain, int lordLevel) {
+PropUsePanel::Step PropUsePanel::updateProgress(Preview& preview, int gain, int lordLevel) {
     if (preview.level >= tables::kTopLevel) return kExperienceFull;
     const int cap = tables::generalLevelCap(lordLevel);
     preview.exp += gain;
@@ -111,6 +115,7 @@ void PropUsePanel::addCell(Node& grid, const General& general, Vec2 place) {
     Node& namePlate = addAt(plate, utils::getImage("UI/bg_text78.png"), {200, 92});
     utils::addCentered(namePlate, utils::getOutlinedText(general.name, 30));
     auto& level = addAt(plate, utils::getOutlinedText("", 26), {286, 92}, anchor::kLeft);
+    level.setName("Label_level");
     utils::ProgressBar bar = utils::getProgressBarWidget(
         {.bgImage = "UI/strip_gray2.png", .bgSize = kBarSize, .barImage = "UI/strip_red2.png"});
     LoadingBar& loading = bar.bar;
@@ -170,7 +175,7 @@ void PropUsePanel::step() {
     if (!fed_) return;
     const Cell& cell = cells_[*fed_];
     const Step result =
-        gone_ || count >= entry_.amount ? kNoPillLeft : previewStep(preview_, gain_, game().role->level);
+        gone_ || count >= entry_.amount ? kNoPillLeft : updateProgress(preview_, gain_, game().role->level);
     if (result == kTaken) count = std::min(count + 1, entry_.amount);
     if (count >= entry_.amount || result == kNoPillLeft) {
         showTip(pillName_ + "已用完");

@@ -31,7 +31,7 @@ public:
         int level = 1;
         int exp = 0;
     };
-    static Step previewStep(Preview& preview, int gain, int lordLevel);
+    static Step updateProgress(Preview& preview, int gain, int lordLevel);
 
 private:
     struct Cell {
@@ -42,6 +42,7 @@ private:
         engine::LoadingBar* bar = nullptr;
     };
 
+    void initUI();
     void createGeneralPanel();
     void addCell(engine::Node& grid, const General& general, engine::Vec2 place);
     void bindGestures(engine::Widget& widget, size_t cell);
