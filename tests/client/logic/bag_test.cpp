@@ -118,6 +118,30 @@ TEST_F(BagPanelTest, ComposeDialogMakesAPropAndTheGridFollows) {
     EXPECT_THAT(shownIds(), testing::ElementsAre(10004));
 }
 
+TEST_F(BagPanelTest, AnItemWithoutARowShowsAQuestionMark) {
+    server().edit(kLord, [](Context& context) {
+        protocol::ItemData& stray = *context.role().mutable_bagdata()->add_items();
+        stray.set_id(localserver::nextId(context.lord()));
+        stray.set_type(1);
+        stray.set_cfgid(19999);
+        stray.set_amount(3);
+    });
+    server().pushNow();
+    waitUntil("the stray entry", [] { return bag::getItemCount(19999) == 3; });
+    openBag();
+    EXPECT_THAT(shownIds(), testing::ElementsAre(19999));
+    const engine::Node& icon = find("Bag_item_19999");
+    EXPECT_TRUE(std::ranges::any_of(icon.children(), [](const engine::Node* child) {
+        const auto* image = dynamic_cast<const engine::ImageView*>(child);
+        return image && image->image() == "UI/mark_question.png";
+    }));
+    tap("Bag_item_19999");
+    EXPECT_EQ(tryFind("Button_use"), nullptr);
+    tap("Button_kitsMake_unselect");
+    EXPECT_TRUE(shownIds().empty());
+    EXPECT_THAT(log(), testing::HasSubstr("19999"));
+}
+
 TEST_F(BagPanelTest, GridGrowsByRowsOfFour) {
     std::vector<tables::Award> seventeen;
     for (const tables::PropRow& prop : cfg().prop) {
@@ -150,8 +174,13 @@ TEST_F(BagPanelTest, GiftPacksOpenTheWholeStackAndTellWhatTheyHeld) {
 }
 
 TEST_F(BagPanelTest, PillsFeedOneByTapAndManyByHolding) {
-    give({{kThirdPill, 3}, {10010, 1}});
+    give({{kThirdPill, 3}, {10010, 1}, {kStarterPack, 1}});
     openBag();
+    // The pack's reply handler stays, and must leave the pills' replies alone.
+    tap("Bag_item_10019");
+    tapText("使用");
+    waitForText("银两*10000");
+    wait(1.2);
     tap("Bag_item_10012");
     tapText("使用");
     ASSERT_NE(tryFind<PropUsePanel>(), nullptr);
@@ -164,6 +193,7 @@ TEST_F(BagPanelTest, PillsFeedOneByTapAndManyByHolding) {
     EXPECT_EQ(server().requestsOf<protocol::ItemUseRequest>().back().num(), 1);
     expectSameLord();
     EXPECT_EQ(bag::getItemCount(kThirdPill), 2);
+    EXPECT_NE(tryFind("Button_use"), nullptr);
 
     const engine::Vec2 point = find(plate).worldBounds().center();
     engine::director().input().touchBegan(point);
@@ -181,9 +211,9 @@ TEST_F(BagPanelTest, PillsFeedOneByTapAndManyByHolding) {
     tap(plate);
     EXPECT_TRUE(shows("三品经验丹已用完"));
     wait(0.5);
-    EXPECT_EQ(server().requestsOf<protocol::ItemUseRequest>().size(), 2u);
+    EXPECT_EQ(server().requestsOf<protocol::ItemUseRequest>().size(), 3u);
     tap("Button_close");
-    EXPECT_THAT(shownIds(), testing::ElementsAre(10010));
+    EXPECT_THAT(shownIds(), testing::ElementsAre(10010, 10023));
 }
 
 TEST_F(BagPanelTest, RefusedPillsTakeBackThePreviewAndFreeTheCells) {
