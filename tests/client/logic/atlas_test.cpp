@@ -42,7 +42,7 @@ struct AtlasTest : testing::Test, testkit::GameDriver {
     engine::PageView& pages() const { return find<engine::PageView>("PageView_list"); }
     /// Turns to the card's page and taps it once the arrows let cards open again.
     void tapCard(const std::string& name) {
-        while (!find(name).isShown() || !pages().worldBounds().contains(find(name).worldBounds().center())) {
+        while (!tryFind(name) || !pages().worldBounds().contains(find(name).worldBounds().center())) {
             tap("Button_next");
             wait(0.6);
         }

@@ -156,6 +156,25 @@ TEST_F(BagPanelTest, GridGrowsByRowsOfFour) {
     EXPECT_EQ(gridHeight(), 610);
 }
 
+TEST_F(BagPanelTest, ALongBagDrawsItsRowsAsTheyScrollIntoSight) {
+    std::vector<tables::Award> props;
+    for (const tables::PropRow& prop : cfg().prop) {
+        if (std::ssize(props) < 40) props.push_back({prop.id, 1});
+    }
+    give(props);
+    openBag();
+    const int last = find<BagPanel>().shownItems().back().cfgId;
+    const std::string lastIcon = "Bag_item_" + std::to_string(last);
+    EXPECT_EQ(tryFind(lastIcon), nullptr);
+    const engine::Rect grid = find("ScrollView_grid").worldBounds();
+    for (int swipe = 0; swipe < 3; ++swipe)
+        drag(grid.center() - engine::Vec2{0, 200}, grid.center() + engine::Vec2{0, 200});
+    wait(1);
+    ASSERT_NE(tryFind(lastIcon), nullptr);
+    tap(lastIcon);
+    EXPECT_NE(tryFind("Button_sell"), nullptr);
+}
+
 TEST_F(BagPanelTest, GiftPacksOpenTheWholeStackAndTellWhatTheyHeld) {
     give({{kStarterPack, 2}});
     const int silver = game().role->copper;

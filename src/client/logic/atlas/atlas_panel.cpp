@@ -110,40 +110,63 @@ void AtlasPanel::selectSubTab(int subTab) {
 
 void AtlasPanel::beginPages() {
     pages_.removeAllPages();
+    pageCards_.clear();
 }
 
-Node& AtlasPanel::addCard(int place, std::unique_ptr<Widget> icon, const std::string& name, int nameSize,
-                          std::function<void()> open) {
-    if (place % kCardsOnAPage == 0) pages_.addPage(std::make_unique<Layout>(kPageSize));
-    Node& page = *pages_.children().back();
-    const Vec2 at = cardPlace(place % kCardsOnAPage + 1);
-    Widget& card = addAt(page, std::move(icon), at);
-    Node& plate = addAt(page, utils::getImage("UI/bg_bookName.png"), at - Vec2{0, kNameDrop});
-    utils::addCentered(plate, utils::getOutlinedText(name, nameSize, color::yellow));
-    utils::onClick(card, [this, open = std::move(open)] {
-        if (canClick) open();
-    });
-    return card;
+void AtlasPanel::addCard(Card card) {
+    if (pageCards_.empty() || pageCards_.back().size() == kCardsOnAPage) {
+        pages_.addPage(std::make_unique<Layout>(kPageSize));
+        pageCards_.emplace_back();
+    }
+    pageCards_.back().push_back(std::move(card));
+}
+
+void AtlasPanel::drawPage(int page) {
+    Node& sheet = *pages_.children().at(page);
+    if (!sheet.children().empty()) return;
+    for (size_t place = 0; place < pageCards_[page].size(); ++place) {
+        const Card& card = pageCards_[page][place];
+        const Vec2 at = cardPlace(place + 1);
+        Widget& icon = addAt(sheet, card.icon(), at);
+        icon.setName(card.name);
+        Node& plate = addAt(sheet, utils::getImage("UI/bg_bookName.png"), at - Vec2{0, kNameDrop});
+        utils::addCentered(plate, utils::getOutlinedText(card.title, card.titleSize, color::yellow));
+        utils::onClick(icon, [this, open = card.open] {
+            if (canClick) open();
+        });
+        if (card.decorate) card.decorate(icon);
+    }
+}
+
+void AtlasPanel::drawNearPages() {
+    // Pages are drawn as they come near, so that a long book opens as fast as a short one.
+    for (int page = pages_.currentPage() - 1; page <= pages_.currentPage() + 1; ++page) {
+        if (page >= 0 && page < pages_.pageCount()) drawPage(page);
+    }
+}
+
+void AtlasPanel::refreshArrows() {
+    drawNearPages();
+    updatePageBtn(mainPanel.find("Button_prev"), mainPanel.find("Button_next"), pages_);
+    pages_.setTurnListener([this] { refreshArrows(); });
 }
 
 void AtlasPanel::endPages(bool keepPage, int page) {
-    Node& previous = mainPanel.find("Button_prev");
-    Node& next = mainPanel.find("Button_next");
-    utils::onClick(dynamic_cast<Widget&>(previous), [this] { turn(-1); });
-    utils::onClick(dynamic_cast<Widget&>(next), [this] { turn(1); });
+    utils::onClick(mainPanel.find<Widget>("Button_prev"), [this] { turn(-1); });
+    utils::onClick(mainPanel.find<Widget>("Button_next"), [this] { turn(1); });
     pages_.jumpToPage(keepPage ? std::min(page, std::max(0, pages_.pageCount() - 1)) : 0);
-    updatePageBtn(previous, next, pages_);
+    refreshArrows();
     if (keepPage) return;
     scheduleOnce(kBackToFirstPage, [this] {
         if (pages_.pageCount() > 0) pages_.scrollToPage(0);
-        updatePageBtn(mainPanel.find("Button_prev"), mainPanel.find("Button_next"), pages_);
+        refreshArrows();
     });
 }
 
 void AtlasPanel::turn(int step) {
     canClick = false;
     pages_.scrollToPage(std::clamp(pages_.currentPage() + step, 0, std::max(0, pages_.pageCount() - 1)));
-    updatePageBtn(mainPanel.find("Button_prev"), mainPanel.find("Button_next"), pages_);
+    refreshArrows();
     scheduleOnce(kArrowPause, [this] { canClick = true; });
 }
 
@@ -155,30 +178,37 @@ void AtlasPanel::updateGeneral(int subTab, bool keepPage) {
         if (cfg().isGeneralInUnique(row.id) == (subTab == 2)) rows.push_back(&row);
     }
     std::ranges::stable_sort(rows, {}, [](const auto* row) { return std::pair(row->star, row->id); });
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const tables::GeneralRow& row = *rows[i];
-        Node& card = addCard(i, box::getGeneralIcon(row.id, row.star, {.withBadge = true, .withStars = true}), row.name,
-                             26, [this, &row] { show<AtlasGeneralPanel>(row, *this); });
-        card.setName(fmt::format("Atlas_general_{}", row.id));
-        if (game().role->findGeneralByCfgId(row.id)) {
-            utils::addCentered(card, utils::getImage("UI/mark_recruit.png")).setZOrder(kMarkZ);
-        } else if (bag::getItemCount(row.upItem) >= tables::soulsToRecruit(row.star)) {
-            const Size size = card.contentSize();
-            addAt(card, utils::getImage("UI/mark_red.png"), {size.width - 10, size.height - 10}).setZOrder(kMarkZ);
-        }
-        if (row.name == kAnchorGeneral) anchors().Btn_Atlas_General1 = dynamic_cast<Widget&>(card);
+    for (const tables::GeneralRow* row : rows) {
+        addCard(
+            {.icon = [row] { return box::getGeneralIcon(row->id, row->star, {.withBadge = true, .withStars = true}); },
+             .name = fmt::format("Atlas_general_{}", row->id),
+             .title = row->name,
+             .titleSize = 26,
+             .open = [this, row] { show<AtlasGeneralPanel>(*row, *this); },
+             .decorate = [row](Widget& card) { markGeneral(card, *row); }});
     }
     endPages(keepPage, page);
 }
 
+void AtlasPanel::markGeneral(Widget& card, const tables::GeneralRow& row) {
+    if (game().role->findGeneralByCfgId(row.id)) {
+        utils::addCentered(card, utils::getImage("UI/mark_recruit.png")).setZOrder(kMarkZ);
+    } else if (bag::getItemCount(row.upItem) >= tables::soulsToRecruit(row.star)) {
+        const Size size = card.contentSize();
+        addAt(card, utils::getImage("UI/mark_red.png"), {size.width - 10, size.height - 10}).setZOrder(kMarkZ);
+    }
+    if (row.name == kAnchorGeneral) anchors().Btn_Atlas_General1 = card;
+}
+
 void AtlasPanel::updateMaterial(int subTab) {
     beginPages();
-    int place = 0;
     for (const tables::MaterialRow& row : cfg().material) {
         if (row.type != subTab || (row.id >= kFirstHiddenMachine && row.id <= kLastHiddenMachine)) continue;
-        addCard(place++, box::getMaterialIcon(row.id, false, true), row.name, 22, [this, &row] {
-            show<AtlasMaterialPanel>(row, *this);
-        }).setName(fmt::format("Atlas_machine_{}", row.id));
+        addCard({.icon = [id = row.id] { return box::getMaterialIcon(id, false, true); },
+                 .name = fmt::format("Atlas_machine_{}", row.id),
+                 .title = row.name,
+                 .titleSize = 22,
+                 .open = [this, &row] { show<AtlasMaterialPanel>(row, *this); }});
     }
     endPages(false, 0);
 }
@@ -190,11 +220,12 @@ void AtlasPanel::updateEquip(int subTab) {
         if (row.part == subTab) rows.push_back(&row);
     }
     std::ranges::stable_sort(rows, {}, [](const auto* row) { return std::tuple(row->quality, row->part, row->id); });
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const tables::EquipRow& row = *rows[i];
-        addCard(i, box::getEquipIcon(row.id), row.name, 22, [this, id = row.id] {
-            screens::openAtlasEquipPanel(id, [this] { close(); });
-        }).setName(fmt::format("Atlas_equip_{}", row.id));
+    for (const tables::EquipRow* row : rows) {
+        addCard({.icon = [id = row->id] { return box::getEquipIcon(id); },
+                 .name = fmt::format("Atlas_equip_{}", row->id),
+                 .title = row->name,
+                 .titleSize = 22,
+                 .open = [this, id = row->id] { screens::openAtlasEquipPanel(id, [this] { close(); }); }});
     }
     endPages(false, 0);
 }

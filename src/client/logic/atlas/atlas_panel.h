@@ -6,6 +6,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/page_view.h"
 
+namespace tables {
+struct GeneralRow;
+}
+
 namespace morvex {
 
 class AtlasPanel : public Screen {
@@ -31,11 +35,23 @@ public:
 private:
     void selectBook(Book book);
     void selectSubTab(int subTab);
+    /// A card as its page draws it once the page comes near.
+    struct Card {
+        std::function<std::unique_ptr<engine::Widget>()> icon;
+        std::string name;
+        std::string title;
+        int titleSize = 22;
+        std::function<void()> open;
+        std::function<void(engine::Widget&)> decorate;
+    };
     void beginPages();
-    engine::Node& addCard(int place, std::unique_ptr<engine::Widget> icon, const std::string& name, int nameSize,
-                          std::function<void()> open);
+    void addCard(Card card);
+    void drawPage(int page);
+    void drawNearPages();
+    void refreshArrows();
     void endPages(bool keepPage, int page);
     void turn(int step);
+    static void markGeneral(engine::Widget& card, const tables::GeneralRow& row);
 
     engine::Widget& mainPanel;
     engine::PageView& pages_;
@@ -43,6 +59,7 @@ private:
     int subTab_ = 1;
     /// False for a moment after a page turn, while a card's tap opens nothing.
     bool canClick = true;
+    std::vector<std::vector<Card>> pageCards_;
 };
 
 }  // namespace morvex

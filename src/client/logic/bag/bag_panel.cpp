@@ -144,17 +144,37 @@ const Item* BagPanel::selectedItem() const {
 void BagPanel::createRight() {
     Node& main = root_.find("Panel_main");
     main.removeAllChildren();
-    const std::vector<Item>& items = shownItems();
-    const int rows = std::max<int>(kLeastRows, (std::ssize(items) + kColumns - 1) / kColumns);
-    const double height = std::max(kGridSize.height, rows * kRowHeight);
+    const int rows = std::max<int>(kLeastRows, (std::ssize(shownItems()) + kColumns - 1) / kColumns);
     auto& grid = addAt(main, std::make_unique<ScrollView>(kGridSize), kGridPlace, anchor::kBottomLeft);
     grid.setName("ScrollView_grid");
     grid.setClipping(true);
-    grid.setInnerSize({kGridSize.width, height});
-    for (int cell = 0; cell < rows * kColumns; ++cell) {
+    grid.setInnerSize({kGridSize.width, std::max(kGridSize.height, rows * kRowHeight)});
+    grid_ = grid;
+    rowsDrawn_.assign(rows, false);
+    // A long bag draws its rows as they scroll into sight.
+    grid.setScrollListener([this] { drawVisibleRows(); });
+    drawVisibleRows();
+}
+
+void BagPanel::drawVisibleRows() {
+    if (!grid_) return;
+    // The shown band, as distances from the top of the content, and a row more on either side.
+    const double shownFrom = grid_->innerSize().height - kGridSize.height + grid_->innerPosition().y - kRowHeight;
+    const double shownTo = shownFrom + kGridSize.height + 2 * kRowHeight;
+    for (int row = 0; row < std::ssize(rowsDrawn_); ++row) {
+        const double top = kRowHeight * row;
+        if (!rowsDrawn_[row] && top < shownTo && top + kRowHeight > shownFrom) drawRow(row);
+    }
+}
+
+void BagPanel::drawRow(int row) {
+    rowsDrawn_[row] = true;
+    const std::vector<Item>& items = shownItems();
+    const double height = grid_->innerSize().height;
+    for (int cell = row * kColumns; cell < (row + 1) * kColumns; ++cell) {
         const Vec2 place{kFirstCellX + kCellPitch * (cell % kColumns) + kCellPitch / 2 - 10,
-                         height - kRowHeight * (cell / kColumns) - kRowHeight / 2};
-        Node& frame = addAt(grid.inner(), utils::getImage(box::getItemBox(0)), place);
+                         height - kRowHeight * row - kRowHeight / 2};
+        Node& frame = addAt(grid_->inner(), utils::getImage(box::getItemBox(0)), place);
         if (cell >= std::ssize(items)) continue;
         const Item& item = items[cell];
         Widget& icon = utils::addCentered(frame, box::getPropsIcon(item.cfgId));

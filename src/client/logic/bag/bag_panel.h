@@ -9,6 +9,7 @@
 #include "client/net/reply.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/screen.h"
+#include "engine/ui/scroll_view.h"
 
 namespace protocol {
 class EquipMakeResponse;
@@ -45,6 +46,8 @@ private:
     void initItem();
     void selectTab(Tab tab);
     void createRight();
+    void drawVisibleRows();
+    void drawRow(int row);
     void createLeft();
     const Item* selectedItem() const;
     void createUsePropDialog(const Item& item, const tables::PropRow& prop);
@@ -63,6 +66,8 @@ private:
     /// The instance id of the chosen entry; 0 for none.
     int selectedId_ = 0;
     engine::Weak<engine::Node> pane_;
+    engine::Weak<engine::ScrollView> grid_;
+    std::vector<bool> rowsDrawn_;
     /// The compose or the ways dialog, and the tree in the first.
     engine::Weak<Dialog> dialog_;
     engine::Weak<RecipeView> tree_;
