@@ -1,6 +1,8 @@
 #include "bench/measure.h"
 #include "client/chat/chat_layer.h"
 #include "client/game.h"
+#include "client/logic/atlas/atlas_panel.h"
+#include "client/logic/bag/bag_panel.h"
 #include "client/logic/camp/camp_list.h"
 #include "client/logic/camp/camp_pre.h"
 #include "client/logic/camp/saodang_panel.h"
@@ -69,6 +71,23 @@ protocol::ClientMessage shopReply(const localserver::Lord& lord) {
     return envelopeOf("OpenShop", shop);
 }
 
+/// The lord with a bag of 500 entries of props.
+std::shared_ptr<Role> withFullBag(const Role& lord) {
+    auto full = std::make_shared<Role>(lord);
+    std::vector<int> props;
+    for (const tables::PropRow& prop : cfg().prop) props.push_back(prop.id);
+    full->bag.items.clear();
+    for (int i = 0; i < 500; ++i) {
+        Item item;
+        item.id = 1'000'000 + i;
+        item.type = tables::ItemType::kProp;
+        item.cfgId = props[i % props.size()];
+        item.amount = 1 + i % 7;
+        full->bag.items.push_back(item);
+    }
+    return full;
+}
+
 protocol::SaoDangResponse tenSweeps() {
     protocol::SaoDangResponse sweep;
     for (int round = 0; round < 10; ++round) {
@@ -108,6 +127,16 @@ void screenOpen(benchmark::State& state) {
         {[&] { screen = &show<ShopPanel>(screens::ShopType::Main); }, [&] { dispatcher().dispatch(goods); }},
         {[&] { screen = &show<MailPanel>(); }},
         {[&] { screen = &show<ChatLayer>(); }},
+        {[&] {
+            game().role = withFullBag(*game().role);
+            screen = &show<BagPanel>();
+        }},
+        // A page turn of the book rebuilds the pages of the book chosen.
+        {[&] {
+            auto& book = show<AtlasPanel>();
+            book.updateMain(AtlasPanel::kEquipment);
+            screen = &book;
+        }},
     };
 
     engine::DrawList list;

@@ -44,14 +44,6 @@ void openGeneralWYMJPanel() {
 
 void reloadGeneralWYMJPanel() {}
 
-void openAtlasPanel() {
-    unwritten("AtlasPanel");
-}
-
-void openBagPanel() {
-    unwritten("BagPanel");
-}
-
 void openSmithyPanel() {
     unwritten("SmithyPanel");
 }

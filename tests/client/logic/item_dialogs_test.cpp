@@ -38,6 +38,12 @@ struct ItemDialogsTest : testing::Test, testkit::GameDriver, engine::Lifetime {
     }
     void give(std::vector<tables::Award> awards) {
         edit([&](Context& context) { localserver::grant(context.cfg, context.lord(), awards); });
+        waitUntil("the push of what he was given", [&] {
+            return std::ranges::all_of(awards, [&](tables::Award award) {
+                return tables::isCurrency(award.id) ||
+                       bag::getItemCount(award.id) == localserver::amountOf(server().lord(kLord), award.id);
+            });
+        });
     }
     std::string textOf(const std::string& label) const { return find<engine::Label>(label).text(); }
     void holdOn(const std::string& widget, double seconds) {
@@ -187,6 +193,36 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     tapIcon(tree, "Image_material2");
     EXPECT_EQ(find<AtlasWayPanel>().find<engine::Label>("Label_name").text(), "陨铁碎片");
     EXPECT_EQ(find<AtlasWayPanel>().find<engine::Label>("Label_num").text(), "0/10");
+}
+
+TEST_F(ItemDialogsTest, GeneralsScreenLeafsThroughPiecesInOneDialog) {
+    engine::Weak<AtlasEquipView> dialog = screens::openAtlasEquipPanel(20111, {});
+    wait(0.6);
+    dialog->openAttr(20111);
+    wait(0.3);
+    EXPECT_TRUE(dialog->isAttr());
+    EXPECT_NE(tryFind<AtlasWayPanel>(), nullptr);
+    // As the generals screen does it: draw the panel back, drop it, show the next piece and draw its panel out.
+    dialog->openAttr(20111);
+    wait(0.2);
+    dialog->dropAttrPanel();
+    dialog->updateInfo(20112);
+    dialog->openAttr(20112);
+    wait(0.3);
+    EXPECT_EQ(tryFind<AtlasWayPanel>(), nullptr);
+    EXPECT_EQ(find<RecipeView>().find<engine::Label>("Label_name").text(), "斩马刀");
+    EXPECT_EQ(textOf("Label_name"), "斩马刀");
+    // While the panel is in, another piece needs only `updateInfo`; its own panel is built when it comes out.
+    dialog->openAttr(20112);
+    wait(0.3);
+    dialog->updateInfo(20113);
+    dialog->openAttr(20113);
+    wait(0.3);
+    EXPECT_EQ(find<RecipeView>().find<engine::Label>("Label_name").text(), "古锭刀");
+    tapAt(testkit::kEmptyCorner);
+    wait(0.6);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(game().lastFinishGuideCond, GuideFinish::AtlasDialogClosed);
 }
 
 TEST_F(ItemDialogsTest, WaysLeadToTheirStagesAndSweepOnceAtADoubleTap) {
