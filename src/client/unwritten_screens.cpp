@@ -64,10 +64,6 @@ void openFuncLayer() {
     unwritten("FuncLayer");
 }
 
-void openGeneralPanel(GeneralTab) {
-    unwritten("GeneralPanel");
-}
-
 void openGeneralRecruitPanel() {
     unwritten("GeneralRecruitPanel");
 }
@@ -109,7 +105,6 @@ void openSellPropDialog(const Item&) {
 }
 
 // Refreshes of screens that cannot be open yet.
-void refreshGeneralBagTab() {}
 void refreshSmithyComposeTab() {}
 void reloadTurntablePanel() {}
 void refreshGangCompound() {}
