@@ -82,14 +82,6 @@ void openBagPanel() {
     unwritten("BagPanel");
 }
 
-void openSmithyPanel() {
-    unwritten("SmithyPanel");
-}
-
-void openMaterialPanel() {
-    unwritten("MaterialPanel");
-}
-
 std::unique_ptr<engine::Widget> makeAtlasWayPanel(int, std::function<void()>) {
     unwritten("AtlasWayPanel");
     return nullptr;
