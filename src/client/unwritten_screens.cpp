@@ -30,10 +30,6 @@ void openFuncLayer() {
     unwritten("FuncLayer");
 }
 
-void openGeneralPanel(GeneralTab) {
-    unwritten("GeneralPanel");
-}
-
 void openGeneralRecruitPanel() {
     unwritten("GeneralRecruitPanel");
 }
@@ -44,16 +40,7 @@ void openGeneralWYMJPanel() {
 
 void reloadGeneralWYMJPanel() {}
 
-void openSmithyPanel() {
-    unwritten("SmithyPanel");
-}
-
-void openMaterialPanel() {
-    unwritten("MaterialPanel");
-}
-
 // Refreshes of screens that cannot be open yet.
-void refreshGeneralBagTab() {}
 void refreshSmithyComposeTab() {}
 void refreshGangCompound() {}
 
