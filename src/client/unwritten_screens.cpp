@@ -114,10 +114,6 @@ void refreshSmithyComposeTab() {}
 void reloadTurntablePanel() {}
 void refreshGangCompound() {}
 
-void openArenaPanel(ArenaTab) {
-    unwritten("ArenaPanel");
-}
-
 void openTurntablePanel() {
     unwritten("TurntablePanel");
 }
