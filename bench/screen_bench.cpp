@@ -1,5 +1,6 @@
 #include "bench/measure.h"
 #include "client/game.h"
+#include "client/logic/arena/arena_panel.h"
 #include "client/logic/camp/camp_list.h"
 #include "client/logic/camp/camp_pre.h"
 #include "client/logic/camp/saodang_panel.h"
@@ -64,6 +65,9 @@ void screenOpen(benchmark::State& state) {
         {[&] { screen = &show<SaodangPanel>(sweep, kStage); }},
         {[&] { screen = &show<ExchangeDialog>(ExchangeKind::Silver); }},
         {[&] { screen = &show<CongratulationPanel>(CongratulationPanel::Kind::NewGeneral, general); }},
+        {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Rank); }},
+        {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Ten); }},
+        {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Challenge); }},
     };
 
     engine::DrawList list;

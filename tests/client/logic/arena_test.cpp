@@ -93,12 +93,16 @@ struct ArenaTest : testing::Test, testkit::GameDriver {
         lastFight_ = battle;
         return battle;
     }
-    /// Strikes down the other side at once.
+    /// Strikes down the other side, again while one of them stands up to a blow.
     void decide(bool win) {
         Battle& battle = fightStarted();
-        const auto losers = battle.hero[win ? BattleConfig::SIDE_DEFEND : BattleConfig::SIDE_ATTACK];
-        BattleMember& killer = *battle.hero[win ? BattleConfig::SIDE_ATTACK : BattleConfig::SIDE_DEFEND].front();
-        for (BattleMember* unit : losers) unit->onReDamage(killer, BattleConfig::DAMAGE_HOLY, 1e7);
+        const auto loserSide = win ? BattleConfig::SIDE_DEFEND : BattleConfig::SIDE_ATTACK;
+        for (int blow = 0; blow < 50 && !battle.isEnd; ++blow) {
+            const std::vector<BattleMember*> losers = battle.hero[loserSide];
+            BattleMember& killer = *battle.hero[BattleConfig::opposite(loserSide)].front();
+            for (BattleMember* unit : losers) unit->onReDamage(killer, BattleConfig::DAMAGE_HOLY, 1e7);
+            step();
+        }
     }
     void dismissResult() {
         waitUntil("the result card", BattleResult::isShown, 20);
@@ -276,20 +280,86 @@ TEST_F(ArenaTest, ABrokenOrOverlongDefenceTextShowsAnEmptyTeamOrFive) {
     EXPECT_EQ(slotsFilled(), 5);
 }
 
-TEST_F(ArenaTest, ARefusedResultShowsItsErrorAndClosesTheFight) {
+TEST_F(ArenaTest, RowsAndTheCoolDownFollowEachReplyAndTheCoolDownIsAskedAboutFirst) {
     enterAs(kVeteran);
+    protocol::ArenaRankInfoResponse reply;
+    for (int row = 0; row < 2; ++row) {
+        protocol::ArenaData& opponent = *reply.add_arenadata();
+        opponent.set_roleid(100 + row);
+        opponent.set_name(fmt::format("对手{}", row + 1));
+        opponent.set_figure(1004);
+        opponent.set_rank(row + 1);
+        opponent.set_formation("[{broken");
+    }
+    reply.set_myrank(7);
+    reply.set_count(0);
+    reply.set_cooldown(3);
+    reply.set_resetcount(2);
+    server().scriptReply(reply);
     openArena();
-    waitUntil("the opponents", [this] { return shows("排名："); });
+    waitUntil("the rows", [this] { return shows("对手2"); });
+    EXPECT_TRUE(shows("暂无可挑战对手"));
+    EXPECT_EQ(textOf("Label_count"), "0/5");
+    std::vector<std::string> times;
+    for (int second = 1; second <= 4; ++second) {
+        wait(1);
+        times.push_back(textOf("Label_time"));
+    }
+    EXPECT_THAT(times, testing::ElementsAre("冷却时间：00:03", "冷却时间：00:02", "冷却时间：00:01", ""));
+
+    reply.set_cooldown(5);
+    server().scriptReply(reply);
+    tap("Button_change");
+    wait(1.2);
     tap(*findAll<engine::Button>("Button_challenge").front());
-    pickTeam(1);
-    tap("Button_start");
+    EXPECT_TRUE(shows("冷却时间未到,是否消耗30元宝消除冷却进入战斗"));
+    tapText("取消");
+    reply.set_cooldown(0);
+    protocol::ArenaData& third = *reply.add_arenadata();
+    third.set_name("对手3");
+    third.set_figure(1011);
+    server().scriptReply(reply);
+    tap("Button_change");
+    waitUntil("the third row", [this] { return shows("对手3"); });
+    EXPECT_FALSE(shows("暂无可挑战对手"));
+    EXPECT_EQ(textOf("Label_time"), "");
+    tap(*findAll<engine::Button>("Button_challenge").front());
+    EXPECT_TRUE(shows("挑战次数不足,是否消耗20购买一次挑战次数"));
+    tapText("取消");
+    tap(*find<ArenaRankPanel>().find("Panel_rank1").find("Image_head").children().front());
+    EXPECT_TRUE(shows("当前排名：1"));
+    EXPECT_FALSE(shows("LV1"));
+    screenshot("arena_rank_opponent");
+}
+
+struct RefusedResultTest : ArenaTest, testing::WithParamInterface<ArenaTab> {};
+
+TEST_P(RefusedResultTest, ShowsItsErrorAndClosesTheFight) {
+    enterAs(kVeteran);
+    openArena(GetParam());
+    const std::map<ArenaTab, std::pair<const char*, const char*>> modes = {
+        {ArenaTab::Rank, {"Button_challenge", "ArenaRankBattleResult"}},
+        {ArenaTab::Ten, {"Button_get", "ArenaTenBattleResult"}},
+        {ArenaTab::Challenge, {"Button_attack", "ArenaChallengeBattleResult"}}};
+    const auto [button, result] = modes.at(GetParam());
+    waitUntil("the tab", [&] { return !findAll<engine::Widget>(button).empty(); });
+    tap(*findAll<engine::Widget>(button).front());
+    for (int team = 0; team < 3 && tryFind("Button_start"); ++team) {
+        pickTeam(1);
+        tap("Button_start");
+        wait(0.3);
+    }
     const Role before = *game().role;
-    server().script("ArenaRankBattleResult", {.errorCode = "SYSTEM_ERROR"});
+    server().script(result, {.errorCode = "SYSTEM_ERROR"});
     decide(true);
     waitForText("服务器端异常", 5);
     waitUntil("the fight closes", [] { return !game().battleMain; });
-    EXPECT_EQ(game().role->integral, before.integral);
+    EXPECT_EQ(game().role->copper, before.copper);
+    EXPECT_FALSE(BattleResult::isShown());
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, RefusedResultTest,
+                         testing::Values(ArenaTab::Rank, ArenaTab::Ten, ArenaTab::Challenge));
 
 // The ten-kill gauntlet
 
