@@ -185,5 +185,34 @@ TEST_F(ServerArenaTest, ARingsStakeAndBoutsAreClampedAndItsTeamsRebuiltFromTheRo
     });
 }
 
+TEST_F(ServerArenaTest, LordsFromBelowTryTheLordsRankNowAndThenAndLeaveARecord) {
+    play(20, [&](Context& context) {
+        ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest());
+        auto& ladder = *context.world().mutable_arena()->mutable_ladder();
+        for (int place = ladder.size() - 1; place > 9; --place) ladder.SwapElements(place, place - 1);
+    });
+    int records = 0, lost = 0;
+    for (int period = 1; period <= 12; ++period) {
+        server.game.poll(period * 31 * kMinute);
+        server.game.edit("lord", [&](Context& context) {
+            const int rank = rankOf(context.view().arena(), context.role().roleid());
+            const ArenaRankInfoResponse info = ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest());
+            const auto& kept = context.lord().arena().rankrecords();
+            if (kept.size() == records) {
+                EXPECT_EQ(info.myrank(), rank);
+                return;
+            }
+            records = kept.size();
+            EXPECT_EQ(info.arenarecorddata(0).time(), "1分钟");
+            if (!kept.Get(0).result()) {
+                ++lost;
+                EXPECT_GT(info.myrank(), rank);
+            }
+        });
+    }
+    EXPECT_GT(records, 2);
+    EXPECT_GT(lost, 0);
+}
+
 }  // namespace
 }  // namespace localserver

@@ -481,6 +481,12 @@ TEST_F(ArenaTest, RingsAreSetUpWithdrawnAndAttackedInBothModes) {
     // One team, set up and withdrawn
     const int copper = game().role->copper;
     tap("Button_put");
+    const auto centreOf = [this](const std::string& name) { return find(name).worldBounds().center(); };
+    hold(centreOf("Button_money_plus"), 1.2);
+    EXPECT_EQ(textOf("Label_money"), "100000");
+    hold(centreOf("Button_money_minus"), 0.75);
+    EXPECT_EQ(textOf("Label_money"), "80000");
+    hold(centreOf("Button_money_minus"), 2);
     tap("Button_money_plus");
     tap("Button_count_plus");
     tap("Button_count_minus");
@@ -544,7 +550,9 @@ TEST_F(ArenaTest, RingsAreSetUpWithdrawnAndAttackedInBothModes) {
     // Attacking a three-team ring bout by bout: won, lost, won, won
     waitUntil("the rings again", [&] { return shows(threeTeamOwner); });
     tap(cardOf(threeTeamOwner).find<engine::Widget>("Button_attack"));
-    EXPECT_EQ(find<engine::Button>("Button_start").shownText(), "");
+    EXPECT_FALSE(tryFind("Button_15_unselected") || tryFind("Button_count_plus"));
+    EXPECT_NE(tryFind("Button_team3"), nullptr);
+    screenshot("challenge_formation_attack");
     for (const int members : {2, 2, 1}) {
         pickTeam(members);
         tap("Button_start");
