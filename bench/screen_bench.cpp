@@ -3,6 +3,7 @@
 #include "client/game.h"
 #include "client/logic/atlas/atlas_panel.h"
 #include "client/logic/bag/bag_panel.h"
+#include "client/logic/arena/arena_panel.h"
 #include "client/logic/camp/camp_list.h"
 #include "client/logic/camp/camp_pre.h"
 #include "client/logic/camp/saodang_panel.h"
@@ -137,6 +138,9 @@ void screenOpen(benchmark::State& state) {
             book.updateMain(AtlasPanel::kEquipment);
             screen = &book;
         }},
+        {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Rank); }},
+        {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Ten); }},
+        {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Challenge); }},
     };
 
     engine::DrawList list;

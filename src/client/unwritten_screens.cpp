@@ -39,14 +39,9 @@ void openGeneralWYMJPanel() {
 }
 
 void reloadGeneralWYMJPanel() {}
-
 // Refreshes of screens that cannot be open yet.
 void refreshSmithyComposeTab() {}
 void refreshGangCompound() {}
-
-void openArenaPanel(ArenaTab) {
-    unwritten("ArenaPanel");
-}
 
 void openBullyPanel(int) {
     unwritten("BullyPanel");
