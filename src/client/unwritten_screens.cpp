@@ -13,11 +13,6 @@ void unwritten(const char* screen) {
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeWorldMapScene() {
-    unwritten("WorldMapScene");
-    return nullptr;
-}
-
 std::unique_ptr<engine::Scene> makeMapEditScene() {
     unwritten("MapEditScene");
     return nullptr;
