@@ -37,6 +37,9 @@ namespace {
 constexpr const char* kSheets[] = {"GUI/Map_World0", "GUI/Map_World1", "GUI/UI_City0"};
 constexpr double kEdge = 10;
 constexpr double kLitSeconds = 0.2;
+constexpr double kLitScale = 1.04;
+/// Over every area, whose depths go up to 8.
+constexpr int kLabelOrder = 20;
 constexpr double kLabelRise = 100;
 constexpr Size kPostTouchArea{200, 250};
 constexpr int kTopPost = 26;
@@ -164,12 +167,11 @@ void WorldMapLayer::addAreas() {
                                                .outLineColor = color::black,
                                                .outLineSize = 2}),
                          area->labelFoot, anchor::kBottom);
-        label.setZOrder(area->depth);
+        label.setZOrder(kLabelOrder);
         auto& button = map_.addChild(std::make_unique<my::IrregularButton>(fmt::format("gang/{}.png", areaId)),
                                      area->depth, areaId);
         button.setName(fmt::format("Button_area_{}", areaId));
         button.setPosition(area->centre);
-        button.setBright(false);
         utils::onClick(button, [this, &button, areaId] { onAreaTapped(button, areaId); });
     }
 }
@@ -177,10 +179,11 @@ void WorldMapLayer::addAreas() {
 void WorldMapLayer::onAreaTapped(Widget& button, int areaId) {
     const war::Area& area = *war::findArea(areaId);
     if (game().role->level < area.minLevel) return tips(fmt::format("{}级开放", area.minLevel));
+    // A button that is not bright turns grey here, so the lit state is a brief swell instead.
     button.setEnabled(false);
-    button.setBright(true);
+    button.setScale(kLitScale);
     scheduleOnce(kLitSeconds, [&button, areaId] {
-        button.setBright(false);
+        button.setScale(1);
         show<AreaMapLayer>(areaId);
         button.setEnabled(true);
     });
