@@ -138,6 +138,16 @@ void dropGarrison(World& world, int lordId, int cityId) {
     }
 }
 
+/// The result card tells a county's spoils by these codes: gold, silver, experience and war merit.
+int spoilTypeOf(int itemId) {
+    switch (itemId) {
+        case tables::kIngots: return 1;
+        case tables::kSilver: return 2;
+        case tables::kExperience: return 3;
+        default: return 4;
+    }
+}
+
 void winCounty(Context& context, const CityRow& county, GangPersonalBattleResultResponse* response) {
     Lord& lord = context.lord();
     World& world = context.world();
@@ -163,7 +173,7 @@ void winCounty(Context& context, const CityRow& county, GangPersonalBattleResult
     response->set_istokencityfull(isFull);
     for (const tables::Award& award : spoils) {
         ItemData& item = *response->add_itemlist();
-        item.set_type(award.id);
+        item.set_type(spoilTypeOf(award.id));
         item.set_cfgid(award.id);
         item.set_amount(award.amount);
     }

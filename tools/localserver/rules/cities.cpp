@@ -99,14 +99,14 @@ int countyCapOf(const tables::Config& cfg, const Lord& lord) {
     return cfg.positions.at(post).city;
 }
 
-int bonusOf(const tables::Config& cfg, const World& world, int lordId) {
-    return static_cast<int>(std::lround(kBonusPerCity * std::ssize(countiesOf(cfg, world, lordId))));
+double bonusOf(const tables::Config& cfg, const World& world, int lordId) {
+    return kBonusPerCity * std::ssize(countiesOf(cfg, world, lordId));
 }
 
 int earningsOf(const tables::Config& cfg, const World& world, const CityRow& county, int ownerId) {
     const tables::Award* produce = produceOf(county);
     if (!produce) return 0;
-    const double bonus = kBonusPerCity * std::ssize(countiesOf(cfg, world, ownerId));
+    const double bonus = bonusOf(cfg, world, ownerId);
     return static_cast<int>(std::lround(produce->amount * (100 + bonus) / 100));
 }
 

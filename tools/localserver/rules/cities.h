@@ -29,7 +29,7 @@ CityState& cityStateOf(World& world, int cityId);
 std::vector<int> countiesOf(const tables::Config& cfg, const World& world, int lordId);
 /// How many counties his post lets him hold.
 int countyCapOf(const tables::Config& cfg, const Lord& lord);
-int bonusOf(const tables::Config& cfg, const World& world, int lordId);
+double bonusOf(const tables::Config& cfg, const World& world, int lordId);
 /// What the county pays its holder every period, bonus included.
 int earningsOf(const tables::Config& cfg, const World& world, const tables::CityRow& county, int ownerId);
 

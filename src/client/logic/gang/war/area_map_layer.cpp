@@ -1,6 +1,7 @@
 #include "client/logic/gang/war/area_map_layer.h"
 
 #include "client/game.h"
+#include "client/logic/gang/war/city_map_layer.h"
 #include "client/logic/gang/war/war_rules.h"
 #include "client/logic/gang/war/world_map_scene.h"
 #include "client/net/dispatcher.h"
@@ -177,6 +178,8 @@ void AreaMapLayer::showCityInfo(const tables::CityRow& city) {
             addLoot(utils::getImage("UI/icon_gang_supplies.png"), entry.earngangsupplies());
         }
     }
+    const int cityId = city.id;
+    utils::onClick(bottom_->find<Widget>("Button_enter"), [cityId] { show<CityMapLayer>(cityId); });
 }
 
 void AreaMapLayer::createMsgLayer() {
@@ -224,7 +227,11 @@ void AreaMapLayer::showRewardInfo() {
         utils::addAt(*row,
                      utils::getText(fmt::format("{}.{} -- {}", ++k, city->areaName, city->cityName), 22, color::yellow),
                      {10, 18}, anchor::kLeft);
-        list.pushBack(std::move(row));
+        Widget& added = list.pushBack(std::move(row));
+        utils::onClick(added, [&dialog, cityId] {
+            dialog.close();
+            show<CityMapLayer>(cityId);
+        });
     }
     root.find<Label>("Label_cityCount").setText(std::to_string(myCity.size()));
     root.find<Label>("Label_bonus").setText(war::bonusText(static_cast<int>(myCity.size())));
