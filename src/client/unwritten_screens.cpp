@@ -13,11 +13,6 @@ void unwritten(const char* screen) {
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeWorldMapScene() {
-    unwritten("WorldMapScene");
-    return nullptr;
-}
-
 void openRoleInfoLayer() {
     unwritten("RoleInfoLayer");
 }
