@@ -1,5 +1,7 @@
 #include "bench/measure.h"
+#include "client/mapedit/map_edit_scene.h"
 #include "client/mapedit/path_search.h"
+#include "tests/support/game_driver.h"
 #include "tests/support/log_capture.h"
 
 namespace bench {
@@ -37,6 +39,20 @@ void pathSearch(benchmark::State& state) {
     state.counters["path_search_ms"] = percentile(samples, 0.99);
 }
 BENCHMARK(pathSearch)->Iterations(500);
+
+/// The editor's load of a stage: its scene file, its tile graph, the neighbours of every piece and the file written.
+void editorLoad(benchmark::State& state) {
+    testkit::GameDriver driver(morvex::Settings{.mapEditor = true});
+    driver.waitUntil("the editor", [] { return morvex::mapedit::MapEditSceneInstance() != nullptr; });
+    morvex::mapedit::MapEditScene& editor = *morvex::mapedit::MapEditSceneInstance();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        samples.push_back(millisecondsOf([&] { editor.loadScene("100501.json"); }));
+        driver.step();
+    }
+    state.counters["editor_load_ms"] = percentile(samples, 0.5);
+}
+BENCHMARK(editorLoad)->Iterations(30);
 
 }  // namespace
 }  // namespace bench

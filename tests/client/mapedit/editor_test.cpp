@@ -48,6 +48,12 @@ TEST_F(EditorTest, ALoadWritesTheGraphWithNeighboursFromThePictures) {
     EXPECT_EQ(graph[2]["start_tag"], 0);
     screenshot("mapedit");
     EXPECT_TRUE(shows("编号: 10001"));
+
+    // Saved by hand and loaded again, the file stays as it was.
+    const std::string first = engine::readFile(cfgFile("100101"));
+    tap("Button_save");
+    editor().reloadScene();
+    EXPECT_EQ(engine::readFile(cfgFile("100101")), first);
 }
 
 TEST_F(EditorTest, EachKindsDialogEditsItsParametersAndCloseUndoesThem) {
