@@ -27,10 +27,6 @@ void openRoleInfoLayer() {
     unwritten("RoleInfoLayer");
 }
 
-void openSignInPanel() {
-    unwritten("SignInPanel");
-}
-
 void openFuncLayer() {
     unwritten("FuncLayer");
 }

@@ -14,6 +14,7 @@ void addServiceHandlers(Router& router) {
     addShopHandlers(router);
     addMailHandlers(router);
     addVipHandlers(router);
+    addSignInHandlers(router);
 }
 
 void beginDay(const tables::Config& cfg, Lord& lord) {

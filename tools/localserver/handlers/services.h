@@ -9,5 +9,6 @@ void addTaskHandlers(Router& router);
 void addShopHandlers(Router& router);
 void addMailHandlers(Router& router);
 void addVipHandlers(Router& router);
+void addSignInHandlers(Router& router);
 
 }  // namespace localserver
