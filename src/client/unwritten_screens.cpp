@@ -27,10 +27,6 @@ void openRoleInfoLayer() {
     unwritten("RoleInfoLayer");
 }
 
-void openFuncLayer() {
-    unwritten("FuncLayer");
-}
-
 void openGeneralPanel(GeneralTab) {
     unwritten("GeneralPanel");
 }

@@ -15,6 +15,7 @@ void addServiceHandlers(Router& router) {
     addMailHandlers(router);
     addVipHandlers(router);
     addSignInHandlers(router);
+    addDeveloperHandlers(router);
 }
 
 void beginDay(const tables::Config& cfg, Lord& lord) {

@@ -10,5 +10,6 @@ void addShopHandlers(Router& router);
 void addMailHandlers(Router& router);
 void addVipHandlers(Router& router);
 void addSignInHandlers(Router& router);
+void addDeveloperHandlers(Router& router);
 
 }  // namespace localserver
