@@ -17,14 +17,6 @@ void openRoleInfoLayer() {
     unwritten("RoleInfoLayer");
 }
 
-void openSignInPanel() {
-    unwritten("SignInPanel");
-}
-
-void openFuncLayer() {
-    unwritten("FuncLayer");
-}
-
 void openGeneralRecruitPanel() {
     unwritten("GeneralRecruitPanel");
 }
@@ -34,7 +26,6 @@ void openGeneralWYMJPanel() {
 }
 
 void reloadGeneralWYMJPanel() {}
-
 // Refreshes of screens that cannot be open yet.
 void refreshSmithyComposeTab() {}
 void refreshGangCompound() {}
