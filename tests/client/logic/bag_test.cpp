@@ -13,7 +13,7 @@
 #include "engine/ui/scroll_view.h"
 #include "localserver/rules/holdings.h"
 #include "proto/bag.pb.h"
-#include "tests/support/game_driver.h"
+#include "tests/support/item_driver.h"
 
 namespace morvex {
 namespace {
@@ -22,19 +22,9 @@ using localserver::Context;
 
 constexpr int kPottery = 10014, kPorcelain = 10016, kIron = 10001, kStarterPack = 10019, kThirdPill = 10012;
 
-struct BagPanelTest : testing::Test, testkit::GameDriver {
-    BagPanelTest() { logInAs(kLord); }
+struct BagPanelTest : testing::Test, testkit::ItemDriver {
+    BagPanelTest() : ItemDriver("packrat") {}
 
-    void give(std::vector<tables::Award> awards) {
-        server().edit(kLord, [&](Context& context) { localserver::grant(context.cfg, context.lord(), awards); });
-        server().pushNow();
-        waitUntil("the push of what he was given", [&] {
-            return std::ranges::all_of(awards, [&](tables::Award award) {
-                return tables::isCurrency(award.id) ||
-                       bag::getItemCount(award.id) == localserver::amountOf(server().lord(kLord), award.id);
-            });
-        });
-    }
     void openBag() {
         tap("Btn_bag");
         wait(0.2);
@@ -45,21 +35,6 @@ struct BagPanelTest : testing::Test, testkit::GameDriver {
         return ids;
     }
     double gridHeight() const { return find<engine::ScrollView>("ScrollView_grid").innerSize().height; }
-    /// The client's lord and the server's agree on his bag, his silver and his generals.
-    void expectSameLord() {
-        const protocol::RoleData& server = this->server().lord(kLord).role();
-        EXPECT_EQ(game().role->copper, server.copper());
-        ASSERT_EQ(std::ssize(game().role->bag.items), server.bagdata().items_size());
-        for (const Item& item : game().role->bag.items)
-            EXPECT_EQ(item.amount, localserver::amountOf(this->server().lord(kLord), item.cfgId)) << item.cfgId;
-        for (const protocol::GeneralData& general : server.generalsdata()) {
-            const General* mine = game().role->findGeneralById(general.id());
-            ASSERT_NE(mine, nullptr);
-            EXPECT_EQ(std::pair(mine->level, mine->exp), std::pair(general.level(), general.exp()));
-        }
-    }
-
-    static constexpr char kLord[] = "packrat";
 };
 
 TEST_F(BagPanelTest, TabsSortByColourAndASaleRedrawsGridAndPaneAtOnce) {
@@ -119,7 +94,7 @@ TEST_F(BagPanelTest, ComposeDialogMakesAPropAndTheGridFollows) {
 }
 
 TEST_F(BagPanelTest, AnItemWithoutARowShowsAQuestionMark) {
-    server().edit(kLord, [](Context& context) {
+    server().edit(account, [](Context& context) {
         protocol::ItemData& stray = *context.role().mutable_bagdata()->add_items();
         stray.set_id(localserver::nextId(context.lord()));
         stray.set_type(1);

@@ -17,7 +17,7 @@
 #include "proto/camp.pb.h"
 #include "proto/general.pb.h"
 #include "proto/smithy.pb.h"
-#include "tests/support/game_driver.h"
+#include "tests/support/item_driver.h"
 
 namespace morvex {
 namespace {
@@ -28,32 +28,19 @@ constexpr int kPottery = 10014;  // sells for 1000
 constexpr int kIron = 10001;
 
 /// The dialogs that other screens open for an item: the sale, the ways to get it and the equipment dialog.
-struct ItemDialogsTest : testing::Test, testkit::GameDriver, engine::Lifetime {
-    ItemDialogsTest() { logInAs(kLord); }
+struct ItemDialogsTest : testing::Test, testkit::ItemDriver, engine::Lifetime {
+    ItemDialogsTest() : ItemDriver("collector") {}
 
     void edit(const std::function<void(Context&)>& change) {
-        server().edit(kLord, change);
+        server().edit(account, change);
         server().pushNow();
         wait(0.3);
-    }
-    void give(std::vector<tables::Award> awards) {
-        edit([&](Context& context) { localserver::grant(context.cfg, context.lord(), awards); });
-        waitUntil("the push of what he was given", [&] {
-            return std::ranges::all_of(awards, [&](tables::Award award) {
-                return tables::isCurrency(award.id) ||
-                       bag::getItemCount(award.id) == localserver::amountOf(server().lord(kLord), award.id);
-            });
-        });
     }
     std::string textOf(const std::string& label) const { return find<engine::Label>(label).text(); }
     void holdOn(const std::string& widget, double seconds) {
         hold(find<engine::Widget>(widget).worldBounds().center(), seconds);
     }
     void tapIcon(engine::Node& view, const std::string& place) { tap(*view.find(place).children().front()); }
-    const localserver::Lord& lordOnServer() { return server().lord(kLord); }
-    int heldOnServer(int id) { return localserver::amountOf(lordOnServer(), id); }
-
-    static constexpr char kLord[] = "collector";
 };
 
 TEST_F(ItemDialogsTest, SaleKeepsTheCountWithinTheStackAndIsPaidAtTheTablePrice) {
