@@ -193,6 +193,7 @@ TEST_F(BagPanelTest, PillsFeedOneByTapAndManyByHolding) {
     engine::director().input().touchBegan(point);
     wait(1.5);
     EXPECT_TRUE(shows("三品经验丹已用完"));
+    screenshot("pills_holding");
     engine::director().input().touchEnded(point);
     step();
     waitForReply();
