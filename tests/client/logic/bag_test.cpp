@@ -11,6 +11,7 @@
 #include "engine/scene/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
+#include "localserver/account/accounts.h"
 #include "localserver/rules/holdings.h"
 #include "proto/bag.pb.h"
 #include "tests/support/item_driver.h"
@@ -292,6 +293,22 @@ TEST_F(BagPanelTest, WaysFromTheBagCloseItBeforeTheirScreenOpens) {
     wait(0.6);
     EXPECT_EQ(tryFind<BagPanel>(), nullptr);
     EXPECT_TRUE(game().viewName == "ArenaPanel" || log().find("ArenaPanel is not written yet") != std::string::npos);
+}
+
+TEST(VeteranBagTest, EveryTabAndBookHasWhatItShows) {
+    testkit::GameDriver driver;
+    driver.logInAs(localserver::kVeteran);
+    driver.tap("Btn_bag");
+    for (const char* tab : {"equipMake", "kits", "kitsMake"}) {
+        driver.tap(fmt::format("Button_{}_unselect", tab));
+        EXPECT_FALSE(driver.find<BagPanel>().shownItems().empty()) << tab;
+    }
+    driver.tap("Button_unseal_unselect");
+    driver.screenshot("bag_veteran");
+    driver.tap("Button_close");
+    driver.tap("Btn_tu_jian");
+    driver.wait(0.5);
+    driver.screenshot("atlas_veteran");
 }
 
 }  // namespace
