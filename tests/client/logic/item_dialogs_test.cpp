@@ -138,7 +138,12 @@ TEST_F(ItemDialogsTest, ServerRefusesCountsBeyondTheStackAndWhatHeLacks) {
 
 TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     give({{20111, 1}, {kIron, 3}, {tables::kSilver, 100000}});
-    screens::openAtlasEquipPanel(20115, {});
+    tap("Btn_tu_jian");
+    tap("Button_equip");
+    wait(0.5);
+    tap("Button_next");
+    wait(0.6);
+    tap("Atlas_equip_20115");
     wait(0.6);
     EXPECT_EQ(game().viewName, "AtlasEquipPanel");
     EXPECT_EQ(textOf("Label_name"), "青龙偃月刀");
@@ -167,7 +172,7 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     EXPECT_EQ(game().role->copper, lordOnServer().role().copper());
     EXPECT_LT(game().role->copper, silver);
     EXPECT_EQ(tree.find<engine::Label>("Label_count1").text(), "0/1");
-    EXPECT_EQ(bag::getItemCount(20112), heldOnServer(20112));
+    expectSameLord();
 
     // Place 1 cuts the breadcrumb back; a material without a recipe has its ways laid over the tree.
     tapIcon(tree, "Image_head1");
