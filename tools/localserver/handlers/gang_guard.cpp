@@ -1,5 +1,6 @@
 // What the team picker asks of the guild: the helpers on offer, and a general back from his garrison.
 #include "localserver/handlers/handlers.h"
+#include "localserver/rules/cities.h"
 #include "localserver/rules/teams.h"
 #include "proto/gang_guard.pb.h"
 
@@ -28,6 +29,7 @@ void recallCity(Context& context, const GangRecallCityRequest& request, GangReca
     require(place < std::min(defenders.size(), cities.size()), "GENERAL_NOT_FOUND");
     defenders.erase(defenders.begin() + place);
     cities.erase(cities.begin() + place);
+    dropFromGarrisons(context.world(), role.roleid(), request.generalid());
 }
 
 }  // namespace

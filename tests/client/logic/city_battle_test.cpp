@@ -1,0 +1,183 @@
+#include <gmock/gmock.h>
+
+#include "client/battle/battle_result.h"
+#include "client/game.h"
+#include "client/logic/formation/ui_formation.h"
+#include "client/logic/gang/war/building_def.h"
+#include "client/public/cfg.h"
+#include "engine/ui/label.h"
+#include "localserver/rules/cities.h"
+#include "proto/battle_result.pb.h"
+#include "proto/gang_war.pb.h"
+#include "tests/support/campaign_driver.h"
+
+namespace morvex {
+namespace {
+
+using localserver::Context;
+
+constexpr int kGateCounty = 200204;  // 榆次县, the first county of its commandery
+constexpr int kFarCounty = 200205;   // 阳曲县, reached only by a detour
+
+struct CityBattleTest : testing::Test, testkit::CampaignDriver {
+    void foundWarlord(int generalLevel) {
+        foundLord("lord", 1018);
+        server().edit("lord", [generalLevel](Context& context) {
+            context.role().set_level(20);
+            for (auto& general : *context.role().mutable_generalsdata()) {
+                general.set_level(generalLevel);
+                general.set_star(generalLevel > 30 ? 5 : 1);
+            }
+        });
+        server().pushNow();
+        wait(0.5);
+        dismissNotices();
+        for (int i = 0; i < 3 && shows("确定"); ++i) {
+            tapText("确定");
+            wait(0.3);
+        }
+    }
+    void openCity(const std::string& slot) {
+        for (int swipe = 0; swipe < 2; ++swipe) drag({1000, 330}, {200, 330}, 0.6);
+        wait(1.5);
+        tap("Panel_building_12");
+        waitForWidget("Button_area_2002");
+        wait(0.5);
+        tap("Button_area_2002");
+        waitForWidget("Button_income");
+        tap(slot);
+        wait(0.5);
+        tap("Button_enter");
+        waitForText("所属：");
+    }
+    /// Fills the picker's free slots with the lord's own generals and taps its start button.
+    void pickAndStart() {
+        waitForWidget("Button_start");
+        const UIFormation& picker = find<UIFormation>();
+        for (engine::Node* node : find("ScrollView_generals").children()) {
+            auto& card = dynamic_cast<GeneralFigure&>(*node);
+            if (picker.getFormation().size() < kTeamSize && card.isTouchEnabled()) tap(card);
+        }
+        for (auto* start : findAll<engine::Widget>("Button_start")) {
+            if (start->isInside(picker)) return tap(*start);
+        }
+    }
+    const protocol::RoleData& stored() { return server().lord("lord").role(); }
+    void expectBothSidesAgree() {
+        const Role& role = *game().role;
+        EXPECT_THAT((std::array{role.copper, role.gold, role.exp, role.prestige, role.token, role.gangCityBattleCount}),
+                    testing::ElementsAre(stored().copper(), stored().gold(), stored().exp(), stored().prestige(),
+                                         stored().token(), stored().gangcitybattlecount()));
+        EXPECT_THAT(role.gangPersonalDefenders, testing::ElementsAreArray(stored().gangpersonaldefenders()));
+        EXPECT_THAT(role.gangPersonalDefenderCity, testing::ElementsAreArray(stored().gangpersonaldefendercity()));
+    }
+    int ownerOf(int cityId) {
+        int owner = 0;
+        server().edit("lord", [&](Context& context) {
+            if (const auto* state = localserver::findCity(context.view(), cityId)) owner = state->ownerid();
+        });
+        return owner;
+    }
+};
+
+TEST_F(CityBattleTest, AStrongLordTakesTheGateCountyRoundByRoundAndGarrisonsIt) {
+    foundWarlord(60);
+    openCity("Button_4");
+    EXPECT_EQ(game().viewName, "CityMapLayer");
+    EXPECT_TRUE(shows("太原郡-榆次县"));
+    EXPECT_TRUE(shows("所属：无"));
+    EXPECT_TRUE(shows("/10分钟"));
+    screenshot("war_city_county");
+
+    tap("Button_building_2");
+    waitForText("系统npc");
+    screenshot("war_building_def_county");
+    EXPECT_EQ(game().viewName, "BuildingDef");
+    tap(find<BuildingDef>().root.find<engine::Widget>("Button_close"));
+    wait(0.6);
+
+    const Role before = *game().role;
+    const tables::CityRow& county = cfg().city.at(kGateCounty);
+    const int cost = static_cast<int>(std::lround(tables::Config::getGangPersonalCityCost(county)));
+    tap("Button_start");
+    pickAndStart();
+    fightUntil("the second round",
+               [this] { return server().requestsOf<protocol::GangPersonalCityBattleRequest>().size() == 2; });
+    fightToTheEnd();
+    wait(1.6);
+    screenshot("war_county_victory");
+    dismissResult();
+    EXPECT_FALSE(game().battleMain);
+    EXPECT_TRUE(shows("所属：lord"));
+    EXPECT_EQ(game().role->token, before.token + 30);
+    EXPECT_EQ(game().role->gangCityBattleCount, 1);
+    EXPECT_LE(game().role->copper, before.copper - cost + county.adware.front().amount);
+    EXPECT_GT(game().role->prestige, before.prestige);
+    EXPECT_EQ(ownerOf(kGateCounty), game().role->id);
+    expectBothSidesAgree();
+
+    // His own county: a building's tap garrisons it.
+    tap("Button_building_1");
+    pickAndStart();
+    waitForText("驻守成功");
+    EXPECT_FALSE(game().role->gangPersonalDefenders.empty());
+    EXPECT_THAT(game().role->gangPersonalDefenderCity, testing::Each(kGateCounty));
+    expectBothSidesAgree();
+    wait(1.2);
+    screenshot("war_city_owned");
+}
+
+TEST_F(CityBattleTest, AWeakLordPaysTheDetourAndLosesWithoutTakingTheCounty) {
+    foundWarlord(1);
+    server().edit("lord", [](Context& context) { context.role().set_token(25); });
+    openCity("Button_5");
+    EXPECT_TRUE(shows("所属：无"));
+    const Role before = *game().role;
+    const int cost =
+        static_cast<int>(std::lround(tables::Config::getGangPersonalCityCost(cfg().city.at(kFarCounty)) * 1.25));
+    tap("Button_start");
+    waitForText("借道");
+    tapText("确定");
+    pickAndStart();
+    fightToTheEnd();
+    dismissResult();
+    EXPECT_FALSE(game().battleMain);
+    EXPECT_TRUE(shows("所属：无"));
+    EXPECT_EQ(game().role->token, 15);
+    EXPECT_EQ(game().role->gangCityBattleCount, 1);
+    EXPECT_EQ(game().role->copper, before.copper - cost);
+    EXPECT_EQ(ownerOf(kFarCounty), 0);
+    expectBothSidesAgree();
+}
+
+TEST_F(CityBattleTest, ARefusedNextRoundClosesTheFinishedFight) {
+    foundWarlord(60);
+    openCity("Button_4");
+    tap("Button_start");
+    server().script("GangPersonalCityBattle", {});
+    server().script("GangPersonalCityBattle", {.errorCode = "GANG_PERSONAL_BATTLE_COUNT_LIMIT"});
+    pickAndStart();
+    fightUntil("the refusal", [this] { return shows("今日攻城次数已用完"); });
+    wait(0.5);
+    EXPECT_FALSE(game().battleMain);
+    EXPECT_TRUE(shows("所属："));
+}
+
+TEST(GangBuildingDefRows, BeatenShareFollowsTheStrengthLeft) {
+    struct Case {
+        int rows;
+        double percent;
+        std::vector<bool> beaten;
+    };
+    for (const Case& c : std::vector<Case>{{4, 0.3, {true, true, false, false}},
+                                           {3, 0.5, {true, false, false}},
+                                           {2, 1, {false, false}},
+                                           {2, 0, {true, true}}}) {
+        for (int row = 1; row <= c.rows; ++row)
+            EXPECT_EQ(isBeatenRow(row, c.rows, c.percent), c.beaten[row - 1])
+                << c.rows << " " << c.percent << " " << row;
+    }
+}
+
+}  // namespace
+}  // namespace morvex

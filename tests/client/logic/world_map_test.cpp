@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+
+#include "client/game.h"
+#include "client/public/cfg.h"
+#include "client/public/color.h"
+#include "engine/ui/label.h"
+#include "localserver/rules/cities.h"
+#include "proto/gang_war.pb.h"
+#include "tests/support/game_driver.h"
+
+namespace morvex {
+namespace {
+
+using localserver::Context;
+
+constexpr int kCounty = 200204;
+
+struct WorldMapTest : testing::Test, testkit::GameDriver {
+    void SetUp() override {
+        logInAs("lord");
+        server().edit("lord", [](Context& context) { context.role().set_level(20); });
+        server().pushNow();
+        wait(0.5);
+        dismissNotices();
+    }
+    void dismissNotices() {
+        for (int i = 0; i < 4 && (shows("确定") || shows("点击")); ++i) {
+            if (shows("确定")) tapText("确定");
+            tapAt(testkit::kEmptyCorner);
+            wait(0.3);
+        }
+    }
+    void enterWorld() {
+        for (int swipe = 0; swipe < 2; ++swipe) drag({1000, 330}, {200, 330}, 0.6);
+        wait(1.5);
+        tap("Panel_building_12");
+        waitForWidget("Button_area_2002");
+        wait(0.5);
+    }
+    void enterArea(int areaId) {
+        tap(fmt::format("Button_area_{}", areaId));
+        waitForWidget("Button_income");
+    }
+    engine::Label& labelWith(const std::string& text) {
+        for (engine::Label* label : findAll<engine::Label>())
+            if (label->text() == text) return *label;
+        fail("no label reads " + text);
+        throw;
+    }
+    const protocol::RoleData& stored() { return server().lord("lord").role(); }
+    void expectBothSidesAgree() {
+        const Role& role = *game().role;
+        EXPECT_THAT(
+            (std::array{role.level, role.exp, role.copper, role.gold, role.prestige, role.token, role.areaCityGold,
+                        role.areaCitySilver, role.areaCityExp, role.gangCityBattleCount}),
+            testing::ElementsAre(stored().level(), stored().exp(), stored().copper(), stored().gold(),
+                                 stored().prestige(), stored().token(), stored().areacitygold(),
+                                 stored().areacitysilver(), stored().areacityexp(), stored().gangcitybattlecount()));
+    }
+};
+
+TEST_F(WorldMapTest, OpensFromTheCityGatesItsAreasByLevelAndLeadsBackToANewCity) {
+    enterWorld();
+    EXPECT_EQ(game().viewName, "WorldMapLayer");
+    EXPECT_TRUE(game().isInBattle && game().worldMap && !game().map && !game().hud);
+    EXPECT_EQ(labelWith("等级：20 - 75").style().color, color::green);
+    EXPECT_EQ(labelWith("等级：35 - 75").style().color, color::red);
+    screenshot("war_world_map");
+
+    tap("Button_area_2000");
+    EXPECT_TRUE(shows("35级开放"));
+    wait(1.2);
+
+    tap("Label_post");
+    waitForText("官职信息");
+    screenshot("war_post_dialog");
+    tapAt({640, 360});
+    wait(0.6);
+    EXPECT_FALSE(shows("官职信息"));
+
+    tap("Button_help");
+    waitForText("九州争霸");
+    screenshot("war_help");
+    tap("Button_help_close");
+    wait(0.6);
+
+    tap("Button_close");
+    waitUntil("the city", [] { return game().map && game().hud; });
+    EXPECT_FALSE(game().isInBattle || game().worldMap);
+}
+
+TEST_F(WorldMapTest, AChallengeCountsDownInWholeSecondsAndHides) {
+    protocol::GangWorldInfoResponse report;
+    protocol::WorldAreaData& area = *report.add_worldinfo();
+    area.set_areaid(2005);
+    area.set_challengelefttime(7'200'400);
+    area.set_challengename("青龙帮");
+    protocol::WorldAreaData& owned = *report.add_worldinfo();
+    owned.set_areaid(2002);
+    owned.set_ownerid(7);
+    owned.set_ownername("白虎堂");
+    owned.set_challengelefttime(1'000);
+    owned.set_challengename("玄武会");
+    server().script("GangWorldInfo", {.body = report.SerializeAsString()});
+    enterWorld();
+    EXPECT_TRUE(shows("正在挑战帮派：青龙帮"));
+    EXPECT_TRUE(shows("占领帮派：白虎堂"));
+    EXPECT_TRUE(shows("剩余时间：02:00:00"));
+    wait(1);
+    EXPECT_TRUE(shows("剩余时间：01:59:59"));
+    wait(1.5);
+    EXPECT_FALSE(shows("剩余时间：00:01"));
+}
+
+TEST_F(WorldMapTest, AnAreaMapDragsWithinItsEdgesShowsItsCitiesAndCollectsIncome) {
+    server().edit("lord", [](Context& context) {
+        localserver::CityState& county = localserver::cityStateOf(context.world(), kCounty);
+        county.set_ownerid(context.role().roleid());
+        county.set_countedto(context.now - 2 * localserver::kPayoutPeriod - localserver::kMinute);
+    });
+    enterWorld();
+    enterArea(2002);
+    EXPECT_TRUE(game().bzCity);
+    EXPECT_TRUE(shows("掠夺次数：5/5"));
+    EXPECT_TRUE(shows("占领城池：1/1"));
+    EXPECT_TRUE(shows(fmt::format("战功：{}", game().role->prestige)));
+    screenshot("war_area_map");
+
+    tap("Button_4");
+    wait(0.5);
+    EXPECT_TRUE(shows("所属势力") && shows("可掠夺资源") && shows("榆次县"));
+    EXPECT_EQ(find<engine::Label>("Label_owner").text(), "lord");
+    tap("Button_5");
+    wait(0.5);
+    EXPECT_EQ(find<engine::Label>("Label_owner").text(), "无");
+    screenshot("war_area_strip");
+
+    drag({1000, 200}, {100, 650}, 0.5);
+    drag({1000, 200}, {100, 650}, 0.5);
+    wait(0.3);
+    screenshot("war_area_dragged");
+
+    // The report has brought the income up to date; the next push carries it.
+    server().pushNow();
+    wait(0.5);
+    expectBothSidesAgree();
+    const Role before = *game().role;
+    EXPECT_GT(before.areaCitySilver + before.areaCityExp + before.areaCityGold, 0);
+    tap("Button_income");
+    waitForText("征收");
+    EXPECT_TRUE(shows("5%") || shows("2.5%"));
+    screenshot("war_income");
+    tap("Button_collect");
+    waitUntil("the income", [] { return game().role->areaCitySilver == 0 && game().role->areaCityExp == 0; });
+    EXPECT_GE(game().role->copper, before.copper + before.areaCitySilver);
+    expectBothSidesAgree();
+    tap("Button_close");
+    wait(0.5);
+    tap("Button_close");
+    wait(0.5);
+    EXPECT_FALSE(game().bzCity);
+}
+
+TEST_F(WorldMapTest, AFailedFirstReportClosesTheAreaMap) {
+    enterWorld();
+    server().script("GangAreaInfo", {.errorCode = "SYSTEM_ERROR"});
+    tap("Button_area_2005");
+    wait(1);
+    EXPECT_FALSE(game().lzCity);
+    EXPECT_EQ(game().viewName, "AreaMapLayer");
+    EXPECT_TRUE(game().worldMap);
+}
+
+}  // namespace
+}  // namespace morvex
