@@ -63,10 +63,6 @@ void openGeneralPanel(GeneralTab) {
     unwritten("GeneralPanel");
 }
 
-void openGeneralRecruitPanel() {
-    unwritten("GeneralRecruitPanel");
-}
-
 void openGeneralWYMJPanel() {
     unwritten("GeneralWYMJPanel");
 }
