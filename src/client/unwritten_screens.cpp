@@ -17,10 +17,6 @@ void openRoleInfoLayer() {
     unwritten("RoleInfoLayer");
 }
 
-void openGeneralRecruitPanel() {
-    unwritten("GeneralRecruitPanel");
-}
-
 void openGeneralWYMJPanel() {
     unwritten("GeneralWYMJPanel");
 }
