@@ -18,15 +18,9 @@ std::unique_ptr<engine::Scene> makeWorldMapScene() {
     return nullptr;
 }
 
-std::unique_ptr<engine::Scene> makeMapEditScene() {
-    unwritten("MapEditScene");
-    return nullptr;
-}
-
 // These open nothing and are called all the time, so they stay silent.
 void addChatData(const protocol::GetChatMessageResponse&) {}
 void stopChatTicker() {}
-void reloadTaskPanel() {}
 
 void openChatLayer() {
     unwritten("ChatLayer");
@@ -34,10 +28,6 @@ void openChatLayer() {
 
 void openShopPanel(ShopType) {
     unwritten("ShopPanel");
-}
-
-void openTaskPanel() {
-    unwritten("TaskPanel");
 }
 
 void openMailPanel() {
@@ -94,33 +84,10 @@ void openMaterialPanel() {
     unwritten("MaterialPanel");
 }
 
-std::unique_ptr<engine::Widget> makeAtlasWayPanel(int, std::function<void()>) {
-    unwritten("AtlasWayPanel");
-    return nullptr;
-}
-
-engine::Weak<AtlasEquipView> openAtlasEquipPanel(int, std::function<void()>) {
-    unwritten("AtlasEquipPanel");
-    return {};
-}
-
-void openSellPropDialog(const Item&) {
-    unwritten("SellPropDialog");
-}
-
 // Refreshes of screens that cannot be open yet.
 void refreshGeneralBagTab() {}
 void refreshSmithyComposeTab() {}
-void reloadTurntablePanel() {}
 void refreshGangCompound() {}
-
-void openTurntablePanel() {
-    unwritten("TurntablePanel");
-}
-
-void openServerOpenActivityPanel() {
-    unwritten("ServerOpenActivityPanel");
-}
 
 void openBullyPanel(int) {
     unwritten("BullyPanel");

@@ -146,16 +146,16 @@ TEST_F(FormationTest, PresetKeepsStoredMembersDropsLostOnesAndCountsItsMachines)
 
     tap("Button_qx_unselected");
     const auto count = [&] { return card(kCrossbow).children().back()->children().at(0)->shownText(); };
-    EXPECT_EQ(count(), "2");
+    EXPECT_EQ(count(), "2/3");
     pick(kCrossbow);
     pick(kCrossbow);
-    EXPECT_TRUE(count() == "0" && card(kCrossbow).isMarked());
+    EXPECT_TRUE(count() == "0/3" && card(kCrossbow).isMarked());
     std::set<int> ids;
     for (const General& member : picker->getSelectGenerals()) ids.insert(member.id);
     EXPECT_EQ(ids.size(), 4u);
     screenshot("formation_machines");
     dismiss(2);
-    EXPECT_TRUE(count() == "1" && card(kCrossbow).isTouchEnabled());
+    EXPECT_TRUE(count() == "1/3" && card(kCrossbow).isTouchEnabled());
 }
 
 TEST_F(FormationTest, OptionsLimitTheTeamShutTabsAndShowTheFallen) {

@@ -1,34 +1,36 @@
 // Chat, tasks, mail, shops, lord info, VIP, the first-recharge gift, sign-in and the developer grants.
+#include "localserver/handlers/services.h"
+
 #include "localserver/handlers/handlers.h"
-#include "proto/task.pb.h"
+#include "localserver/rules/tasks.h"
 
 namespace localserver {
 namespace {
 
-using namespace protocol;
-
-/// The guide asks whether a task is done. A task he has not been given yet is under way.
-void checkTask(Context& context, const CheckTaskRequest& request, CheckTaskResponse& response) {
-    require(context.cfg.task.find(request.taskcfgid()), "REQUEST_PARAM_INVALID");
-    TaskData& entry = *response.mutable_taskdata();
-    entry.set_taskid(request.taskcfgid());
-    entry.set_status(1);
-    for (const TaskData& task : context.lord().services().tasks()) {
-        if (task.taskid() == request.taskcfgid()) entry = task;
-    }
+void addServiceHandlers(Router& router) {
+    addTaskHandlers(router);
 }
 
-void addTaskHandlers(Router& router) {
-    router.on<CheckTaskRequest>(checkTask);
+void beginDay(const tables::Config& cfg, Lord& lord) {
+    startTaskDay(cfg, lord);
+}
+
+void describe(const tables::Config& cfg, const Lord& lord, Millis, protocol::RoleData& role) {
+    role.set_havetask1(hasRewardWaiting(cfg, lord, kMainLine));
+    role.set_havetask2(hasRewardWaiting(cfg, lord, kDailyLine));
+}
+
+void prepareVeteran(const tables::Config& cfg, World&, Lord& lord, Millis) {
+    startTaskDay(cfg, lord);
 }
 
 }  // namespace
 
 const Feature kServices = {
-    .addHandlers = addTaskHandlers,
-    .beginDay = [](const tables::Config&, Lord&) {},
-    .describe = [](const tables::Config&, const Lord&, Millis, protocol::RoleData&) {},
-    .prepareVeteran = [](const tables::Config&, World&, Lord&, Millis) {},
+    .addHandlers = addServiceHandlers,
+    .beginDay = beginDay,
+    .describe = describe,
+    .prepareVeteran = prepareVeteran,
 };
 
 }  // namespace localserver

@@ -141,7 +141,8 @@ void CampList::drawStage(Node& page, const CampRow& stage) {
     if (stage.head > 0) {
         auto& portrait =
             utils::addCentered(button, utils::getImage(fmt::format("figure/headround/{}.png", stage.head)));
-        if (isLocked) portrait.setColor(color::gray);
+        // Grey, as the castles of locked stages are.
+        if (isLocked) portrait.setBright(false);
     }
     if (isLocked) {
         button.setBright(false);
