@@ -157,8 +157,4 @@ void openGangAngelPanel() {
     unwritten("GangAngelPanel");
 }
 
-void openGangGuardPanel() {
-    unwritten("GangGuardPanel");
-}
-
 }  // namespace morvex::screens
