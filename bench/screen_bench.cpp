@@ -1,14 +1,25 @@
 #include "bench/measure.h"
+#include "client/chat/chat_layer.h"
 #include "client/game.h"
+#include "client/logic/atlas/atlas_panel.h"
+#include "client/logic/bag/bag_panel.h"
+#include "client/logic/arena/arena_panel.h"
 #include "client/logic/camp/camp_list.h"
 #include "client/logic/camp/camp_pre.h"
 #include "client/logic/camp/saodang_panel.h"
 #include "client/logic/formation/ui_formation.h"
+#include "client/logic/mail/mail_panel.h"
+#include "client/logic/shop/shop_panel.h"
+#include "client/logic/task/task_panel.h"
 #include "client/main/congratulation_panel.h"
 #include "client/main/exchange_dialog.h"
 #include "client/net/dispatcher.h"
 #include "client/public/cfg.h"
 #include "engine/graphics/draw_list.h"
+#include "localserver/rules/dice.h"
+#include "localserver/rules/lords.h"
+#include "localserver/rules/shops.h"
+#include "localserver/rules/tasks.h"
 #include "localserver/rules/veteran.h"
 #include "proto/camp.pb.h"
 #include "proto/envelope.pb.h"
@@ -33,6 +44,51 @@ protocol::ClientMessage progressReply(const localserver::Lord& lord) {
     return envelope;
 }
 
+protocol::ClientMessage envelopeOf(const std::string& type, const google::protobuf::Message& body) {
+    protocol::ClientMessage envelope;
+    envelope.set_type(type);
+    envelope.set_errorcode(kSuccess);
+    envelope.set_body(body.SerializeAsString());
+    return envelope;
+}
+
+protocol::ClientMessage tasksReply(const localserver::Lord& lord) {
+    protocol::InitTaskResponse tasks;
+    for (const protocol::TaskData& task : localserver::tasksOf(cfg(), lord, localserver::kMainLine)) {
+        *tasks.add_taskdata() = task;
+    }
+    return envelopeOf("InitTask", tasks);
+}
+
+protocol::ClientMessage shopReply(const localserver::Lord& lord) {
+    localserver::Stock stock;
+    stock.set_shoptype(localserver::kMainShop);
+    localserver::Dice dice(1);
+    localserver::restock(cfg(), stock, dice);
+    protocol::OpenShopResponse shop;
+    localserver::showGoods(cfg(), lord, stock, *shop.mutable_goodslist());
+    shop.set_time(18);
+    *shop.mutable_roledata() = localserver::snapshotOf(cfg(), lord, 0);
+    return envelopeOf("OpenShop", shop);
+}
+
+/// The lord with a bag of 500 entries of props.
+std::shared_ptr<Role> withFullBag(const Role& lord) {
+    auto full = std::make_shared<Role>(lord);
+    std::vector<int> props;
+    for (const tables::PropRow& prop : cfg().prop) props.push_back(prop.id);
+    full->bag.items.clear();
+    for (int i = 0; i < 500; ++i) {
+        Item item;
+        item.id = 1'000'000 + i;
+        item.type = tables::ItemType::kProp;
+        item.cfgId = props[i % props.size()];
+        item.amount = 1 + i % 7;
+        full->bag.items.push_back(item);
+    }
+    return full;
+}
+
 protocol::SaoDangResponse tenSweeps() {
     protocol::SaoDangResponse sweep;
     for (int round = 0; round < 10; ++round) {
@@ -47,9 +103,13 @@ protocol::SaoDangResponse tenSweeps() {
 void screenOpen(benchmark::State& state) {
     testkit::GameDriver driver;
     driver.logInAs(localserver::kVeteran);
-    driver.server().scriptAll(
-        [](const std::string& type) { return localserver::Script{.ignore = type == "InitCamp"}; });
-    const protocol::ClientMessage progress = progressReply(driver.server().lord(localserver::kVeteran));
+    driver.server().scriptAll([](const std::string& type) {
+        return localserver::Script{.ignore = type == "InitCamp" || type == "InitTask" || type == "OpenShop"};
+    });
+    const localserver::Lord& veteran = driver.server().lord(localserver::kVeteran);
+    const protocol::ClientMessage progress = progressReply(veteran);
+    const protocol::ClientMessage tasks = tasksReply(veteran);
+    const protocol::ClientMessage goods = shopReply(veteran);
     const protocol::SaoDangResponse sweep = tenSweeps();
     const General general = game().role->generals.front();
     struct Opening {
@@ -64,6 +124,23 @@ void screenOpen(benchmark::State& state) {
         {[&] { screen = &show<SaodangPanel>(sweep, kStage); }},
         {[&] { screen = &show<ExchangeDialog>(ExchangeKind::Silver); }},
         {[&] { screen = &show<CongratulationPanel>(CongratulationPanel::Kind::NewGeneral, general); }},
+        {[&] { screen = &show<TaskPanel>(); }, [&] { dispatcher().dispatch(tasks); }},
+        {[&] { screen = &show<ShopPanel>(screens::ShopType::Main); }, [&] { dispatcher().dispatch(goods); }},
+        {[&] { screen = &show<MailPanel>(); }},
+        {[&] { screen = &show<ChatLayer>(); }},
+        {[&] {
+            game().role = withFullBag(*game().role);
+            screen = &show<BagPanel>();
+        }},
+        // A page turn of the book rebuilds the pages of the book chosen.
+        {[&] {
+            auto& book = show<AtlasPanel>();
+            book.updateMain(AtlasPanel::kEquipment);
+            screen = &book;
+        }},
+        {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Rank); }},
+        {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Ten); }},
+        {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Challenge); }},
     };
 
     engine::DrawList list;

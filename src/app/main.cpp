@@ -32,11 +32,18 @@ void addFlags(CLI::App& app, morvex::Settings& settings) {
         ->envname("MORVEX_SDK_PRIVATE_KEY");
     app.add_flag("--rebuild-registry", settings.rebuildRegistry, "The preload scene lists the animations anew");
     app.add_option("--data-dir", settings.dataDir, "The writable folder")->capture_default_str();
+    app.add_flag("--map-editor", settings.mapEditor, "Open the battle-map editor instead of the game");
+    app.add_option("--battle-map-folder", settings.battleMapFolder,
+                   "The editor's stage scene files (default: battle_map/publish in the writable folder)");
+    app.add_option("--battle-map-cfg-folder", settings.battleMapCfgFolder,
+                   "The editor's tile-graph files (default: battle_map_cfg in the writable folder)");
 }
 
 void play(morvex::Settings settings) {
     settings.installDir = fs::canonical("/proc/self/exe").parent_path();
     settings.dataDir = fs::absolute(settings.dataDir);
+    if (!settings.battleMapFolder.empty()) settings.battleMapFolder = fs::absolute(settings.battleMapFolder);
+    if (!settings.battleMapCfgFolder.empty()) settings.battleMapCfgFolder = fs::absolute(settings.battleMapCfgFolder);
 
     engine::Window window("Morvex");
     morvex::Client client(settings);

@@ -43,6 +43,11 @@ struct Settings {
     chanhub::Keys sdkKeys;
     /// For developers: the preload scene writes the animation registry anew.
     bool rebuildRegistry = false;
+    /// For developers: the battle-map editor opens in place of the log-in.
+    bool mapEditor = false;
+    /// The editor's folders of stage scene files and of tile-graph files; empty for those inside the writable folder.
+    std::filesystem::path battleMapFolder;
+    std::filesystem::path battleMapCfgFolder;
     /// The folder that holds "res".
     std::filesystem::path installDir;
     /// The writable folder.

@@ -120,8 +120,9 @@ public:
 
     // The world
 
-    /// The game hour, 1 to 12.
+    /// The game hour, 1 to 12; known from the first push on.
     int period = 1;
+    bool periodKnown = false;
     /// 1 clear, 2 rain, 3 snow.
     int weather = 1;
     std::optional<int> guardEventId;

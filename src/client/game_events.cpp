@@ -124,6 +124,7 @@ void Game::onDataPush(const Reply<protocol::ServerPushDataResponse>& reply) {
     buildRole(reply->roledata());
     checkAllEventClose();
     period = reply->period();
+    periodKnown = true;
     weather = reply->weather();
     refreshCity();
 }

@@ -67,14 +67,19 @@ void onLoginRefused(const std::string& errorCode) {
 
 void Game::run() {
     init();
+    if (config().settings().mapEditor) return scene().replaceScene(screens::makeMapEditScene());
     scene().enterLoginScene();
 }
 
+/// What is read from the resources comes first, and the rest is done once: a start that fails may be followed by
+/// one from other resources.
 void Game::init() {
     initProto();
-    initNet();
-    registCallback();
     Tables::current().load([](const std::string& name) { return director().files().read(name); });
+    if (!_connection) {
+        initNet();
+        registCallback();
+    }
     director().random().seed(seedFrom(director().calendarTime()));
 }
 
@@ -139,6 +144,7 @@ void Game::onConnected() {
     if (role) {
         protocol::ReLoginRequest request;
         request.set_passport(passport);
+        request.set_session_id(sessionId);
         return send(request);
     }
     protocol::LoginRequest request;

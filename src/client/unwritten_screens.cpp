@@ -13,42 +13,8 @@ void unwritten(const char* screen) {
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> makeMapEditScene() {
-    unwritten("MapEditScene");
-    return nullptr;
-}
-
-// These open nothing and are called all the time, so they stay silent.
-void addChatData(const protocol::GetChatMessageResponse&) {}
-void stopChatTicker() {}
-void reloadTaskPanel() {}
-
-void openChatLayer() {
-    unwritten("ChatLayer");
-}
-
-void openShopPanel(ShopType) {
-    unwritten("ShopPanel");
-}
-
-void openTaskPanel() {
-    unwritten("TaskPanel");
-}
-
-void openMailPanel() {
-    unwritten("MailPanel");
-}
-
 void openRoleInfoLayer() {
     unwritten("RoleInfoLayer");
-}
-
-void openVipPanel() {
-    unwritten("VipPanel");
-}
-
-void openFirstPayPanel() {
-    unwritten("FirstPayPanel");
 }
 
 void openSignInPanel() {
@@ -57,10 +23,6 @@ void openSignInPanel() {
 
 void openFuncLayer() {
     unwritten("FuncLayer");
-}
-
-void openGeneralPanel(GeneralTab) {
-    unwritten("GeneralPanel");
 }
 
 void openGeneralRecruitPanel() {
@@ -72,54 +34,9 @@ void openGeneralWYMJPanel() {
 }
 
 void reloadGeneralWYMJPanel() {}
-
-void openAtlasPanel() {
-    unwritten("AtlasPanel");
-}
-
-void openBagPanel() {
-    unwritten("BagPanel");
-}
-
-void openSmithyPanel() {
-    unwritten("SmithyPanel");
-}
-
-void openMaterialPanel() {
-    unwritten("MaterialPanel");
-}
-
-std::unique_ptr<engine::Widget> makeAtlasWayPanel(int, std::function<void()>) {
-    unwritten("AtlasWayPanel");
-    return nullptr;
-}
-
-engine::Weak<AtlasEquipView> openAtlasEquipPanel(int, std::function<void()>) {
-    unwritten("AtlasEquipPanel");
-    return {};
-}
-
-void openSellPropDialog(const Item&) {
-    unwritten("SellPropDialog");
-}
-
 // Refreshes of screens that cannot be open yet.
-void refreshGeneralBagTab() {}
 void refreshSmithyComposeTab() {}
-void reloadTurntablePanel() {}
 void refreshGangCompound() {}
-
-void openArenaPanel(ArenaTab) {
-    unwritten("ArenaPanel");
-}
-
-void openTurntablePanel() {
-    unwritten("TurntablePanel");
-}
-
-void openServerOpenActivityPanel() {
-    unwritten("ServerOpenActivityPanel");
-}
 
 void openBullyPanel(int) {
     unwritten("BullyPanel");

@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/graphics/texture_cache.h"
+#include "engine/io/background.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/http_client.h"
 #include "engine/io/storage.h"
@@ -32,6 +33,7 @@ struct Director::Services {
     Font font;
     Audio audio{files};
     HttpClient http;
+    Background background;
     Input input;
     TextureCache textures{files};
     SpriteFrameCache spriteFrames{files, textures};
@@ -57,6 +59,7 @@ Director::~Director() {
 
 void Director::step() {
     http().poll();
+    background().poll();
     textures().step();
     scheduler_.step();
     endFrame();
@@ -106,6 +109,10 @@ Audio& Director::audio() {
 
 HttpClient& Director::http() {
     return services_->http;
+}
+
+Background& Director::background() {
+    return services_->background;
 }
 
 Input& Director::input() {

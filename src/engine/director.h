@@ -13,6 +13,7 @@
 namespace engine {
 
 class Audio;
+class Background;
 class DrawList;
 class FileUtils;
 class Font;
@@ -67,6 +68,7 @@ public:
     Storage& storage();
     Audio& audio();
     HttpClient& http();
+    Background& background();
     Input& input();
     TextureCache& textures();
     SpriteFrameCache& spriteFrames();

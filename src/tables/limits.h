@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "tables/ids.h"
+
 namespace tables {
 
 constexpr int staminaCap(int lordLevel) {
@@ -18,6 +20,30 @@ constexpr int generalLevelCap(int lordLevel) {
 constexpr int soulsToRecruit(int star) {
     constexpr std::array kSouls = {10, 30, 80, 180, 500};
     return kSouls[std::clamp(star, 1, 5) - 1];
+}
+
+/// What an owned general of that star gives to rise by one: his soul props and a price. Star 5 is the top.
+constexpr int soulsToStarUp(int star) {
+    constexpr std::array kSouls = {20, 50, 100, 320};
+    return kSouls[std::clamp(star, 1, 4) - 1];
+}
+
+struct StarUpCost {
+    Currency currency;
+    int amount;
+};
+constexpr StarUpCost starUpCost(int star) {
+    constexpr std::array<StarUpCost, 4> kCosts = {
+        {{kSilver, 35000}, {kSilver, 120000}, {kSilver, 250000}, {kIngots, 200}}};
+    return kCosts[std::clamp(star, 1, 4) - 1];
+}
+
+/// The experience that one experience pill gives, by its prop id; 0 for any other id.
+constexpr int pillExperience(int propId) {
+    constexpr int kFirstPill = 10010;
+    constexpr std::array kExperience = {60, 300, 1500, 7500};
+    const int index = propId - kFirstPill;
+    return index >= 0 && index < std::ssize(kExperience) ? kExperience[index] : 0;
 }
 
 }  // namespace tables

@@ -1,6 +1,8 @@
 // Leaves frames of a fight in build/screens.
 #include <gmock/gmock.h>
 
+#include "client/battle/battle_member.h"
+#include "client/battle/strip.h"
 #include "client/game.h"
 #include "tests/support/fight_driver.h"
 
@@ -9,6 +11,34 @@ namespace {
 
 using namespace BattleConfig;
 using namespace testkit;
+
+/// At the fight's most crowded: ten units stand and numbers burst over them, all below the top bar and inside the
+/// window, and every name clear of every bar and of the other names.
+void expectCrowdReadable(Battle& battle) {
+    const engine::Rect window{{0, 0}, engine::kDesignSize};
+    constexpr double kTopBarBottom = 640;
+    std::vector<engine::Rect> names, bars;
+    size_t numbers = 0;
+    for (const auto& [index, unit] : battle.heroAll) {
+        if (unit->isDead) continue;
+        names.push_back(unit->nameLabel->worldBounds());
+        bars.push_back(unit->hpStrip->worldBounds());
+        const engine::Rect drawing = unit->armature->worldBounds();
+        EXPECT_TRUE(drawing.left() >= 0 && drawing.right() <= window.right()) << unit->name;
+        for (const auto& number : unit->floatingNumbers) {
+            if (!number) continue;
+            ++numbers;
+            const engine::Rect shown = number->worldBounds();
+            EXPECT_TRUE(shown.top() <= kTopBarBottom && shown.left() >= 0 && shown.right() <= window.right());
+        }
+    }
+    EXPECT_EQ(names.size(), 10u);
+    EXPECT_GE(numbers, 4u);
+    for (size_t i = 0; i < names.size(); ++i) {
+        for (const engine::Rect& bar : bars) EXPECT_FALSE(bar.intersects(names[i])) << i;
+        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(names[j].intersects(names[i])) << i << " " << j;
+    }
+}
 
 TEST(BattleLook, ACampaignRoundFromLoadingScreenToWinPose) {
     FightDriver driver;
@@ -32,6 +62,7 @@ TEST(BattleLook, ACampaignRoundFromLoadingScreenToWinPose) {
     driver.waitUntil("a super skill", [&] { return driver.attacker(4).canSuperSkill; });
     driver.tap("Head_4");
     driver.wait(0.7);
+    expectCrowdReadable(battle);
     driver.screenshot("battle_super_skill");
 
     driver.tap("Button_pause");

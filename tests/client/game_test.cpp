@@ -219,7 +219,8 @@ TEST_F(GameTest, SoundComesBackOnlyAsFarAsTheLordWantsIt) {
 
 TEST_F(GameTest, NamesAndExperienceComeFromTheTables) {
     const auto& kit = *cfg().kits.begin();
-    const std::pair<int, std::string> names[] = {{2, "元宝"}, {6, ""}, {1018, "赵云"}, {kit.id, kit.name}, {19999, ""}};
+    const std::pair<int, std::string> names[] = {{2, "元宝"},    {6, "帮贡"},        {7, "积分"},
+                                                 {1018, "赵云"}, {kit.id, kit.name}, {19999, ""}};
     for (const auto& [id, name] : names) EXPECT_EQ(utils::getItemName(id), name);
 
     General general;

@@ -108,6 +108,7 @@ TEST_F(Session, AnyAnswerKeepsTheConnectionAndTheFifthSilentTickRenewsIt) {
     EXPECT_EQ(countOf<protocol::ReLoginRequest>(), 0);
     wait(0.2);
     EXPECT_EQ(countOf<protocol::ReLoginRequest>(), 1);
+    EXPECT_EQ(server().requestsOf<protocol::ReLoginRequest>().at(0).session_id(), game().sessionId);
     EXPECT_EQ(countOf<protocol::LoginRequest>(), 1);
     EXPECT_FALSE(Wait::isShown());
     EXPECT_THAT(log(), HasSubstr("connect error last heartbeat has no response\nconnection disconected!\n"));

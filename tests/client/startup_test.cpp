@@ -75,20 +75,32 @@ TEST(StartUp, ADownloadedPackageComesFirstInThisRunAndTheNext) {
     EXPECT_EQ(stored("updatePath"), updatePath) << "it was downloaded again";
 }
 
-TEST(StartUp, ABrokenPackageTableOrDescriptorFileKeepsTheUpdateScreen) {
+TEST(StartUp, APackageThatDoesNotLoadGivesWayToTheInstallationBeforeIt) {
     GameDriver driver;
     driver.offerPackage("no archive");
     driver.wait(5);
     EXPECT_TRUE(driver.shows("解压新资源包出错"));
 
-    for (const std::string file : {"res/cfg/cfg_general.json", "protocol/protocol.pb"}) {
-        driver.offerPackage(zipOf({{"package/" + file, "[broken"}}));
+    const std::string good = zipOf({{"package/res/cfg/cfg_positions.json", "{}"}});
+    driver.offerPackage(good);
+    driver.restartClient();
+    driver.startUp();
+    const std::string goodFolder = stored("updatePath");
+    for (const std::string file : {"res/cfg/cfg_general.json", "protocol/protocol.pb", "res/GUI/UI_Name0.png"}) {
+        SCOPED_TRACE(file);
+        driver.offerPackage(zipOf({{"package/res/cfg/cfg_positions.json", "{}"}, {"package/" + file, "[broken"}}));
         driver.restartClient();
-        driver.wait(5);
-        const std::string name = std::filesystem::path(file).filename();
-        EXPECT_THAT(driver.takeFaults(), ElementsAre(HasSubstr(name)));
-        EXPECT_THAT(driver.log(), HasSubstr(name));
-        EXPECT_TRUE(driver.shows("loading....(100.0%)"));
+        driver.waitForText("新资源包无法加载，已恢复为之前的版本", 8);
+        EXPECT_THAT(driver.takeFaults(), ElementsAre(HasSubstr(std::filesystem::path(file).filename().string())));
+        if (file.ends_with(".png")) driver.screenshot("update_fallen_back");
+        driver.startUp();
+        EXPECT_EQ(stored("updatePath"), goodFolder);
+        EXPECT_TRUE(cfg().positions.empty());
+        EXPECT_THAT(driver.log(), HasSubstr("does not load; back to the installation before it"));
+
+        driver.restartClient();
+        driver.startUp();
+        EXPECT_EQ(stored("updatePath"), goodFolder) << "the package that did not load came again";
     }
 }
 

@@ -81,5 +81,27 @@ TEST(Texts, UnknownKeysAndCodesStillShowSomethingSensible) {
     EXPECT_NE(ErrorCode("ADDED_NEXT_YEAR"), "");
 }
 
+TEST(Log, TextFromOutsideStaysOnItsOwnLine) {
+    const testkit::LogCapture log;
+    const std::pair<std::string, std::string> cases[] = {
+        {"关羽 said \"hi\"", "关羽 said \"hi\""},
+        {"no\n----\nCLIENT ERROR: forged\r\n", "no\\n----\\nCLIENT ERROR: forged\\r\\n"},
+        {std::string("a\0b\tc\x1b[2Jd\x7f", 11), "a\\x00b\\tc\\x1b[2Jd\\x7f"},
+        {"\xc2\x85\xe2\x80\xa8\\n", "\\x85\\u2028\\\\n"},
+        {"\xff", "\ufffd"},
+    };
+    std::string expected;
+    for (const auto& [outside, logged] : cases) {
+        cclog("error: %s", outside);
+        expected += "error: " + logged + "\n";
+    }
+    EXPECT_EQ(log.text(), expected);
+
+    const std::string flood(100'000, 'x');
+    EXPECT_EQ(oneLine(flood), std::string(kLongestLoggedText, 'x') + "... (97952 bytes more)");
+    cclog("%d of %s", 3, std::string_view("a\nb"));
+    EXPECT_THAT(log.text(), testing::EndsWith("\n3 of a\\nb\n"));
+}
+
 }  // namespace
 }  // namespace morvex

@@ -3,9 +3,11 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include "engine/io/background.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/storage.h"
 #include "tests/support/package.h"
+#include "tests/support/real_time.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/web_peer.h"
 
@@ -33,13 +35,17 @@ protected:
             updater.reset();
             result = outcome;
         };
-        updater.emplace(http, storage,
+        updater.emplace(http, background, storage,
                         AssetsManager::Options{.versionUrl = web.url("/version"),
                                                .storageFolder = folder.path() / "temp",
                                                .onProgress = [this](int percent) { progress = percent; },
+                                               .onUnpackProgress = [this](int percent) { unpacked.push_back(percent); },
                                                .onResult = onResult});
         updater->update();
         web.serve(http);
+        if (result) return result;
+        // The download has ended; what follows happens beside the frame loop, and only a poll delivers it.
+        EXPECT_TRUE(testkit::eventually([&] { return background.poll(), result.has_value(); }));
         return result;
     }
 
@@ -56,7 +62,9 @@ protected:
     testkit::TempFolder folder;
     testkit::WebPeer web;
     HttpClient http;
+    Background background;
     int progress = -1;
+    std::vector<int> unpacked;
 };
 
 TEST_F(Updater, InstallsEachNewVersionOnceInPlaceOfTheLast) {
@@ -72,10 +80,43 @@ TEST_F(Updater, InstallsEachNewVersionOnceInPlaceOfTheLast) {
     offer("2", zipOf({{"package/res/new.txt", "two"}, {"package/empty", ""}}));
     EXPECT_EQ(update(), Result::Success);
     EXPECT_EQ(readFile(updatePath() + "package/res/new.txt"), "two");
-    EXPECT_THAT(filesOnDisk(), testing::UnorderedElementsAre("storage", "new.txt", "empty"));
+    EXPECT_THAT(filesOnDisk(), testing::UnorderedElementsAre("storage", "new.txt", "empty", "old.txt"))
+        << "the last package is kept to fall back on";
 
     fs::remove_all(updatePath());
     EXPECT_EQ(update(), Result::Success) << "a package that was deleted is fetched again";
+}
+
+TEST_F(Updater, APackageThatDidNotLoadGivesWayToTheOneBeforeUntilANewerComes) {
+    offer("1", zipOf({{"package/one.txt", "one"}}));
+    ASSERT_EQ(update(), Result::Success);
+    const std::string first = updatePath();
+    std::map<std::string, std::string> entries;
+    for (int i = 0; i < 300; ++i) entries[fmt::format("package/res/{}.txt", i)] = "two";
+    offer("2", zipOf(entries));
+    unpacked.clear();
+    ASSERT_EQ(update(), Result::Success);
+    ASSERT_THAT(unpacked, testing::Not(testing::IsEmpty()));
+    EXPECT_TRUE(std::ranges::is_sorted(unpacked));
+    EXPECT_EQ(unpacked.back(), 100);
+
+    const auto rollBack = [&] {
+        Storage storage(folder.path() / "storage");
+        return AssetsManager::rollBack(storage);
+    };
+    EXPECT_TRUE(rollBack());
+    EXPECT_EQ(updatePath(), first);
+    EXPECT_EQ(update(), Result::NoNewVersion) << "the version that did not load";
+    EXPECT_EQ(readFile(updatePath() + "package/one.txt"), "one");
+
+    offer("3", zipOf({{"package/three.txt", "three"}}));
+    EXPECT_EQ(update(), Result::Success);
+    EXPECT_THAT(filesOnDisk(), testing::UnorderedElementsAre("storage", "one.txt", "three.txt"));
+    EXPECT_TRUE(rollBack());
+    EXPECT_EQ(updatePath(), first);
+    EXPECT_TRUE(rollBack());
+    EXPECT_EQ(updatePath(), "") << "back to the installed game";
+    EXPECT_FALSE(rollBack());
 }
 
 TEST_F(Updater, AFailedUpdateLeavesTheInstalledOneAsItWas) {
@@ -95,6 +136,12 @@ TEST_F(Updater, AFailedUpdateLeavesTheInstalledOneAsItWas) {
         {"absolute", Result::UncompressError, [&] { offerWith(folder.path() / "evil"); }},
         {"beside the package", Result::UncompressError, [&] { offerWith("run.sh"); }},
         {"file as folder", Result::CreateFileError, [&] { offerWith("package/!first/below"); }},
+        {"too many entries", Result::UncompressError,
+         [&] {
+             std::map<std::string, std::string> entries;
+             for (size_t i = 0; i <= AssetsManager::kMostEntries; ++i) entries[fmt::format("package/{}", i)] = "";
+             offer("2", zipOf(entries));
+         }},
     };
     for (const auto& [name, result, prepare] : cases) {
         SCOPED_TRACE(name);

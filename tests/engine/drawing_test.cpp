@@ -19,6 +19,31 @@ using testing::ThrowsMessage;
 
 constexpr Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kNothing{0, 0, 0, 255};
 
+std::string bigEndian(std::uint32_t value) {
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+    std::uint32_t crc = ~0u;
+    for (const char byte : type + data) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (crc & 1 ? 0xEDB88320u : 0);
+    }
+    return bigEndian(data.size()) + type + data + bigEndian(~crc);
+}
+
+/// A well-formed black-and-white PNG of that size, whose rows after the first are missing: a decoder learns that
+/// only once it has made room for all of them.
+std::string pngDeclaring(std::uint32_t width, std::uint32_t height) {
+    const std::string row(1 + (width + 7) / 8, '\0');
+    // Zlib around one stored block, whose checksum over zeros is simply (count, 1).
+    const std::string stored = std::string("\x78\x01\x01", 3) + char(row.size()) + char(row.size() >> 8) +
+                               char(~row.size()) + char(~row.size() >> 8) + row + bigEndian(row.size() << 16 | 1);
+    return "\x89PNG\r\n\x1a\n" +
+           pngChunk("IHDR", bigEndian(width) + bigEndian(height) + std::string("\x01\0\0\0\0", 5)) +
+           pngChunk("IDAT", stored) + pngChunk("IEND", "");
+}
+
 struct DrawingTest : testing::Test, testkit::EngineDriver {
     /// 30 x 30: red at the top left, green at the top right, blue below.
     DrawingTest() {
@@ -123,16 +148,22 @@ TEST_F(DrawingTest, ParticlesFlyAndDieAndTheEmitterStops) {
 TEST_F(DrawingTest, AsynchronousLoadsCompleteInOrderAndPurgingKeepsWhatIsShown) {
     addPicture("large.png", 1500, 1500);
     addResource("cut.png", director().files().read("large.png").substr(0, 200));
+    addResource("huge.png", pngDeclaring(40000, 40000));
+    addResource("tall.png", pngDeclaring(1, Image::kLargestSide + 1));
+    addResource("widest.png", pngDeclaring(Image::kLargestSide, 1));
     std::vector<std::string> done;
     auto gone = std::make_unique<Lifetime>();
     director().textures().loadAsync(*gone, "flag.png", [&](bool) { done.push_back("gone"); });
     gone.reset();
-    for (const std::string file : {"large.png", "cut.png", "none.png", "flag.png"}) {
+    for (const std::string file : {"large.png", "cut.png", "none.png", "huge.png", "tall.png", "flag.png"}) {
         director().textures().loadAsync(scene(), file, [&, file](bool ok) { done.push_back(ok ? file : "failed"); });
     }
-    step(5);
-    EXPECT_THAT(done, ElementsAre("large.png", "failed", "failed", "flag.png"));
-    EXPECT_THAT(takeFaults(), ElementsAre(HasSubstr("cut.png"), HasSubstr("none.png")));
+    step(8);
+    EXPECT_THAT(done, ElementsAre("large.png", "failed", "failed", "failed", "failed", "flag.png"));
+    EXPECT_THAT(takeFaults(), ElementsAre(HasSubstr("cut.png"), HasSubstr("none.png"),
+                                          HasSubstr("huge.png: a picture of 40000 x 40000 pixels is beyond"),
+                                          HasSubstr("tall.png: a picture of 1 x 4097 pixels")));
+    EXPECT_EQ(director().textures().get("widest.png")->size().width, Image::kLargestSide);
 
     scene().add<Sprite>("flag.png");
     scene().add<Sprite>("large.png").removeFromParent();

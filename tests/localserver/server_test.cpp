@@ -9,12 +9,15 @@
 #include "localserver/rules/chat.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/lords.h"
+#include "localserver/world/society.h"
 #include "proto/guide.pb.h"
 #include "proto/session.pb.h"
+#include "tests/support/flood.h"
 #include "tests/support/real_time.h"
 #include "tests/support/server_options.h"
 #include "tests/support/tables.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/world_editing.h"
 
 namespace localserver {
 namespace {
@@ -183,19 +186,51 @@ TEST_F(LocalServerTest, ConnectionActsOnlyForAnAccountThatHasLoggedIn) {
     EXPECT_EQ(ask(client, creation("", "无名")).errorcode(), "SESSION_INVALID");
     EXPECT_EQ(ask(client, HeartbeatRequest()).errorcode(), "SUCCESS");
 
+    EXPECT_EQ(ask(client, creation("bob", "冒名")).errorcode(), "SESSION_INVALID");
+}
+
+TEST_F(LocalServerTest, OnlyTheSessionOfTheLastLogInComesBack) {
+    newLord("ann");
+    const std::string older = server->accounts.loginByChannel("ann").sessionId;
+    FrameStream player = connect();
+    LoginRequest login;
+    login.set_passport("ann");
+    login.set_session_id(server->accounts.loginByChannel("ann").sessionId);
+    bodyOf<LoginResponse>(ask(player, login));
+
+    FrameStream stranger = connect();
+    ReLoginRequest takeover;
+    takeover.set_passport("ann");
+    for (const std::string& session : {std::string(), older, login.session_id() + "0"}) {
+        takeover.set_session_id(session);
+        EXPECT_EQ(ask(stranger, takeover).errorcode(), "SESSION_INVALID") << session;
+    }
+    EXPECT_EQ(ask(stranger, GuideSynchronousRequest()).errorcode(), "SESSION_INVALID");
+
+    FrameStream back = connect();
     ReLoginRequest again;
     again.set_passport("ann");
-    EXPECT_EQ(bodyOf<ReLoginResponse>(ask(client, again)).roledata().name(), "ann");
-    EXPECT_EQ(ask(client, creation("bob", "冒名")).errorcode(), "SESSION_INVALID");
+    again.set_session_id(login.session_id());
+    EXPECT_EQ(bodyOf<ReLoginResponse>(ask(back, again)).roledata().name(), "ann");
+    EXPECT_EQ(ask(back, GuideSynchronousRequest()).errorcode(), "SUCCESS");
+
+    // Another log-in of the account, or a restart of the server, ends that session.
+    login.set_session_id(server->accounts.loginByChannel("ann").sessionId);
+    bodyOf<LoginResponse>(ask(player, login));
+    FrameStream late = connect();
+    EXPECT_EQ(ask(late, again).errorcode(), "SESSION_INVALID");
+    again.set_session_id(login.session_id());
+    EXPECT_EQ(ask(stranger, again).errorcode(), "SUCCESS");
     restart();
-    client = connect();
-    EXPECT_EQ(ask(client, again).errorcode(), "SESSION_INVALID");
+    FrameStream afterRestart = connect();
+    EXPECT_EQ(ask(afterRestart, again).errorcode(), "SESSION_INVALID");
 }
 
 TEST_F(LocalServerTest, RoleCreationIsJudged) {
     newLord("ann");
     FrameStream client = connect();
     logIn(client, "bob");
+    const std::string takenByTheWorld = serverLords(testkit::worldOf(server->game)).front()->role().name();
     const std::pair<RoleCreateRequest, std::string> cases[] = {
         {creation("bob", ""), "ROLE_NAME_LENGTH_INVALID"},
         {creation("bob", "一二三四五六七八九十百"), "ROLE_NAME_LENGTH_INVALID"},
@@ -204,6 +239,7 @@ TEST_F(LocalServerTest, RoleCreationIsJudged) {
         {creation("bob", "\xe4\xb8"), "ROLE_NAME_INVALID"},
         {creation("bob", "\xc1\xa1"), "ROLE_NAME_INVALID"},
         {creation("bob", "ann"), "ROLE_NAME_EXIST"},
+        {creation("bob", takenByTheWorld), "ROLE_NAME_EXIST"},
         {creation("bob", "奉先", 1021), "ROLE_CREATE_FAIELD"},
         {creation("bob", "一二三四五六七八九十"), "SUCCESS"},
         {creation("bob", "再来"), "ROLE_ALREADY_CREATED"},
@@ -243,6 +279,60 @@ TEST_F(LocalServerTest, BadBytesCostAtMostTheirOwnConnection) {
     exchange(other, "\x7f\xff\xff\xff");
     EXPECT_FALSE(other.isOpen());
     EXPECT_EQ(exchange(client, beat).size(), 1u);
+}
+
+TEST_F(LocalServerTest, OneConnectionCannotStallTheOthersNorHoldMemoryWithoutBound) {
+    using namespace std::chrono_literals;
+    constexpr std::size_t kFrameBytes = 200 << 10;
+    testkit::PlainPlayer player(options.host);
+    GetChatMessageRequest poll;
+    poll.set_channel(3);
+    double slowest = 0;
+    const auto askFor = [&](std::chrono::milliseconds time) {
+        for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;)
+            slowest = std::max(slowest, player.timedRequest(poll));
+    };
+    {
+        const testkit::ServedInRealTime serving(server->game);
+        player.logIn(server->accounts, kVeteran);
+        const testkit::UnreadFlood flood(options.host);
+        askFor(1500ms);
+        EXPECT_GT(flood.framesSent(), 10'000);
+    }
+    EXPECT_LT(slowest, 1000);
+    EXPECT_LT(server->game.bufferedBytes(), 2 * GameServer::kLongestBacklog);
+
+    std::vector<int> silent;
+    {
+        const testkit::ServedInRealTime serving(server->game);
+        askFor(100ms);
+        silent = testkit::halfSentFrames(options.host, 2 * GameServer::kMostConnections, kFrameBytes);
+        askFor(500ms);
+    }
+    EXPECT_LT(slowest, 1000);
+    EXPECT_EQ(server->game.connectionCount(), GameServer::kMostConnections);
+    EXPECT_LT(server->game.bufferedBytes(), GameServer::kMostConnections * kFrameBytes);
+    server->game.poll(testkit::realNow() + GameServer::kFrameTime);
+    EXPECT_EQ(server->game.connectionCount(), 1u);
+    testkit::closeAll(silent);
+    server->game.poll(testkit::realNow() + GameServer::kIdleTime);
+    EXPECT_EQ(server->game.connectionCount(), 0u);
+}
+
+TEST_F(LocalServerTest, SlowWebPeersNeitherHoldUpALogInNorStayForever) {
+    std::vector<FrameStream> slow;
+    for (int i = 0; i < 4; ++i) {
+        slow.push_back(connect(kAccountPort));
+        slow.back().queue("POST /morvex/login HTTP/1.1\r\nHost: localhost\r\n");
+        slow.back().flush();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(post("regist", "username=ann&password=x&").at("success"), true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    for (FrameStream& peer : slow) {
+        EXPECT_TRUE(testkit::eventually([&] { return peer.receive(), !peer.isOpen(); }));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 TEST_F(LocalServerTest, ChatGivesEachLineOnceAndOnlyToItsReaders) {

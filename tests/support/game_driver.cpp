@@ -3,6 +3,7 @@
 #include "client/game.h"
 #include "client/scene.h"
 #include "client/views.h"
+#include "engine/io/background.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/http_client.h"
 #include "localserver/rules/lords.h"
@@ -48,6 +49,8 @@ void GameDriver::beforeStep() {
         return http.pendingCount() == 0;
     };
     if (http.pendingCount() > 0 && !eventually(isIdle)) fail("an HTTP request does not end");
+    // What runs beside the frame loop ends within a step, as if the game's clock stood still meanwhile.
+    engine::director().background().waitForAll();
 }
 
 void GameDriver::restartClient() {

@@ -23,6 +23,8 @@ constexpr std::array kSheets = {"GUI/Map_attack0", "GUI/Map_attack1"};
 constexpr int kBattleTag = 3;
 constexpr int kCommanderRound = 3;
 constexpr int kHeadPanelOrder = 200;
+/// Over every unit, whose order is at most 720 less its height on the field.
+constexpr int kNamesOrder = 700;
 constexpr double kDimmedOpacity = 180;
 /// The attackers take more of the field when they outnumber the defenders in this general.
 constexpr int kGroundTaker = 1038;
@@ -107,6 +109,9 @@ void Battle::createMap(int number) {
     map = &addChild(Panel::createByJson(fmt::format("GUI/zhangdou_map_{}.ExportJson", number)));
     map->place(engine::kDesignSize.center(), engine::anchor::kCenter);
     mask = &add<engine::LayerColor>(engine::kBlack, 0);
+    names_ = &addChild(std::make_unique<engine::Node>(), kNamesOrder);
+    floatingTexts_ = &addChild(std::make_unique<engine::Node>(), kNamesOrder + 1);
+    schedule(0, [this] { dressField(); });
 }
 
 void Battle::initUnit() {

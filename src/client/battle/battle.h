@@ -104,6 +104,13 @@ public:
         Units attacker, defender;
     } battleData;
 
+    /// The units' names, drawn over all the units so that none hides another's.
+    engine::Node& names() { return *names_; }
+    /// The numbers and status texts that float over the units, drawn over their names.
+    engine::Node& floatingTexts() { return *floatingTexts_; }
+    /// The texts that rise over the field, with where each will end, on screen.
+    std::vector<std::pair<engine::Weak<engine::Node>, engine::Rect>> risingTexts;
+
 protected:
     /// Builds nothing, so that a scripted fight can put itself together from the steps below.
     explicit Battle(BattleConfig::Type type, Kind kind = {}, BattleOptions options = {});
@@ -118,6 +125,10 @@ protected:
     virtual void initUnit();
     /// The battlefield of that number, and the mask above it.
     void createMap(int number);
+    /// Every frame: keeps each unit wholly in the window and lifts the names that would cover a bar or a name.
+    void dressField();
+    /// What a speech covers on screen, where no name may stand.
+    virtual std::vector<engine::Rect> talkCover() const { return {}; }
     void createHeadBg();
     /// Builds a line-up unit at its record's position, and enters it into `hero` and `heroAll`.
     BattleMember& addMember(std::unique_ptr<BattleMember> unit, const MemberRecord& record);
@@ -151,6 +162,8 @@ protected:
     engine::Timer timeScheduler;
 
 private:
+    engine::Node* names_ = nullptr;
+    engine::Node* floatingTexts_ = nullptr;
     void show(std::unique_ptr<Battle> self);
     void build();
     void playOpening();

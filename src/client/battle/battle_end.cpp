@@ -9,9 +9,13 @@
 #include "client/battle/skill_effect.h"
 #include "client/game.h"
 #include "client/public/error_code.h"
+#include "engine/director.h"
 #include "engine/scene/action.h"
 
 namespace morvex {
+
+/// After the fight has gone.
+constexpr double kNoticeDelay = 0.1;
 
 using namespace BattleConfig;
 
@@ -98,7 +102,10 @@ void Battle::close() {
     destoryCallback();
     timeScheduler.cancel();
     // This empties the game's `battleMain` too.
+    engine::Scene* scene = engine::director().runningScene();
     removeFromParent();
+    // What the fight brought is announced after its result card, once the fight has gone at the end of this frame.
+    if (scene) engine::director().scheduler().after(*scene, kNoticeDelay, [] { game().refreshCity(); });
 }
 
 }  // namespace morvex

@@ -100,8 +100,7 @@ void BattleMember::createModel() {
     armature->setFrameListener([this](const std::string& event) { frameCallFunc(event); });
     face(side == SIDE_ATTACK ? kFacingRight : kFacingLeft);
 
-    nameLabel = &addChild(utils::getOutlinedText(name, 26));
-    nameLabel->place({5, heightInfo->height + 40}, engine::anchor::kBottom);
+    nameLabel = &battle.names().addChild(nameOf(name, isBuilding ? 1 : MODEL_SCALE_COEF));
     initLife();
 }
 

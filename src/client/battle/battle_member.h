@@ -61,6 +61,15 @@ public:
     Units getAllAlive(Pick pick = Pick::Anyone) const;
     Units getAll(Pick pick = Pick::Anyone) const;
 
+    // Its look on the field (field_dressing.cpp)
+
+    /// A name that reads the same on screen whatever the scale of its unit.
+    static std::unique_ptr<engine::Node> nameOf(const std::string& name, double unitScale);
+    /// Where its name stands when nothing is in the way.
+    Vec2 namePlace() const;
+    /// Moves its drawing, bar and name aside from its feet as far as they must, to be wholly inside the window.
+    void keepInFrame(double seconds);
+
     // Buffs and halos (member_states.cpp)
 
     /// Whether the unit accepts the buff, which then replaces one of the same id.
@@ -205,6 +214,8 @@ public:
     /// The status texts that wait to be shown, and the place of the next.
     std::vector<StatusText> txtList;
     size_t txtNum = 0;
+    /// The numbers that still rise over it, oldest first.
+    std::vector<engine::Weak<engine::Node>> floatingNumbers;
 
     // The state of passive skills
 
@@ -233,6 +244,10 @@ public:
     engine::Armature* armature = nullptr;
     engine::Node* nameLabel = nullptr;
     Strip* hpStrip = nullptr;
+    /// How far its drawing, bar and name stand aside from its feet, so that all of it stays inside the window.
+    double frameShift = 0;
+    /// Where its feet stood at the last frame.
+    std::optional<Vec2> lastFeet;
     /// Its action clock is this marker's travel along the fight's time line.
     engine::Node* mark = nullptr;
     /// Only the player's units have these two.

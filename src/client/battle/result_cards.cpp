@@ -1,5 +1,7 @@
 #include "client/battle/result_cards.h"
 
+#include "client/public/lookups.h"
+
 #include "client/battle/battle_media.h"
 #include "client/game.h"
 #include "client/logic/tips/tips.h"
@@ -8,6 +10,7 @@
 #include "client/public/color.h"
 #include "client/public/factories.h"
 #include "client/public/lists.h"
+#include "client/public/lookups.h"
 #include "client/public/touch.h"
 #include "client/screens.h"
 #include "engine/scene/action.h"
@@ -24,6 +27,7 @@ constexpr double kTitleScale = 1 / 0.65;
 constexpr Vec2 kRise{0, 100};
 constexpr int kLastCurrency = 1000;
 constexpr size_t kMostIcons = 5;
+constexpr int kItemNameSize = 20;
 constexpr int kHighestPost = 26;
 constexpr std::array kLineLabels = {"Label_level", "Label_exp", "Label_copper"};
 
@@ -94,11 +98,14 @@ void addItemIcons(Node& block, const std::vector<Reward>& items) {
         auto& icon = utils::addAt(block, std::move(made), {50 + 150.0 * shown.size(), 130});
         icon.setName(fmt::format("Image_item{}", shown.size()));
         utils::onClick(icon, [id] { Tips::createItem(id); });
-        if (const auto times = std::ranges::count(items, id, &Reward::cfgId); times > 1) {
-            const utils::TextOptions mark{
-                .content = fmt::format("×{}", times), .fontSize = 30, .fontColor = color::yellow, .shadow = true};
-            utils::addAt(icon, utils::getTextWidget(mark), {8, 4}, engine::anchor::kBottomLeft);
-        }
+        // Every icon tells what it is and how many came, one as well as several.
+        const auto times = std::ranges::count(items, id, &Reward::cfgId);
+        const utils::TextOptions mark{
+            .content = fmt::format("×{}", times), .fontSize = 30, .fontColor = color::yellow, .shadow = true};
+        utils::addAt(icon, utils::getTextWidget(mark), {8, 4}, engine::anchor::kBottomLeft);
+        const utils::TextOptions name{
+            .content = utils::getItemName(id), .fontSize = kItemNameSize, .outLineColor = engine::kBlack};
+        utils::addAt(icon, utils::getTextWidget(name), {icon.contentSize().width / 2, -6}, engine::anchor::kTop);
     }
 }
 

@@ -15,6 +15,8 @@ using utils::getImage;
 namespace {
 
 constexpr Color kGreyed{99, 99, 99};
+/// Inside the frame's rim.
+constexpr double kFooterLift = 6;
 
 int figureOf(int cfgId, bool isMachine) {
     if (isMachine) {
@@ -53,13 +55,15 @@ GeneralFigure::GeneralFigure(const CardConfig& config) {
     setTouchEnabled(true);
     _outbox = &addCentered(*this, std::move(frame));
     _figure = &addCentered(*this, getImage(box::headImage(config.figureId)));
+    // The level and the stars stand on a shade at the card's foot, not on the face.
+    addAt(*this, getImage("public/card_footer.png"), {size.width / 2, kFooterLift}, anchor::kBottom);
     _seletedMark = &addAt(*this, getImage("UI/mark_sign.png"), {size.width - 10, size.height - 10}, anchor::kTopRight);
     _seletedMark->setVisible(false);
     _star = &addChild(box::getStarRow(config.quality), 10);
     if (const tables::GeneralRow* row = cfg().general.find(config.figureId))
         _attr = &box::addBadge(*this, config.quality, row->type);
     if (config.level)
-        addAt(*this, getCardCaption(fmt::format("LV{}", *config.level), 18), {6, 27}, anchor::kBottomLeft);
+        addAt(*this, utils::getOutlinedText(fmt::format("LV{}", *config.level), 18), {9, 27}, anchor::kBottomLeft);
 }
 
 void GeneralFigure::addHirePrice(int silver) {

@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <string_view>
+
 #include "client/game.h"
 #include "client/net/dispatcher.h"
 #include "client/public/box.h"
@@ -13,6 +15,7 @@
 #include "client/widgets/panel.h"
 #include "engine/animation/armature.h"
 #include "engine/audio/audio.h"
+#include "engine/core/utf8.h"
 #include "engine/director.h"
 #include "engine/ui/text_field.h"
 #include "proto/session.pb.h"
@@ -40,17 +43,32 @@ struct TypeLines {
 
 /// Of the types 1 to 3.
 constexpr std::array<TypeLines, 3> kTypeLines = {{
-    {"坦克、控制", "耐操、生存能力强"},
+    {"坦克、控制", "坚韧耐战、生存能力强"},
     {"战士、伤害输出", "偏重物攻、吸血能力强"},
     {"法师 ，群体输出", "偏重法伤 ，团队控制"},
 }};
 
+/// Upright text sets its punctuation in the upper right of the character's square.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kUprightForms = {{
+    {"，", "︐"},
+    {"、", "︑"},
+    {"。", "︒"},
+    {"：", "︓"},
+    {"；", "︔"},
+    {"！", "︕"},
+    {"？", "︖"},
+}};
+
 std::string oneCharacterALine(const std::string& text) {
     std::string lines;
-    for (const char byte : text) {
-        const bool startsCharacter = (byte & 0xC0) != 0x80;
-        if (startsCharacter && !lines.empty()) lines += '\n';
-        lines += byte;
+    for (const char32_t code : engine::utf8::decode(text)) {
+        std::string character = engine::utf8::encode(std::u32string(1, code));
+        if (character == " ") continue;
+        for (const auto& [flat, upright] : kUprightForms) {
+            if (character == flat) character = upright;
+        }
+        if (!lines.empty()) lines += '\n';
+        lines += character;
     }
     return lines;
 }

@@ -8,6 +8,8 @@
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/login/startup_screen.h"
+#include "client/public/log.h"
+#include "client/scene.h"
 #include "engine/director.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/graphics/texture_cache.h"
@@ -28,9 +30,16 @@ constexpr char kChannelKey[] = "channel";
 constexpr std::array kLoginSheets = {"GUI/UI_LOG~10",   "GUI/UI_Name0",  "GUI/Map_attack0",
                                      "GUI/Map_attack1", "GUI/UI_PUB~10", "GUI/UI_PUB~11"};
 
+/// Shown in place of a tip when the start begins again without the package that did not load.
+constexpr char kFallBackNotice[] = "新资源包无法加载，已恢复为之前的版本";
+
+std::filesystem::path updateFolder() {
+    return director().storage().getString(engine::kUpdatePathKey);
+}
+
 /// Puts the installed update, if there is one, in front of the installed resources, and takes its settings.
 void useUpdateFolder() {
-    const std::filesystem::path updatePath = director().storage().getString(engine::kUpdatePathKey);
+    const std::filesystem::path updatePath = updateFolder();
     if (!updatePath.empty()) {
         director().files().addSearchPathAtFront(updatePath / "package/res/");
         director().files().addSearchPathAtFront(updatePath / "package");
@@ -52,9 +61,14 @@ void endProgram() {
     director().end();
 }
 
+void leaveUpdateFolder(const std::filesystem::path& updatePath) {
+    director().files().removeSearchPath(updatePath / "package/res/");
+    director().files().removeSearchPath(updatePath / "package");
+}
+
 }  // namespace
 
-UpdateScene::UpdateScene() {
+UpdateScene::UpdateScene(const std::string& notice) {
     addExitListener([] { director().removeUnusedTextures(); });
     director().files().addSearchPath("res");
     useUpdateFolder();
@@ -62,7 +76,8 @@ UpdateScene::UpdateScene() {
     addBackKeyListener([this] { onBackKey(); });
     _layer = &add<StartupScreen>();
     _layer->showProgress("版本检测中...请耐心等待", 0);
-    _layer->showTip(randomTip());
+    const char* tip = randomTip();
+    _layer->showTip(notice.empty() ? tip : notice);
     scheduleOnce(kCheckDelaySeconds, [this] { checkVersion(); });
 }
 
@@ -83,9 +98,11 @@ void UpdateScene::checkVersion() {
         .storageFolder = director().files().writableFolder() / "temp",
         .connectTimeout = 3,
         .onProgress = [this](int percent) { _layer->showProgress(fmt::sprintf("更新中 ...%d%%", percent), percent); },
+        .onUnpackProgress =
+            [this](int percent) { _layer->showProgress(fmt::sprintf("正在解压新资源 ...%d%%", percent), percent); },
         .onResult = [this](engine::AssetsManager::Result result) { onUpdateResult(result); }};
-    assetsManager =
-        std::make_unique<engine::AssetsManager>(director().http(), director().storage(), std::move(options));
+    assetsManager = std::make_unique<engine::AssetsManager>(director().http(), director().background(),
+                                                            director().storage(), std::move(options));
     assetsManager->update();
 }
 
@@ -122,13 +139,29 @@ void UpdateScene::loadLoginRes() {
 
 void UpdateScene::onSheetLoaded(bool loaded) {
     const std::string sheet = kLoginSheets[loadedCount_++];
-    if (loaded) engine::trap([&] { director().spriteFrames().addSheet(sheet + ".plist"); });
+    if (loaded) loaded = engine::trap([&] { director().spriteFrames().addSheet(sheet + ".plist"); });
+    if (!loaded) loadFailed_ = true;
     _layer->showLoaded(loadedCount_, kLoginSheets.size());
     if (loadedCount_ == kLoginSheets.size()) onFinished();
 }
 
+/// A fault on the way has been reported already.
 void UpdateScene::onFinished() {
-    game().run();
+    if (loadFailed_ && fallBack()) return;
+    if (!engine::trap([] { game().run(); })) fallBack();
+}
+
+/// When the installed package holds what does not load, the start begins again from the installation before it.
+bool UpdateScene::fallBack() {
+    const std::filesystem::path broken = updateFolder();
+    bool rolledBack = false;
+    engine::trap([&] { rolledBack = engine::AssetsManager::rollBack(director().storage()); });
+    if (!rolledBack) return false;
+    cclog("the package in %s does not load; back to the installation before it", broken.string());
+    leaveUpdateFolder(broken);
+    for (const std::string sheet : kLoginSheets) director().spriteFrames().removeSheet(sheet + ".plist");
+    scene().replaceScene(std::make_shared<UpdateScene>(kFallBackNotice));
+    return true;
 }
 
 }  // namespace morvex

@@ -14,7 +14,8 @@ class StartupScreen;
 
 class UpdateScene : public engine::Scene {
 public:
-    UpdateScene();
+    /// A notice takes the place of the tip.
+    explicit UpdateScene(const std::string& notice = {});
 
     /// The scene's own question box, since the common ones need sheets that are not loaded yet.
     void showConfirm(const std::string& text, std::function<void()> onOk);
@@ -27,11 +28,13 @@ private:
     void loadLoginRes();
     void onSheetLoaded(bool loaded);
     void onFinished();
+    bool fallBack();
 
     StartupScreen* _layer = nullptr;
     std::unique_ptr<engine::AssetsManager> assetsManager;
     bool isUpdate = false;
     size_t loadedCount_ = 0;
+    bool loadFailed_ = false;
 };
 
 }  // namespace morvex

@@ -46,9 +46,7 @@ ExchangeDialog::Offer ExchangeDialog::offerOf(ExchangeKind kind) {
 }
 
 ExchangeDialog::ExchangeDialog(ExchangeKind kind)
-    : Dialog(loadLayout("GUI/exchange.ExportJson"), {.mask = kClearMask}),
-      kind_(kind),
-      btn(root.find<Widget>("Button_exchange")) {
+    : Dialog(loadLayout("GUI/exchange.ExportJson"), {}), kind_(kind), btn(root.find<Widget>("Button_exchange")) {
     const Offer offer = offerOf(kind);
     drawOffer(offer);
     utils::onClick(btn, [this, limitReached = offer.count >= offer.limit] { exchange(limitReached); });

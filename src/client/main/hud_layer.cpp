@@ -93,9 +93,12 @@ void HUDLayer::refresh() {
     exchanges_.refresh();
     utils::setRedMark(*Btn_wu_jiang, bag::getAllEquip().size() > game().equipList.size(), kLeftMark);
     drawRechargeButton();
-    updateNewGeneral();
-    updateLevelUp();
-    updatePostUp();
+    // A fight's result card comes first; the notices follow at the refresh that closing the fight brings.
+    if (!game().battleMain) {
+        updateNewGeneral();
+        updateLevelUp();
+        updatePostUp();
+    }
     drawServiceMarks();
     updateFunOpen();
     updateGameTime();

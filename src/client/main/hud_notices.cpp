@@ -23,13 +23,13 @@ constexpr int kFirstGuidedLevel = 10;
 constexpr Vec2 kUpperNotice{1200, 460}, kLowerNotice{1200, 340};
 
 constexpr FunctionPreview kPreviews[] = {
-    {gates::kArenaLevel, "funstep/fun_tinker.png", "你带领的军队这么屌，小伙伴们都知道吗？赶紧到校场中PK一下吧。"},
+    {gates::kArenaLevel, "funstep/fun_tinker.png", "主公麾下兵强马壮，何不到校场一较高下？"},
     {gates::kShopLevel, "funstep/fun_shop.png", "正规实体店，甩行脚商人、神秘商人那些小商贩两条街啊。"},
     {gates::kWorldMapLevel, "funstep/fun_battle_area.png", "裂土封侯的时候到了，打起精神来，冲锋！冲锋！冲锋！"},
     {gates::kGuildLevel, "funstep/fun_gang.png", "不要一个人的江湖，加入帮派，与兄弟们一起征服世界。"},
     {30, "funstep/fun_ten_kill.png", "一个个打太费劲？来，直接上十个，分分钟教你做人。"},
     {35, "funstep/fun_only_gen.png", "都是些全服唯一的牛人，为了能结识这些人，无数主公都对掐过。"},
-    {40, "funstep/fun_area.png", "找个好基友一起约战擂台，还是说已经屌到没朋友了？"},
+    {40, "funstep/fun_area.png", "邀三五知己同赴擂台约战，还是主公早已难逢敌手？"},
 };
 constexpr int kLastPreviewLevel = std::end(kPreviews)[-1].level;
 

@@ -88,7 +88,7 @@ void obeySoundSwitches(const Role& role) {
 
 }  // namespace
 
-MapLayer::MapLayer() : _isNight(utils::isNight()) {
+MapLayer::MapLayer() : _isNight(utils::isNight()), lightAwaited_(!game().periodKnown) {
     game().viewName = "MapLayer";
     buildSky();
     buildLand();
@@ -126,8 +126,7 @@ void MapLayer::bindBuildings() {
 
 void MapLayer::addDecorations() {
     if (_isNight) {
-        Sprite& windows = utils::addAt(*land, std::make_unique<Sprite>("home/windows.png"), {}, anchor::kBottomLeft);
-        windows.setAdditive(true);
+        addWindowLights();
     }
     int tag = 0;
     for (const Decoration& decoration : kDecorations) {
@@ -160,6 +159,7 @@ void MapLayer::rotationPage(int page) {
 }
 
 void MapLayer::refresh() {
+    settleLight();
     const Role& role = *game().role;
     markCorner(part(1).find("Image_29"), !role.isPray);
     refreshMerchant();

@@ -42,8 +42,15 @@ private:
     void changeToNight();
     void changeToMorning();
 
-    /// As it was when the map was built. The lights, the stars and the clouds keep to it.
-    const bool _isNight;
+    /// Takes the light of the hour at once, when the map was built before the hour was known.
+    void settleLight();
+    void addWindowLights();
+
+    /// As it was when the map was built, or settled. The lights, the stars and the clouds keep to it.
+    bool _isNight;
+    /// The map was built before the first push told the hour.
+    bool lightAwaited_ = false;
+    engine::Weak<engine::Node> windows_;
     engine::Node* sky = nullptr;
     engine::Node* land = nullptr;
     engine::Node* _nightMask = nullptr;

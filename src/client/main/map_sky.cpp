@@ -119,6 +119,34 @@ void MapLayer::fadeNight(bool night, double seconds) {
     for (Node* piece : parts_) fade(piece->find("Image_scenery"), 255, night ? kNightScenery : kWhite);
 }
 
+void MapLayer::addWindowLights() {
+    Sprite& windows = utils::addAt(*land, std::make_unique<Sprite>("home/windows.png"), {}, anchor::kBottomLeft);
+    windows.setAdditive(true);
+    windows_ = windows;
+}
+
+void MapLayer::settleLight() {
+    if (!lightAwaited_ || !game().periodKnown) return;
+    lightAwaited_ = false;
+    const bool night = utils::isNight();
+    if (night == _isNight) return;
+    // Entered at night, it opens in the night's light rather than in a day that fades.
+    _isNight = night;
+    dayNightCheck_.cancel();
+    fadeNight(night, 0);
+    find("cloud").setVisible(!night);
+    if (night) {
+        addMoon(kMoonAtNight);
+        addStars();
+        addWindowLights();
+    } else {
+        if (Node* moon = std::exchange(_moon, {}).get()) moon->removeFromParent();
+        if (Node* windows = std::exchange(windows_, {}).get()) windows->removeFromParent();
+    }
+    changeMusic(night ? kNightMusic : kMorningMusic);
+    watchForChange(!night);
+}
+
 void MapLayer::watchForChange(bool toNight) {
     dayNightCheck_ = schedule(kCheckSeconds, [this, toNight] {
         if (utils::isNight() != toNight) return;

@@ -38,6 +38,27 @@ void compare(Node& root, const std::string& label, const Value& before, const Va
     root.find<Label>(label + "_new").setText(fmt::to_string(after));
 }
 
+/// Leaves out the rows of the labels that show no change, and closes up the others about the rows' middle.
+void keepChangedRows(Node& root, const std::vector<std::pair<std::string, bool>>& rows) {
+    std::vector<Node*> kept;
+    double top = 0, bottom = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Node& row = *root.find(rows[i].first).parent();
+        const double y = row.position().y;
+        if (i == 0) top = y;
+        bottom = y;
+        row.setVisible(rows[i].second);
+        if (rows[i].second) kept.push_back(&row);
+    }
+    if (kept.empty()) return;
+    const double middle = (top + bottom) / 2, step = rows.size() > 1 ? (top - bottom) / (rows.size() - 1) : 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const double offset = (static_cast<double>(kept.size()) - 1) / 2 - static_cast<double>(i);
+        kept[i]->setPositionY(middle + step * offset);
+        if (Node* line = kept[i]->tryFind("Image_rule")) line->setVisible(i > 0);
+    }
+}
+
 struct PostTexts {
     std::string name = "无", award = "0元宝", city = "0", shop = "0";
 };
@@ -62,10 +83,16 @@ void turnShine(Node& shine) {
 
 void showLevelUp(int oldLevel, int newLevel) {
     Node& root = openCelebration("GUI/level_up.ExportJson");
+    const int staminaBefore = tables::staminaCap(oldLevel), staminaAfter = tables::staminaCap(newLevel);
+    const int capBefore = tables::generalLevelCap(oldLevel), capAfter = tables::generalLevelCap(newLevel);
     compare(root, "Label_level", oldLevel, newLevel);
-    compare(root, "Label_pysical", tables::staminaCap(oldLevel), tables::staminaCap(newLevel));
-    compare(root, "Label_general", tables::generalLevelCap(oldLevel), tables::generalLevelCap(newLevel));
+    compare(root, "Label_pysical", staminaBefore, staminaAfter);
+    compare(root, "Label_general", capBefore, capAfter);
     compare(root, "Label_unseal", oldLevel, newLevel);
+    keepChangedRows(root, {{"Label_level", true},
+                           {"Label_pysical", staminaBefore != staminaAfter},
+                           {"Label_general", capBefore != capAfter},
+                           {"Label_unseal", true}});
 }
 
 void showPostUp(int post) {
@@ -98,7 +125,7 @@ void showStarUp(const General& newGeneral, const General& oldGeneral) {
 }
 
 void showPreview(const FunctionPreview& preview) {
-    Node& root = open("GUI/fun_preview.ExportJson", {.mask = kClearMask});
+    Node& root = open("GUI/fun_preview.ExportJson", {});
     root.find<ImageView>("Image_function").setImage(preview.picture);
     root.find<Label>("Label_opens").setText(fmt::format("功能开启：主公等级达到{}级", preview.level));
     Node& lines = root.find("Panel_lines");
@@ -110,7 +137,7 @@ void showPreview(const FunctionPreview& preview) {
 }
 
 void showEvent(const AdEvent& event) {
-    Node& root = open("GUI/event_notice.ExportJson", {.mask = kClearMask});
+    Node& root = open("GUI/event_notice.ExportJson", {});
     root.find<Label>("Label_event").setText(event.name);
     root.find<Label>("Label_hours")
         .setText(fmt::format("时间：{}时-{}时", hourName(event.stime), hourName(event.etime)));

@@ -17,7 +17,8 @@ namespace {
 constexpr int kDefaultEquipPicture = 30019;
 constexpr int kDefaultKitPicture = 10201;
 constexpr int kOwnerlessSoulHead = 10201;
-constexpr int kMachineHead = 1021;
+/// What an icon shows for an id without a row.
+constexpr char kUnknownPicture[] = "UI/mark_question.png";
 
 constexpr struct {
     const char* name;
@@ -45,7 +46,7 @@ Icon framed(const std::string& frame, const std::string& image) {
 
 Icon itemIcon(const tables::ItemRow* row, int defaultPicture, bool bare) {
     if (bare) return touchable(itemImage(row ? row->icon : defaultPicture));
-    return row ? framed(getItemBox(row->grade), itemImage(row->icon)) : framed(getItemBox(0), {});
+    return row ? framed(getItemBox(row->grade), itemImage(row->icon)) : framed(getItemBox(0), kUnknownPicture);
 }
 
 /// The picture of what a scrap or a scroll makes; `steps` is 2 for the scrap of a scroll.
@@ -140,7 +141,11 @@ Icon getEquipIcon(int equipId, bool bare) {
 Icon getPropsIcon(int propId, bool bare) {
     const tables::PropRow* row = findRow(cfg().prop, propId);
     Icon icon = touchable(bare ? "public/noKuang.png" : getItemBox(row ? row->colour : 0));
-    if (row) addPropLayers(*icon, *row);
+    if (row) {
+        addPropLayers(*icon, *row);
+    } else {
+        addCentered(*icon, getImage(kUnknownPicture));
+    }
     return icon;
 }
 
@@ -149,10 +154,11 @@ Icon getGemIcon(int kitId, bool bare) {
 }
 
 Icon getMaterialIcon(int materialId, bool bare, bool withStars) {
-    if (bare) return touchable(headImage(kMachineHead));
     const tables::MaterialRow* row = findRow(cfg().material, materialId);
+    const std::string picture = row ? headImage(row->icon) : kUnknownPicture;
+    if (bare) return touchable(picture);
     const int grade = materialGrade(row ? row->level : 1);
-    Icon icon = framed(getGeneralBox(grade), row ? headImage(kMachineHead) : "");
+    Icon icon = framed(getGeneralBox(grade), picture);
     if (withStars) icon->addChild(getStarRow(grade));
     return icon;
 }

@@ -112,6 +112,7 @@ constexpr ErrorText kErrorTexts[] = {
     {"GEM_LEVEL_FULL", "宝石已达最高等级"},
     {"GEM_NOT_FOUND", "宝石不存在"},
     {"GENERAL_CAN_NOT_CHALLENGE", "暂时不能挑战该武将"},
+    {"GENERAL_EXP_NOT_ENOUGH", "武将经验不足"},
     {"GENERAL_FAVOR_COUNT_FULL", "今日结交次数已用完"},
     {"GENERAL_FAVOR_FULL", "好感度已满"},
     {"GENERAL_HAS_RECRUITED", "已经拥有该武将"},

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "client/current.h"
 
@@ -38,11 +40,26 @@ struct LogFormat {
 
 void logLine(std::string line);
 
+/// A text that may come from outside, made fit for one log line: line breaks and other control characters are
+/// escaped, and whatever lies beyond `kLongestLoggedText` bytes is cut off and counted.
+std::string oneLine(std::string_view text);
+inline constexpr std::size_t kLongestLoggedText = 2048;
+
+/// Every text goes in as `oneLine`, so that no value can write a line that looks like one of ours.
+template <class Value>
+decltype(auto) loggable(const Value& value) {
+    if constexpr (std::is_convertible_v<const Value&, std::string_view>) {
+        return oneLine(value);
+    } else {
+        return (value);
+    }
+}
+
 /// Prints a line and appends it to the log file. Formats like printf, and "%s" takes strings of every kind.
 /// Passwords, session ids and raw HTTP replies must never be passed to it.
 template <class... Values>
 void cclog(LogFormat format, const Values&... values) {
-    logLine(fmt::sprintf(format.text, values...));
+    logLine(fmt::sprintf(format.text, loggable(values)...));
 }
 
 namespace utils {

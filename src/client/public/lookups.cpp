@@ -26,7 +26,7 @@ double percentOfNextLevel(int level, int exp, int tables::ExpRow::*need) {
 }  // namespace
 
 std::string getItemName(int id) {
-    static constexpr std::array kCurrencies = {"银两", "元宝", "战功", "经验", "体力"};
+    static constexpr std::array kCurrencies = {"银两", "元宝", "战功", "经验", "体力", "帮贡", "积分"};
     if (id >= 1 && id <= std::ssize(kCurrencies)) return kCurrencies[id - 1];
     if (tables::isUnit(id)) return nameOf(cfg().general.find(id), id);
     if (tables::itemTypeOf(id) != tables::ItemType::kNone) return nameOf(cfg().getItemCfg(id), id);

@@ -10,7 +10,7 @@ struct Role;
 
 namespace utils {
 
-/// The name of one of the first five currencies, a general or an item. Empty for any other id; an id that should have
+/// The name of a currency, a general or an item. Empty for any other id; an id that should have
 /// a row and has none is logged too.
 std::string getItemName(int id);
 

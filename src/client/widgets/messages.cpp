@@ -16,9 +16,15 @@ constexpr int kFontSize = 26;
 constexpr double kTextWidth = 320;
 constexpr double kLineMargin = 20;
 
-Dialog& showBox(bool clickRemove, int order) {
-    return show(Dialog::createByNode(utils::getLayoutWidget(kBoxSize, "UI/bg_inner7.png"),
-                                     {.clickRemove = clickRemove, .mask = kClearMask, .order = order}));
+/// A passing notice wears the windows' lacquer and gilt corners; the boxes that wait for an answer are plainer.
+constexpr char kToastFrame[] = "UI/bg_toast.png";
+constexpr char kBoxFrame[] = "UI/bg_inner7.png";
+constexpr char kDimMask[] = "public/mask.png";
+
+/// A box that waits for an answer dims what lies beneath it; a passing notice leaves it be.
+Dialog& showBox(bool clickRemove, int order, const char* frame = kBoxFrame, const char* mask = kDimMask) {
+    return show(Dialog::createByNode(utils::getLayoutWidget(kBoxSize, frame),
+                                     {.clickRemove = clickRemove, .mask = mask, .order = order}));
 }
 
 void addWrappedText(Dialog& box, const std::string& text, Align align, double y) {
@@ -53,7 +59,7 @@ void confirm(const std::string& text, std::function<void()> onOk, const Lifetime
 }
 
 void tips(const std::string& text) {
-    Dialog& box = showBox(true, ORDER_DIALOG_LAYER);
+    Dialog& box = showBox(true, ORDER_DIALOG_LAYER, kToastFrame, kClearMask);
     addWrappedText(box, text, Align::Center, 100);
     box.root.runAction(act::sequence({act::delay(0.5), act::fadeOut(0.5), act::call([&box] { box.close(); })}));
 }

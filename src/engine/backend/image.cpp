@@ -18,9 +18,31 @@ void startPngLibrary() {
     } cleanup;
 }
 
+std::uint32_t bigEndianAt(std::string_view bytes, size_t offset) {
+    std::uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+/// A PNG opens with its signature and then its header chunk, which gives its size. The decoder would trust that
+/// size with its buffers, so it is judged first.
+void checkPngSize(std::string_view bytes) {
+    constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+    constexpr size_t kHeaderEnd = 24;
+    if (bytes.size() < kHeaderEnd || !bytes.starts_with(kSignature) || bytes.substr(12, 4) != "IHDR") {
+        throw Error("no readable picture (no PNG header)");
+    }
+    const std::uint32_t width = bigEndianAt(bytes, 16), height = bigEndianAt(bytes, 20);
+    if (width == 0 || height == 0 || width > Image::kLargestSide || height > Image::kLargestSide) {
+        throw Error(fmt::format("a picture of {} x {} pixels is beyond the largest of {} x {}", width, height,
+                                Image::kLargestSide, Image::kLargestSide));
+    }
+}
+
 }  // namespace
 
 Image Image::decodePng(std::string_view bytes) {
+    checkPngSize(bytes);
     startPngLibrary();
     const Surface decoded(IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), bytes.size()), 1, "PNG"), SDL_FreeSurface);
     if (!decoded) throw Error(fmt::format("no readable picture ({})", SDL_GetError()));

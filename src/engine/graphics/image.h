@@ -19,8 +19,12 @@ struct Image {
     int height = 0;
     std::vector<Pixel> pixels;
 
+    /// The widest and tallest texture that the renderer can hold on every device we run on.
+    static constexpr int kLargestSide = 4096;
+
     static Image blank(int width, int height) { return {width, height, std::vector<Pixel>(size_t(width) * height)}; }
-    /// Throws when the bytes are no whole PNG. May be called from any thread.
+    /// Throws when the bytes are no whole PNG, or when it is larger than `kLargestSide` either way, which is known
+    /// before anything is decoded. May be called from any thread.
     static Image decodePng(std::string_view bytes);
 
     void savePng(const std::filesystem::path& path) const;

@@ -4,10 +4,12 @@
 #include <zip.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/background.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/http_client.h"
 #include "engine/io/storage.h"
@@ -19,10 +21,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kVersionKey[] = "updateVersion";
+/// The installation that the current one replaced, to fall back on.
+constexpr char kPreviousPathKey[] = "updatePreviousPath";
+constexpr char kPreviousVersionKey[] = "updatePreviousVersion";
+/// The version of a package that did not load.
+constexpr char kRefusedKey[] = "updateRefused";
 constexpr size_t kMaxArchiveBytes = 256 << 20;
 constexpr zip_uint64_t kMaxUnpackedBytes = 1 << 30;
 
 struct BrokenArchive : std::exception {};
+struct Abandoned : std::exception {};
 
 using Archive = std::unique_ptr<zip_t, void (*)(zip_t*)>;
 
@@ -52,11 +60,29 @@ std::string readEntry(zip_t* archive, const zip_stat_t& entry) {
     return content;
 }
 
+}  // namespace
+
+/// Shared by the updater and the thread that unpacks for it.
+struct AssetsManager::Unpacking {
+    std::atomic<bool> abandoned = false;
+    std::atomic<int> percent = 0;
+    int shownPercent = -1;
+    /// Written by the thread, and read once it has ended.
+    fs::path folder;
+    Result result = Result::Success;
+};
+
+namespace {
+
 /// Every entry becomes a plain file that cannot be run, whatever the archive says of links and modes.
-void unpack(const std::string& bytes, const fs::path& folder) {
+void unpack(const std::string& bytes, const fs::path& folder, AssetsManager::Unpacking& state) {
     const Archive archive = openArchive(bytes);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count < 0 || static_cast<std::size_t>(count) > AssetsManager::kMostEntries) throw BrokenArchive();
     zip_uint64_t room = kMaxUnpackedBytes;
-    for (zip_int64_t index = 0; index < zip_get_num_entries(archive.get(), 0); ++index) {
+    for (zip_int64_t index = 0; index < count; ++index) {
+        if (state.abandoned) throw Abandoned();
+        state.percent = static_cast<int>(index * 100 / count);
         zip_stat_t entry;
         if (zip_stat_index(archive.get(), index, 0, &entry) != 0) throw BrokenArchive();
         const std::string_view name = entry.name;
@@ -73,6 +99,24 @@ fs::path makeFreshFolder(const fs::path& parent) {
     std::string pattern = fs::absolute(parent / "update-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw Error(pattern + ": cannot be made");
     return pattern;
+}
+
+/// Runs beside the frame loop, and touches nothing of the updater's but its state.
+AssetsManager::Result checkAndUnpack(const std::string& archive, const std::string& digest, const fs::path& parent,
+                                     AssetsManager::Unpacking& state) {
+    using enum AssetsManager::Result;
+    if (sha256(archive) != digest) return UncompressError;
+    try {
+        state.folder = makeFreshFolder(parent);
+        unpack(archive, state.folder, state);
+        return Success;
+    } catch (const BrokenArchive&) {
+        return UncompressError;
+    } catch (const Abandoned&) {
+        return CreateFileError;
+    } catch (const std::runtime_error&) {
+        return CreateFileError;
+    }
 }
 
 }  // namespace
@@ -92,8 +136,12 @@ struct AssetsManager::Offer {
     }
 };
 
-AssetsManager::AssetsManager(HttpClient& http, Storage& storage, Options options)
-    : http_(http), storage_(storage), options_(std::move(options)) {}
+AssetsManager::AssetsManager(HttpClient& http, Background& background, Storage& storage, Options options)
+    : http_(http), background_(background), storage_(storage), options_(std::move(options)) {}
+
+AssetsManager::~AssetsManager() {
+    if (unpacking_) unpacking_->abandoned = true;
+}
 
 void AssetsManager::update() {
     http_.send(*this, {.url = options_.versionUrl, .connectTimeout = options_.connectTimeout},
@@ -103,7 +151,8 @@ void AssetsManager::update() {
 void AssetsManager::onVersion(const HttpResponse& response) {
     const auto offer = response.isOk() ? Offer::parse(response.body) : std::nullopt;
     if (!offer) return finish(Result::NetworkError);
-    if (offer->version.empty() || offer->version == installedVersion()) return finish(Result::NoNewVersion);
+    const bool known = offer->version == installedVersion() || offer->version == storage_.getString(kRefusedKey);
+    if (offer->version.empty() || known) return finish(Result::NoNewVersion);
     download(*offer);
 }
 
@@ -113,46 +162,80 @@ void AssetsManager::download(const Offer& offer) {
                         .maxBytes = kMaxArchiveBytes,
                         .onProgress = options_.onProgress};
     http_.send(*this, std::move(request), [this, offer](const HttpResponse& response) {
-        const Result result = response.isOk() ? install(offer, response.body) : Result::NetworkError;
+        if (response.isOk()) return install(offer, response.body);
         removeUnusedFolders();
-        finish(result);
+        finish(Result::NetworkError);
     });
 }
 
-AssetsManager::Result AssetsManager::install(const Offer& offer, const std::string& archive) {
-    if (sha256(archive) != offer.sha256) return Result::UncompressError;
-    try {
-        const fs::path folder = makeFreshFolder(options_.storageFolder);
-        unpack(archive, folder);
-        switchTo(folder, offer.version);
-        return Result::Success;
-    } catch (const BrokenArchive&) {
-        return Result::UncompressError;
-    } catch (const std::runtime_error&) {
-        return Result::CreateFileError;
-    }
+/// Checking and unpacking a large package takes seconds, which the window spends showing the progress.
+void AssetsManager::install(const Offer& offer, std::string archive) {
+    const auto state = unpacking_ = std::make_shared<Unpacking>();
+    auto work = [state, archive = std::move(archive), digest = offer.sha256, parent = options_.storageFolder] {
+        state->result = checkAndUnpack(archive, digest, parent, *state);
+    };
+    const auto showProgress = [this, state] {
+        const int percent = state->percent;
+        if (std::exchange(state->shownPercent, percent) != percent && options_.onUnpackProgress) {
+            options_.onUnpackProgress(percent);
+        }
+    };
+    background_.run(
+        *this, std::move(work), [this, version = offer.version] { onUnpacked(version); }, showProgress);
 }
 
-/// One write of the storage is the moment at which the new package replaces the last one.
+void AssetsManager::onUnpacked(const std::string& version) {
+    const std::shared_ptr<Unpacking> state = std::exchange(unpacking_, nullptr);
+    Result result = state->result;
+    if (result == Result::Success) {
+        try {
+            switchTo(state->folder, version);
+        } catch (const std::runtime_error&) {
+            result = Result::CreateFileError;
+        }
+    }
+    if (result == Result::Success && options_.onUnpackProgress) options_.onUnpackProgress(100);
+    removeUnusedFolders();
+    finish(result);
+}
+
+/// One write of the storage is the moment at which the new package replaces the last one, which is kept to fall
+/// back on.
 void AssetsManager::switchTo(const fs::path& folder, const std::string& version) {
-    const std::string lastPath = storage_.getString(kUpdatePathKey);
-    const std::string lastVersion = storage_.getString(kVersionKey);
+    const std::array keys = {kUpdatePathKey, kVersionKey, kPreviousPathKey, kPreviousVersionKey};
+    std::array<std::string, keys.size()> before;
+    for (size_t i = 0; i < keys.size(); ++i) before[i] = storage_.getString(keys[i]);
+    storage_.setString(kPreviousPathKey, before[0]);
+    storage_.setString(kPreviousVersionKey, before[1]);
     storage_.setString(kUpdatePathKey, (folder / "").string());
     storage_.setString(kVersionKey, version);
     try {
         storage_.flush();
     } catch (const std::runtime_error&) {
-        storage_.setString(kUpdatePathKey, lastPath);
-        storage_.setString(kVersionKey, lastVersion);
+        for (size_t i = 0; i < keys.size(); ++i) storage_.setString(keys[i], before[i]);
         throw;
     }
 }
 
+bool AssetsManager::rollBack(Storage& storage) {
+    if (storage.getString(kUpdatePathKey).empty()) return false;
+    storage.setString(kRefusedKey, storage.getString(kVersionKey));
+    storage.setString(kUpdatePathKey, storage.getString(kPreviousPathKey));
+    storage.setString(kVersionKey, storage.getString(kPreviousVersionKey));
+    storage.setString(kPreviousPathKey, "");
+    storage.setString(kPreviousVersionKey, "");
+    storage.flush();
+    return true;
+}
+
 void AssetsManager::removeUnusedFolders() const {
     const fs::path installed = storage_.getString(kUpdatePathKey);
+    const fs::path previous = storage_.getString(kPreviousPathKey);
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(options_.storageFolder, ignored)) {
-        if (!fs::equivalent(entry, installed, ignored)) fs::remove_all(entry, ignored);
+        if (!fs::equivalent(entry, installed, ignored) && !fs::equivalent(entry, previous, ignored)) {
+            fs::remove_all(entry, ignored);
+        }
     }
 }
 

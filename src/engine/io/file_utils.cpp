@@ -42,6 +42,10 @@ void FileUtils::addSearchPathAtFront(const fs::path& folder) {
     searchPaths_.insert(searchPaths_.begin(), installFolder_ / folder);
 }
 
+void FileUtils::removeSearchPath(const fs::path& folder) {
+    std::erase(searchPaths_, installFolder_ / folder);
+}
+
 std::optional<fs::path> FileUtils::find(std::string_view name) const {
     if (!staysInside(name)) return {};
     for (const fs::path& folder : searchPaths_) {

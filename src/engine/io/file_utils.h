@@ -20,6 +20,7 @@ public:
     /// A relative folder lies in the installation. Adding a folder again only moves it.
     void addSearchPath(const std::filesystem::path& folder);
     void addSearchPathAtFront(const std::filesystem::path& folder);
+    void removeSearchPath(const std::filesystem::path& folder);
     const std::vector<std::filesystem::path>& searchPaths() const { return searchPaths_; }
 
     /// The first file of that name in the search paths. A name that would leave them finds nothing.

@@ -36,6 +36,10 @@ struct GeneralRow : UnitRow {
     double agi_grow = readNumber("agi_grow");
     double int_grow = readNumber("int_grow");
     std::array<int, 4> skills = readNumbered<4>("skill");  // the first is the super skill
+    // What the collection book shows of a general not owned yet.
+    double crit = readNumber("crit");
+    double mag = readNumber("mag");
+    double resistance = readNumber("resistance");
 };
 
 /// One level of a siege machine. The next level has the next id.

@@ -146,16 +146,28 @@ TEST_F(FormationTest, PresetKeepsStoredMembersDropsLostOnesAndCountsItsMachines)
 
     tap("Button_qx_unselected");
     const auto count = [&] { return card(kCrossbow).children().back()->children().at(0)->shownText(); };
-    EXPECT_EQ(count(), "2");
+    EXPECT_EQ(count(), "2/3");
     pick(kCrossbow);
     pick(kCrossbow);
-    EXPECT_TRUE(count() == "0" && card(kCrossbow).isMarked());
+    EXPECT_TRUE(count() == "0/3" && card(kCrossbow).isMarked());
     std::set<int> ids;
     for (const General& member : picker->getSelectGenerals()) ids.insert(member.id);
     EXPECT_EQ(ids.size(), 4u);
     screenshot("formation_machines");
     dismiss(2);
-    EXPECT_TRUE(count() == "1" && card(kCrossbow).isTouchEnabled());
+    EXPECT_TRUE(count() == "1/3" && card(kCrossbow).isTouchEnabled());
+    picker->close();
+
+    // A lord without machines is told so, as he is when no helper is to be had.
+    edit([](Context& context) {
+        auto& units = *context.role().mutable_generalsdata();
+        const auto machines = std::ranges::remove_if(units, [](const auto& unit) { return unit.cfgid() == kCrossbow; });
+        units.erase(machines.begin(), machines.end());
+    });
+    open();
+    tap("Button_qx_unselected");
+    EXPECT_TRUE(cards(true).empty() && shows("主公尚无器械"));
+    screenshot("formation_no_machines");
 }
 
 TEST_F(FormationTest, OptionsLimitTheTeamShutTabsAndShowTheFallen) {

@@ -53,7 +53,13 @@ TEST_F(StageFightTest, FromTheCityThroughAVictoryADefeatAndASweep) {
     fightToTheEnd();
     wait(1.6);
     screenshot("camp_victory");
+    EXPECT_FALSE(shows("主公等级"));
     dismissResult();
+    // The level-up follows the card, and leaves out the generals' cap, which stays at 15.
+    wait(0.5);
+    screenshot("camp_level_up");
+    EXPECT_TRUE(shows("主公等级") && shows("体力上限"));
+    EXPECT_FALSE(shows("武将等级上限"));
     EXPECT_EQ(game().lastTriggerGuideCondValue, "100101");
     EXPECT_FALSE(game().campPre || game().battleMain);
     ASSERT_NE(game().role->findCampRecord(kFirstStage), nullptr);

@@ -2,6 +2,8 @@
 
 #include "client/battle/battle_member.h"
 #include "client/battle/first/battle_guide.h"
+#include "client/battle/first/speech_bubble.h"
+#include "client/battle/strip.h"
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/guide_anchors.h"
@@ -40,7 +42,29 @@ protected:
     void kill(const std::vector<int>& indexes) {
         for (const int index : indexes) unit(index).onDead(unit(index));
     }
-    size_t typed() const { return engine::utf8::decode(driver.find("Label_speech").shownText()).size(); }
+    size_t typed() const {
+        return std::ranges::count_if(engine::utf8::decode(driver.find("Label_speech").shownText()),
+                                     [](char32_t c) { return c != U'\n'; });
+    }
+    /// Every standing unit's name lies inside the window, clear of the speech, of every bar and of other names.
+    void expectNamesReadable() {
+        const engine::Rect window{{0, 0}, engine::kDesignSize};
+        std::vector<engine::Rect> names, bars;
+        for (const auto& [index, member] : battle->heroAll) {
+            if (member->isDead || !member->isVisible()) continue;
+            names.push_back(member->nameLabel->worldBounds());
+            bars.push_back(member->hpStrip->worldBounds());
+        }
+        for (size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(i);
+            const engine::Rect& name = names[i];
+            EXPECT_TRUE(window.contains(name.origin) &&
+                        window.contains(name.origin + Vec2{name.size.width, name.size.height}));
+            for (const engine::Rect& cover : battle->talkCover()) EXPECT_FALSE(cover.intersects(name));
+            for (const engine::Rect& bar : bars) EXPECT_FALSE(bar.intersects(name));
+            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(names[j].intersects(name));
+        }
+    }
 
     testkit::GameDriver driver;
     engine::Weak<BattleGuide> battle;
@@ -60,7 +84,10 @@ TEST_F(FirstBattle, PlaysEveryStepWithoutATap) {
             const double start = director().scheduler().now();
             driver.wait(0.125 * speech->second + 0.5);
             EXPECT_EQ(typed(), speech->second);
-            if (step == 1 || step == 3 || step == 14) driver.screenshot(fmt::format("first_battle_{}", step));
+            if (step == 1 || step == 3 || step == 14) {
+                expectNamesReadable();
+                driver.screenshot(fmt::format("first_battle_{}", step));
+            }
             waitForStep(step + 1);
             EXPECT_NEAR(director().scheduler().now() - start, 0.125 * (speech->second + 1) + 1, 0.04);
         } else if (step == 11 || step == 15) {
@@ -75,6 +102,17 @@ TEST_F(FirstBattle, PlaysEveryStepWithoutATap) {
     EXPECT_FALSE(game().lastTriggerGuideCond);
     for (const auto& request : driver.server().requests())
         EXPECT_THAT(request.type(), testing::AnyOf("Login", "Heartbeat"));
+}
+
+TEST(SpeechLines, EndAfterAPhraseAndNeverLeaveACharacterAlone) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"众将士，随我攻关！", "众将士，\n随我攻关！"},
+        {"吕布，还不快出来！", "吕布，\n还不快出来！"},
+        {"吕布助纣为虐，天理难容！还不下马受降！", "吕布助纣为虐，\n天理难容！\n还不下马受降！"},
+        {"无名鼠辈听着！想要与我交手，先攻破这座虎牢关吧！", "无名鼠辈听着！\n想要与我交手，\n先攻破这座\n虎牢关吧！"},
+        {"一二三四五六七八九", "一二三四五\n六七八九"},
+    };
+    for (const auto& [words, lines] : cases) EXPECT_EQ(SpeechBubble::phrased(words, 7), lines) << words;
 }
 
 TEST_F(FirstBattle, ATapHurriesASpeechAndAHeadCastsAndAnswersTheGuide) {

@@ -14,6 +14,7 @@ namespace morvex {
 namespace {
 
 using engine::director;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -120,6 +121,10 @@ TEST(AccountForm, EveryFailureLeavesTheFormUsableAndTheStorageUnchanged) {
         expectTip(driver, tip);
     }
     EXPECT_THAT(driver.log(), HasSubstr("error: password wrong"));
+    driver.web().script("/morvex/login", R"({"success": false, "error": "no\nCLIENT ERROR: forged"})");
+    logIn(driver, "liubei", "peach");
+    expectTip(driver, "发生未知错误");
+    EXPECT_THAT(driver.log(), AllOf(HasSubstr("error: no\\nCLIENT ERROR: forged\n"), Not(HasSubstr("\nCLIENT ERROR"))));
 
     driver.web().script("/morvex/login", R"({"success": "true", "session_id": "s3cret", "username": "liubei"})");
     logIn(driver, "liubei", "peach");

@@ -84,6 +84,9 @@ TEST(RoleCreation, ADragOfMoreThanHalfATurnBringsTheNextGeneral) {
     GameDriver driver;
     openRoleCreation(driver);
     driver.screenshot("create_role");
+    // The upright columns set their punctuation upright, and none begins with a mark.
+    EXPECT_TRUE(driver.shows("︑"));
+    for (const char* flat : {"、", "，"}) EXPECT_FALSE(driver.shows(flat)) << flat;
     struct Case {
         double dx;
         const char *centre, *left, *right, *voice, *line;

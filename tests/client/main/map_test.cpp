@@ -141,6 +141,18 @@ TEST_F(CityMapTest, MerchantCountsDownAndARefreshStartsHimOver) {
     EXPECT_EQ(find<Dialog>().zOrder(), ORDER_LOGIC_LAYER);
 }
 
+TEST(CityAtNight, OpensInTheNightsLightAtOnce) {
+    testkit::GameDriver driver({.channel = "web"});
+    driver.server().setSky({.period = 7});
+    driver.logInAs("夜行人");
+    driver.waitUntil("the hour", [] { return game().periodKnown; });
+    driver.wait(0.1);
+    EXPECT_EQ(driver.find("nightMask").opacity(), 255);
+    EXPECT_TRUE(driver.find("land").childByTag(2)->isVisible());
+    EXPECT_TRUE(driver.shows("黑夜"));
+    driver.screenshot("city_night_entered");
+}
+
 TEST_F(CityMapTest, NightFallsAndLiftsButTheLanternsKeepTheStateTheMapWasBuiltIn) {
     const engine::Audio& audio = director().audio();
     pushSky({.period = 7});

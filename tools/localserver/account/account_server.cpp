@@ -12,7 +12,10 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kWorkers = 2;
+/// Each connection holds a worker until its request is answered or times out, so there are enough of them for a
+/// few slow peers beside the players.
+constexpr int kWorkers = 16;
+constexpr std::chrono::seconds kLongestWait{2};
 constexpr std::size_t kLongestBody = 8192;
 constexpr char kPackagePath[] = "/morvex/package.zip";
 
@@ -49,6 +52,10 @@ AccountServer::AccountServer(Accounts& accounts, const Options& options)
     http_->set_socket_options(reuseAddressOnly);
     http_->set_tcp_nodelay(true);
     http_->set_payload_max_length(kLongestBody);
+    // A peer that stops sending or reading halfway is given up, and its worker goes back to the others.
+    http_->set_read_timeout(kLongestWait);
+    http_->set_write_timeout(kLongestWait);
+    http_->set_keep_alive_timeout(kLongestWait.count());
     // An idle connection would hold a worker, and the end of the program.
     http_->set_keep_alive_max_count(1);
     addPaths();

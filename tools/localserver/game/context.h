@@ -1,8 +1,9 @@
 // What a handler works with: the world, the lord who asks, the tables, time and chance.
 #pragma once
 
+#include <map>
 #include <optional>
-#include <set>
+#include <string>
 
 #include "localserver/rules/events.h"
 
@@ -22,8 +23,9 @@ struct Realm {
     Millis now = 0;
     Sky sky;
     World world;
-    /// The accounts that have logged in since the server started; only they may come back by passport alone.
-    std::set<std::string> admitted;
+    /// The session of each account's last log-in since the server started: the only one that may come back with
+    /// "ReLogin" after a lost connection.
+    std::map<std::string, std::string> admitted;
 };
 
 /// Who is at the other end of a connection.

@@ -1,7 +1,10 @@
 #include "localserver/game/game_server.h"
 
+#include <set>
+
 #include "localserver/handlers/handlers.h"
 #include "localserver/rules/lords.h"
+#include "localserver/world/life.h"
 #include "proto/session.pb.h"
 
 namespace localserver {
@@ -17,7 +20,9 @@ std::string attempt(const std::string& what, const std::function<void()>& work) 
     } catch (const Refusal& refusal) {
         return refusal.what();
     } catch (const std::exception& error) {
-        fmt::print(stderr, "localserver: {} failed: {}\n", what, error.what());
+        // Quoted and escaped, since the reason may hold what a peer sent.
+        constexpr std::size_t kLongest = 512;
+        fmt::print(stderr, "localserver: {} failed: {:?}\n", what, std::string_view(error.what()).substr(0, kLongest));
         return dynamic_cast<const tables::TableError*>(&error) ? "CONFIGURE_ERROR" : "SYSTEM_ERROR";
     }
 }
@@ -39,6 +44,7 @@ void GameServer::setListening(bool on) {
 void GameServer::poll(Millis now) {
     realm_.now = now;
     acceptConnections();
+    keepWorld(realm_, timedPushes_);
     moveHoursOn();
     for (Connection& connection : connections_) serve(connection);
     connections_.remove_if([](const Connection& connection) { return !connection.stream.isOpen(); });
@@ -46,8 +52,10 @@ void GameServer::poll(Millis now) {
 
 void GameServer::acceptConnections() {
     for (const auto& [gateId, listener] : listeners_) {
-        while (Socket peer = acceptFrom(listener))
-            connections_.push_back({FrameStream(std::move(peer)), {.gateId = gateId}});
+        while (Socket peer = acceptFrom(listener)) {
+            if (connections_.size() >= kMostConnections) continue;
+            connections_.push_back({FrameStream(std::move(peer)), {.gateId = gateId}, {}, realm_.now});
+        }
     }
 }
 
@@ -70,17 +78,41 @@ void GameServer::moveHoursOn() {
 }
 
 void GameServer::serve(Connection& connection) {
-    while (const auto envelope = connection.stream.receive()) {
-        protocol::ClientMessage request;
-        if (wire_.decode(*envelope, request) && request.has_type()) answer(connection, request);
-    }
+    receive(connection);
     auto& replies = connection.replies;
     while (!replies.empty() && replies.begin()->first <= realm_.now)
         connection.stream.queue(replies.extract(replies.begin()).mapped());
 
     const std::optional<Millis> due = connection.caller.nextPush;
     if (timedPushes_ && due && *due <= realm_.now) push(connection);
-    connection.stream.flush();
+    if (connection.stream.flush()) connection.lastActive = realm_.now;
+    closeIfStalled(connection);
+}
+
+/// A few frames at a time, and none while the peer leaves its replies unread, so that one connection can neither
+/// keep the others waiting nor make the server hold its answers without bound.
+void GameServer::receive(Connection& connection) {
+    const auto backlog = [&] {
+        std::size_t bytes = connection.stream.unsent();
+        for (const auto& [due, frame] : connection.replies) bytes += frame.size();
+        return bytes;
+    };
+    for (int frames = 0; frames < kFramesPerTurn && backlog() <= kLongestBacklog; ++frames) {
+        const auto envelope = connection.stream.receive();
+        if (!envelope) break;
+        connection.lastActive = realm_.now;
+        connection.frameBegan.reset();
+        protocol::ClientMessage request;
+        if (wire_.decode(*envelope, request) && request.has_type()) answer(connection, request);
+    }
+    if (!connection.stream.holdsPartOfAFrame()) connection.frameBegan.reset();
+    if (connection.stream.holdsPartOfAFrame() && !connection.frameBegan) connection.frameBegan = realm_.now;
+}
+
+void GameServer::closeIfStalled(Connection& connection) const {
+    const bool idle = realm_.now - connection.lastActive >= kIdleTime;
+    const bool frameStalled = connection.frameBegan && realm_.now - *connection.frameBegan >= kFrameTime;
+    if (idle || frameStalled) connection.stream.close();
 }
 
 void GameServer::answer(Connection& connection, const protocol::ClientMessage& request) {
@@ -148,6 +180,15 @@ void GameServer::pushNow() {
         if (connection.caller.nextPush) push(connection);
         connection.stream.flush();
     }
+}
+
+std::size_t GameServer::bufferedBytes() const {
+    std::size_t bytes = 0;
+    for (const Connection& connection : connections_) {
+        bytes += connection.stream.buffered();
+        for (const auto& [due, frame] : connection.replies) bytes += frame.size();
+    }
+    return bytes;
 }
 
 void GameServer::sendRaw(std::string_view bytes) {

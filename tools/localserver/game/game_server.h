@@ -37,6 +37,16 @@ struct Wire {
 class GameServer {
 public:
     static constexpr Millis kPushPeriod = 30 * kSecond;
+    /// Beyond these, a new connection is closed at once.
+    static constexpr std::size_t kMostConnections = 128;
+    /// A connection that has sent no whole frame and taken no byte for this long is closed; a client beats every 10 s.
+    static constexpr Millis kIdleTime = 60 * kSecond;
+    /// A frame must arrive whole within this time from its first byte.
+    static constexpr Millis kFrameTime = 10 * kSecond;
+    /// While a connection has more than this unsent, nothing more is read from it.
+    static constexpr std::size_t kLongestBacklog = 256 << 10;
+    /// Frames handled for one connection in one poll, so that each waits for the others at most that long.
+    static constexpr int kFramesPerTurn = 8;
 
     /// Listens on the port of every gate, or throws.
     GameServer(const tables::Config& cfg, Accounts& accounts, const Options& options);
@@ -54,7 +64,7 @@ public:
     /// Decides about every request without a script of its own; an empty function ends that.
     void scriptAll(std::function<Script(const std::string& type)> decide) { decide_ = std::move(decide); }
     void setWire(Wire wire) { wire_ = std::move(wire); }
-    /// While off, the game hours stand still too.
+    /// While off, the game hours and the world's life stand still too.
     void setTimedPushes(bool on) { timedPushes_ = on; }
     void setSky(Sky sky) { realm_.sky = sky; }
     /// While off, new connections are refused.
@@ -65,6 +75,8 @@ public:
     void sendRaw(std::string_view bytes);
     void cutConnections() { connections_.clear(); }
     std::size_t connectionCount() const { return connections_.size(); }
+    /// What the connections hold in memory: frames half received, replies unsent or held back.
+    std::size_t bufferedBytes() const;
 
     /// Every envelope received, if the options ask for it.
     const std::vector<protocol::ClientMessage>& requests() const { return requests_; }
@@ -89,11 +101,17 @@ private:
         Caller caller;
         /// Frames by the time they are due, which is at once unless a script holds them back.
         std::multimap<Millis, std::string> replies;
+        /// When a whole frame last came in, or the peer last took a byte.
+        Millis lastActive = 0;
+        /// When the first byte of the frame that is arriving came.
+        std::optional<Millis> frameBegan;
     };
 
     void acceptConnections();
     void moveHoursOn();
     void serve(Connection& connection);
+    void receive(Connection& connection);
+    void closeIfStalled(Connection& connection) const;
     void answer(Connection& connection, const protocol::ClientMessage& request);
     Script takeScript(const std::string& type);
     /// The reply's body; throws a `Refusal`.

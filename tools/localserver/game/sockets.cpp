@@ -11,9 +11,8 @@ namespace localserver {
 namespace {
 
 constexpr std::size_t kLengthBytes = 4;
-constexpr std::size_t kLongestRequest = 1 << 20;
-/// A peer that leaves this much unread is taken to be gone.
-constexpr std::size_t kLongestBacklog = 64 << 20;
+/// Far above any request of the game; with the cap on connections it bounds what half-sent frames can hold.
+constexpr std::size_t kLongestRequest = 256 << 10;
 
 void switchOn(const Socket& socket, int level, int option) {
     const int yes = 1;
@@ -83,12 +82,13 @@ std::optional<std::string> FrameStream::takeEnvelope() {
     return envelope;
 }
 
-void FrameStream::flush() {
-    if (!isOpen() || outgoing_.empty()) return;
+bool FrameStream::flush() {
+    if (!isOpen() || outgoing_.empty()) return false;
     const ssize_t sent = send(socket_.descriptor(), outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL);
-    if (sent < 0 && !mayTryAgain()) return close();
-    if (sent > 0) outgoing_.erase(0, sent);
-    if (outgoing_.size() > kLongestBacklog) close();
+    if (sent < 0 && !mayTryAgain()) close();
+    if (sent <= 0) return false;
+    outgoing_.erase(0, sent);
+    return true;
 }
 
 }  // namespace localserver

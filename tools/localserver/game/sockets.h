@@ -45,8 +45,15 @@ public:
     /// The next whole envelope. The stream closes when the peer has gone or announces an absurd length.
     std::optional<std::string> receive();
     void queue(std::string_view bytes) { outgoing_ += bytes; }
-    /// Sends as much as the socket takes.
-    void flush();
+    /// Sends as much as the socket takes, and tells whether it took anything.
+    bool flush();
+
+    /// Whether the peer has begun a frame that has not yet arrived whole.
+    bool holdsPartOfAFrame() const { return !incoming_.empty(); }
+    /// The bytes queued that the peer has not taken yet.
+    std::size_t unsent() const { return outgoing_.size(); }
+    /// All that the stream holds in memory, both ways.
+    std::size_t buffered() const { return incoming_.size() + outgoing_.size(); }
 
 private:
     std::optional<std::string> takeEnvelope();

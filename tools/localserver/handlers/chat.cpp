@@ -2,6 +2,7 @@
 
 #include "localserver/handlers/handlers.h"
 #include "localserver/rules/lords.h"
+#include "localserver/world/society.h"
 
 namespace localserver {
 namespace {
@@ -20,10 +21,17 @@ void getChatMessage(Context& context, const GetChatMessageRequest& request, GetC
     }
 }
 
+/// The line comes back to him, as to everyone, through the poll.
+void sendChatMessage(Context& context, const SendChatMessageRequest& request, SendChatMessageResponse&) {
+    const Lord speaker = context.lord();
+    sayInChat(context.world(), speaker, request.channel(), request.content());
+}
+
 }  // namespace
 
 void addChatHandlers(Router& router) {
     router.on<GetChatMessageRequest>(getChatMessage);
+    router.on<SendChatMessageRequest>(sendChatMessage);
 }
 
 }  // namespace localserver

@@ -1,34 +1,56 @@
 // Chat, tasks, mail, shops, lord info, VIP, the first-recharge gift, sign-in and the developer grants.
+#include "localserver/handlers/services.h"
+
 #include "localserver/handlers/handlers.h"
-#include "proto/task.pb.h"
+#include "localserver/rules/holdings.h"
+#include "localserver/rules/mail.h"
+#include "localserver/rules/tasks.h"
 
 namespace localserver {
 namespace {
 
-using namespace protocol;
-
-/// The guide asks whether a task is done. A task he has not been given yet is under way.
-void checkTask(Context& context, const CheckTaskRequest& request, CheckTaskResponse& response) {
-    require(context.cfg.task.find(request.taskcfgid()), "REQUEST_PARAM_INVALID");
-    TaskData& entry = *response.mutable_taskdata();
-    entry.set_taskid(request.taskcfgid());
-    entry.set_status(1);
-    for (const TaskData& task : context.lord().services().tasks()) {
-        if (task.taskid() == request.taskcfgid()) entry = task;
-    }
+void addServiceHandlers(Router& router) {
+    addTaskHandlers(router);
+    addShopHandlers(router);
+    addMailHandlers(router);
+    addVipHandlers(router);
 }
 
-void addTaskHandlers(Router& router) {
-    router.on<CheckTaskRequest>(checkTask);
+void beginDay(const tables::Config& cfg, Lord& lord) {
+    startTaskDay(cfg, lord);
+}
+
+void describe(const tables::Config& cfg, const Lord& lord, Millis, protocol::RoleData& role) {
+    role.set_havetask1(hasRewardWaiting(cfg, lord, kMainLine));
+    role.set_havetask2(hasRewardWaiting(cfg, lord, kDailyLine));
+}
+
+/// A mailbox with one mail of every kind: an attachment of seven kinds, a claimed one, a notice and an invitation.
+void fillMailbox(Lord& lord, Millis now) {
+    constexpr Millis kHour = 60 * kMinute;
+    sendMail(lord, now - 30 * kHour, "战场捷报", "主公麾下将士奋勇杀敌，连克数城，威名远扬。特此报捷，以彰战功。",
+             "1,20000");
+    protocol::MailData& claimed = *lord.mutable_role()->mutable_maildata()->rbegin();
+    claimed.set_isread(true);
+    claimed.set_isgetattachment(true);
+    sendMail(lord, now - 26 * kHour, "天下大势", "近日各路诸侯厉兵秣马，群雄并起。望主公审时度势，早作筹谋。");
+    sendInvitation(lord, now - 2 * kHour, 1, lord.role().roleid(), "曹孟德");
+    sendMail(lord, now - kHour, "军饷发放", "主公辛苦了！本月军饷与犒赏已送到，请主公查收。",
+             "1,20000;2,100;10010,5;10012,2;20111,1;30000,1;10023,10");
+}
+
+void prepareVeteran(const tables::Config& cfg, World&, Lord& lord, Millis now) {
+    startTaskDay(cfg, lord);
+    fillMailbox(lord, now);
 }
 
 }  // namespace
 
 const Feature kServices = {
-    .addHandlers = addTaskHandlers,
-    .beginDay = [](const tables::Config&, Lord&) {},
-    .describe = [](const tables::Config&, const Lord&, Millis, protocol::RoleData&) {},
-    .prepareVeteran = [](const tables::Config&, World&, Lord&, Millis) {},
+    .addHandlers = addServiceHandlers,
+    .beginDay = beginDay,
+    .describe = describe,
+    .prepareVeteran = prepareVeteran,
 };
 
 }  // namespace localserver

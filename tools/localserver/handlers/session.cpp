@@ -22,7 +22,7 @@ void login(Context& context, const LoginRequest& request, LoginResponse& respons
     const std::string& passport = request.passport();
     require(context.realm.accounts.hasSession(passport, request.session_id()), "SESSION_INVALID");
     context.realm.accounts.noteEntered(passport, context.caller.gateId);
-    context.realm.admitted.insert(passport);
+    context.realm.admitted[passport] = request.session_id();
     context.caller.passport = passport;
     context.caller.nextPush.reset();
 
@@ -34,8 +34,12 @@ void login(Context& context, const LoginRequest& request, LoginResponse& respons
     enterGame(context);
 }
 
+/// Only the session of the account's last log-in comes back, and only while the account server still holds it.
 void reLogin(Context& context, const ReLoginRequest& request, ReLoginResponse&) {
-    require(context.realm.admitted.contains(request.passport()), "SESSION_INVALID");
+    const auto admitted = context.realm.admitted.find(request.passport());
+    require(admitted != context.realm.admitted.end() && admitted->second == request.session_id() &&
+                context.realm.accounts.hasSession(request.passport(), request.session_id()),
+            "SESSION_INVALID");
     require(findLord(context.view(), request.passport()), "ROLE_NOT_CREATED");
     context.caller.passport = request.passport();
     enterGame(context);

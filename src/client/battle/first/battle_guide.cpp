@@ -13,6 +13,7 @@
 #include "engine/audio/audio.h"
 #include "engine/director.h"
 #include "engine/scene/action.h"
+#include "engine/scene/sprite.h"
 #include "engine/ui/label.h"
 
 namespace morvex {
@@ -23,6 +24,7 @@ using engine::director;
 namespace act = engine::act;
 
 constexpr int kHulaoPass = 202;
+constexpr char kHulaoDressing[] = "battlefields/hulao.png";
 /// The attackers after them are the siege machines.
 constexpr int kGenerals = 3;
 constexpr double kOpeningPause = 1;
@@ -88,6 +90,8 @@ BattleGuide::BattleGuide(Type type, std::vector<MemberRecord> attackers, std::ve
 
 void BattleGuide::initData() {
     createMap(kHulaoPass);
+    // The pass is nameless on the campaign's fields; here it is the one that the story tells of.
+    map->addChild(std::make_unique<engine::Sprite>(kHulaoDressing)).place({0, 0}, engine::anchor::kBottomLeft);
     assignPlaces(attackUnit, SIDE_ATTACK);
     assignPlaces(defendUnit, SIDE_DEFEND);
 }

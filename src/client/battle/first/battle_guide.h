@@ -33,6 +33,7 @@ public:
     void onDeath();
     void checkBattleEnd() override;
     void endBattle(bool givenUp = false) override;
+    std::vector<engine::Rect> talkCover() const override;
 
     /// 1 or 2.
     int rounId;

@@ -89,4 +89,8 @@ BattleMember* BattleGuide::findLiving(int model) const {
     return nullptr;
 }
 
+std::vector<engine::Rect> BattleGuide::talkCover() const {
+    return talkDialog ? talkDialog->cover() : std::vector<engine::Rect>{};
+}
+
 }  // namespace morvex

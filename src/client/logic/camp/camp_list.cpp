@@ -62,10 +62,18 @@ CampList::CampList(std::optional<int> page)
     sendAndWait(protocol::InitCampRequest());
     preloadMap();
     game().finishGuideStep(GuideFinish::CampListOpened);
+    schedule(0, [this] { showChrome(!game().campPre); });
+}
+
+// A stage's dialog brings a title and a close button of its own; the page's would show twice above it.
+void CampList::showChrome(bool shown) {
+    root_.find("Button_close").setVisible(shown);
+    if (Node* title = root_.find("Panel_page").tryFind("Image_title")) title->setVisible(shown);
 }
 
 void CampList::openPreDialog(int campId) {
     if (const CampRow* stage = findRow(cfg().camp, campId)) openStage(*stage, game().role->findCampRecord(campId));
+    showChrome(!game().campPre);
 }
 
 void CampList::close() {
@@ -141,7 +149,8 @@ void CampList::drawStage(Node& page, const CampRow& stage) {
     if (stage.head > 0) {
         auto& portrait =
             utils::addCentered(button, utils::getImage(fmt::format("figure/headround/{}.png", stage.head)));
-        if (isLocked) portrait.setColor(color::gray);
+        // Grey, as the castles of locked stages are.
+        if (isLocked) portrait.setBright(false);
     }
     if (isLocked) {
         button.setBright(false);
@@ -152,7 +161,10 @@ void CampList::drawStage(Node& page, const CampRow& stage) {
         utils::addAt(button, box::getStarRow(record->star), foot - Vec2{kStarRowLean * kStarScale, 0})
             .setScale(kStarScale);
     }
-    utils::onClick(button, [this, &stage] { openStage(stage, recordOf(stage.id)); });
+    utils::onClick(button, [this, &stage] {
+        openStage(stage, recordOf(stage.id));
+        showChrome(!game().campPre);
+    });
 }
 
 void screens::openCampList(std::optional<int> chapter) {

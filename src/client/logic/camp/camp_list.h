@@ -28,6 +28,7 @@ private:
     void onInitCamp(const Reply<protocol::InitCampResponse>& reply);
     void turnPage(int by);
     void drawPage();
+    void showChrome(bool shown);
     void drawStage(engine::Node& page, const tables::CampRow& stage);
     int furthestOpenChapter() const;
     int chapterToShow() const;

@@ -32,6 +32,7 @@ constexpr double kCardSide = 120;
 constexpr double kGap = 15;
 /// Leaves room for the price line.
 constexpr double kHelperRowGap = 35;
+constexpr char kNoMachines[] = "主公尚无器械，可到军械库打造";
 constexpr Size kLeastGrid{800, 440};
 constexpr int kCaptionTag = 20;
 
@@ -144,6 +145,10 @@ void UIFormation::loadAllMaterials() {
     }
     std::ranges::stable_sort(kinds, {}, priorityOf);
     fillGrid(kinds, &UIFormation::onMachineTapped);
+    if (kinds.empty()) {
+        utils::addAt(grid_, utils::getText(kNoMachines, 24), {kLeastGrid.width / 2, kLeastGrid.height / 2},
+                     anchor::kCenter);
+    }
 }
 
 void UIFormation::fillGrid(const std::vector<General>& members, void (UIFormation::*onTap)(GeneralFigure&)) {
@@ -231,8 +236,10 @@ void UIFormation::updateHelperCard(GeneralFigure& card) const {
 
 void UIFormation::updateMachineCard(GeneralFigure& card) const {
     const size_t count = freeMachinesLike(*card.general).size();
+    const size_t owned = game().role->getMaterialByCfgId(card.general->cfgGeneralId).size();
     card.statusChange(count == 0);
-    addCaption(card, std::to_string(count), 20, {kCardSide - 8, 8}, anchor::kBottomRight);
+    // Those still free of those owned, so that a kind whose every machine has joined the team reads as such.
+    addCaption(card, fmt::format("{}/{}", count, owned), 20, {kCardSide - 8, 8}, anchor::kBottomRight);
 }
 
 void UIFormation::updatePower() const {

@@ -1,6 +1,7 @@
 #include "client/logic/guide/user_guide_layer.h"
 
 #include <ranges>
+#include <tuple>
 
 #include "client/guide_anchors.h"
 #include "client/public/factories.h"
@@ -24,6 +25,24 @@ bool isFirstBattleHead(const Node* widget) {
 
 bool isInView(const Node& widget) {
     return widget.isShown() && Rect{{}, kDesignSize}.contains(widget.worldBounds().center());
+}
+
+/// The part of the box that its board fills; the narrator's head rises above it.
+constexpr double kBoardHeight = 150;
+constexpr double kBoxAside = 150;
+constexpr int kFramesBetweenPlacings = 30;
+constexpr double kBoxSlide = 20;
+
+/// The buttons in view beneath the overlay, but the one that it points at.
+void collectButtons(const Node& node, const Node& overlay, const Node* target, std::vector<Rect>& found) {
+    if (&node == &overlay || &node == target || !node.isVisible()) return;
+    if (dynamic_cast<const Button*>(&node) && node.isShown()) found.push_back(node.worldBounds());
+    for (const Node* child : node.children()) collectButtons(*child, overlay, target, found);
+}
+
+Vec2 insideWindow(Vec2 corner, Size size) {
+    return {std::max(0.0, std::min(corner.x, kDesignSize.width - size.width)),
+            std::max(0.0, std::min(corner.y, kDesignSize.height - size.height))};
 }
 
 }  // namespace
@@ -58,8 +77,8 @@ void UserGuideLayer::addPromptBox(const std::string& text, int arrow) {
     const Size size = box->contentSize();
     utils::addAt(*box, makePrompt(text), {145, size.height - 150}, anchor::kTopLeft).setWrapWidth(270);
     utils::addAt(*box, utils::getImage("guide/guider.png"), {80, 6}, anchor::kBottom).setScale(0.75);
-    const bool isAbove = arrow == GuideDirectionRightDown || arrow == GuideDirectionLeftDown;
-    boxOffset_ = {-size.width / 2 - 150, isAbove ? 80 : -size.height};
+    boxAbove_ = arrow == GuideDirectionRightDown || arrow == GuideDirectionLeftDown;
+    boxOffset_ = {-size.width / 2 - kBoxAside, boxAbove_ ? 80 : -size.height};
     box_ = &utils::addAt(marks_, std::move(box), boxOffset_, anchor::kBottomLeft);
 }
 
@@ -73,13 +92,37 @@ void UserGuideLayer::follow() {
     const bool canBeTouched = !widget_ || (*widget_ && isInView(**widget_));
     setVisible(canBeTouched && !isCovered());
     if (widget_ && canBeTouched) marks_.setPosition((*widget_)->worldBounds().center());
-    if (!box_) return;
-    // Near an edge the box gives way, so that its text is never cut off.
-    const Vec2 corner = spot() + boxOffset_;
+    // The screen beneath may still be filling in, so the box looks again now and then as well.
+    if (!box_ || (spot() == boxSpot_ && ++framesSincePlaced_ < kFramesBetweenPlacings)) return;
+    boxSpot_ = spot();
+    framesSincePlaced_ = 0;
+    placeBox();
+}
+
+void UserGuideLayer::placeBox() {
     const Size size = box_->contentSize();
-    box_->setPosition(Vec2{std::max(0.0, std::min(corner.x, kDesignSize.width - size.width)),
-                           std::max(0.0, std::min(corner.y, kDesignSize.height - size.height))} -
-                      spot());
+    std::vector<Rect> buttons;
+    if (const Node* scene = parent()) collectButtons(*scene, *this, widget_ ? widget_->get() : nullptr, buttons);
+    // Near an edge the box gives way, so that its text is never cut off; and it slides along, or to the other side of
+    // the spot's height, rather than hide the spot or the buttons around it.
+    const auto hides = [&](Vec2 corner) {
+        const Rect board{corner, {size.width, kBoardHeight}};
+        const auto hidden =
+            std::ranges::count_if(buttons, [&](const Rect& button) { return board.intersects(button); });
+        return static_cast<size_t>(hidden) + (board.contains(spot()) ? buttons.size() + 1 : 0);
+    };
+    const Vec2 told = insideWindow(spot() + boxOffset_, size);
+    std::tuple best{hides(told), 0, 0.0};
+    Vec2 chosen = told;
+    for (const int side : {0, 1}) {
+        const double y = side == 0 ? boxOffset_.y : boxAbove_ ? -size.height : 80;
+        for (double x = 0; x <= kDesignSize.width - size.width; x += kBoxSlide) {
+            const Vec2 corner = insideWindow(spot() + Vec2{0, y}, size);
+            const std::tuple score{hides({x, corner.y}), side, std::abs(x - told.x)};
+            if (score < best) best = score, chosen = {x, corner.y};
+        }
+    }
+    box_->setPosition(chosen - spot());
 }
 
 bool UserGuideLayer::isCovered() const {

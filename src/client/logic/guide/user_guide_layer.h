@@ -38,6 +38,8 @@ private:
     void addPromptBox(const std::string& text, int arrow);
     bool masks(engine::Vec2 point);
     void follow();
+    /// Where the box stands about the spot: where it is told to unless that would hide other buttons of the screen.
+    void placeBox();
     bool isCovered() const;
 
     std::optional<engine::Weak<engine::Node>> widget_;
@@ -46,6 +48,10 @@ private:
     engine::Node& circle_;
     engine::Node* box_ = nullptr;
     engine::Vec2 boxOffset_;
+    bool boxAbove_ = false;
+    /// The spot for which the box was placed last.
+    std::optional<engine::Vec2> boxSpot_;
+    int framesSincePlaced_ = 0;
     /// Touches inside the circle that have not ended the step.
     int tries_ = 0;
 };

@@ -1,0 +1,130 @@
+// What the field does to its units' looks alone: names that read at any scale and stand clear of every bar and of
+// each other, and drawings that stay inside the window. None of it moves a unit's feet or changes a rule.
+#include <algorithm>
+
+#include "client/battle/battle.h"
+#include "client/battle/battle_member.h"
+#include "client/battle/strip.h"
+#include "client/public/factories.h"
+#include "engine/director.h"
+
+namespace morvex {
+namespace {
+
+using namespace BattleConfig;
+
+/// On screen.
+constexpr int kNameSize = 20;
+constexpr double kNameOutline = 2;
+constexpr double kWindowMargin = 4;
+/// How fast a drawing slides to stay inside, on screen, in pixels a second.
+constexpr double kShiftSpeed = 240;
+/// Names keep this far from what they would touch, on screen.
+constexpr double kNamePadding = 2;
+/// A name is lifted at most this far, on screen, and looks for room at most this often.
+constexpr double kHighestLift = 72;
+constexpr int kTries = 6;
+constexpr double kFeetGap = 4;
+
+double screenScale(const engine::Node& node) {
+    return std::abs(node.toWorld({1, 0}).x - node.toWorld({0, 0}).x);
+}
+
+engine::Rect padded(engine::Rect rect) {
+    return {rect.origin - Vec2{kNamePadding, kNamePadding},
+            {rect.size.width + 2 * kNamePadding, rect.size.height + 2 * kNamePadding}};
+}
+
+bool standsOnField(const BattleMember& unit) {
+    return !unit.isDead && unit.isVisible() && unit.armature && unit.armature->isVisible();
+}
+
+}  // namespace
+
+std::unique_ptr<engine::Node> BattleMember::nameOf(const std::string& name, double unitScale) {
+    const int size = static_cast<int>(std::lround(kNameSize / unitScale));
+    return utils::getTextWidget({.content = name,
+                                 .fontSize = size,
+                                 .outLineColor = engine::kBlack,
+                                 .outLineSize = static_cast<int>(std::lround(kNameOutline / unitScale))});
+}
+
+Vec2 BattleMember::namePlace() const {
+    return {5 + frameShift, heightInfo->height + 40};
+}
+
+void BattleMember::keepInFrame(double seconds) {
+    // A building is drawn for the place where it stands, reaching beyond the window where it must.
+    if (isBuilding) return;
+    const Vec2 feet = position();
+    const bool walking = lastFeet && *lastFeet != feet;
+    lastFeet = feet;
+    // A unit that walks in from beyond an edge is not held at it; one whose feet are beyond the edge is away.
+    if (battle.curPhase == SCENE_WALK && walking) return;
+    const double scale = screenScale(*this);
+    if (scale <= 0) return;
+    double wanted = 0;
+    if (feet.x >= 0 && feet.x <= engine::kDesignSize.width) {
+        engine::Rect drawing = armature->worldBounds();
+        drawing.origin.x -= frameShift * scale;
+        const double right = engine::kDesignSize.width - kWindowMargin;
+        if (drawing.left() < kWindowMargin)
+            wanted = kWindowMargin - drawing.left();
+        else if (drawing.right() > right)
+            wanted = right - drawing.right();
+        wanted /= scale;
+    }
+    const double most = kShiftSpeed * seconds / scale;
+    frameShift += std::clamp(wanted - frameShift, -most, most);
+    armature->setPositionX(frameShift);
+    hpStrip->setPositionX(frameShift);
+}
+
+void Battle::dressField() {
+    const double seconds = 1.0 / 60;
+    std::vector<BattleMember*> units;
+    for (const auto& [index, unit] : heroAll) {
+        if (!unit->nameLabel) continue;
+        engine::Node& name = *unit->nameLabel;
+        name.setVisible(unit->isVisible());
+        name.setOpacity(unit->opacity());
+        name.setScale(unit->scale().x);
+        name.place(names().toLocal(unit->toWorld(unit->namePlace())), engine::anchor::kBottom);
+        if (!standsOnField(*unit)) continue;
+        unit->keepInFrame(seconds);
+        units.push_back(unit);
+    }
+    // The one in front keeps its place; those behind make way for it.
+    std::ranges::stable_sort(units, {}, [](const BattleMember* unit) { return unit->position().y; });
+    std::vector<engine::Rect> taken;
+    for (const BattleMember* unit : units) taken.push_back(padded(unit->hpStrip->worldBounds()));
+    const std::vector<engine::Rect> talk = talkCover();
+    for (BattleMember* unit : units) {
+        engine::Node& name = *unit->nameLabel;
+        const auto placeAt = [&](Vec2 inUnit, Vec2 anchor) {
+            name.place(names().toLocal(unit->toWorld(inUnit)), anchor);
+            return name.worldBounds();
+        };
+        engine::Rect rect = placeAt(unit->namePlace(), engine::anchor::kBottom);
+        // Under a speech, the name reads at the unit's feet instead.
+        if (std::ranges::any_of(talk, [&](const engine::Rect& cover) { return cover.intersects(rect); })) {
+            const double scale = screenScale(*unit);
+            taken.push_back(padded(placeAt({unit->namePlace().x, -kFeetGap / scale}, engine::anchor::kTop)));
+            continue;
+        }
+        double lift = 0;
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            const auto covered =
+                std::ranges::find_if(taken, [&](const engine::Rect& other) { return other.intersects(rect); });
+            if (covered == taken.end()) break;
+            const double step = covered->top() - rect.bottom();
+            if (lift + step > kHighestLift) break;
+            lift += step;
+            rect.origin.y += step;
+        }
+        name.setPosition(name.position() + Vec2{0, lift});
+        taken.push_back(padded(name.worldBounds()));
+    }
+}
+
+}  // namespace morvex

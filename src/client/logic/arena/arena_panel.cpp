@@ -1,0 +1,107 @@
+#include "client/logic/arena/arena_panel.h"
+
+#include "client/game.h"
+#include "client/guide_anchors.h"
+#include "client/logic/arena/arena_challenge_panel.h"
+#include "client/logic/arena/arena_rank_panel.h"
+#include "client/logic/arena/arena_ten_panel.h"
+#include "client/public/color.h"
+#include "client/public/touch.h"
+#include "client/widgets/messages.h"
+#include "engine/ui/label.h"
+
+namespace morvex {
+
+using namespace engine;
+
+namespace {
+
+using screens::ArenaTab;
+
+constexpr std::array kTabs = {ArenaTab::Rank, ArenaTab::Ten, ArenaTab::Challenge};
+
+std::string stemOf(ArenaTab tab) {
+    switch (tab) {
+        case ArenaTab::Rank: return "rank";
+        case ArenaTab::Ten: return "ten";
+        case ArenaTab::Challenge: return "challenge";
+    }
+    return {};
+}
+
+/// The layout keeps the old spelling of the ring's label.
+std::string labelOf(ArenaTab tab) {
+    return tab == ArenaTab::Challenge ? "Label_challege" : "Label_" + stemOf(tab);
+}
+
+std::unique_ptr<Node> createTab(ArenaTab tab) {
+    switch (tab) {
+        case ArenaTab::Rank: return std::make_unique<ArenaRankPanel>();
+        case ArenaTab::Ten: return std::make_unique<ArenaTenPanel>();
+        case ArenaTab::Challenge: return std::make_unique<ArenaChallengePanel>();
+    }
+    return {};
+}
+
+}  // namespace
+
+Weak<Node> ArenaPanel::childPanel;
+
+ArenaPanel::ArenaPanel(ArenaTab tab)
+    : Screen("ArenaPanel"), root_(addPanel("GUI/arena.ExportJson")), content_(root_.find("Panel_main")) {
+    anchors().Btn_Area_Ten = tabButton(ArenaTab::Ten, true);
+    anchors().Btn_Area_Challenge = tabButton(ArenaTab::Challenge, true);
+    utils::onClick(root_.find<Widget>("Button_close"), [this] { close(); });
+    for (const ArenaTab each : kTabs) {
+        tabButton(each, true).setVisible(false);
+        utils::onClick(tabButton(each, false), [this, each] { selectTab(each); });
+    }
+    selectTab(tab);
+    game().finishGuideStep(GuideFinish::ArenaOpened);
+}
+
+int ArenaPanel::levelOf(ArenaTab tab) {
+    switch (tab) {
+        case ArenaTab::Ten: return 30;
+        case ArenaTab::Challenge: return 40;
+        default: return 0;
+    }
+}
+
+void ArenaPanel::close() {
+    Screen::close();
+    game().clearBattleRes();
+}
+
+Widget& ArenaPanel::tabButton(ArenaTab tab, bool selected) const {
+    return root_.find<Widget>(fmt::format("Button_{}_{}", stemOf(tab), selected ? "select" : "unselect"));
+}
+
+void ArenaPanel::selectTab(ArenaTab tab) {
+    if (game().role->level < levelOf(tab)) return tips(fmt::format("{}级开放", levelOf(tab)));
+    if (current_) {
+        tabButton(*current_, false).setVisible(true);
+        tabButton(*current_, true).setVisible(false);
+    }
+    tabButton(tab, false).setVisible(false);
+    tabButton(tab, true).setVisible(true);
+    current_ = tab;
+    if (Node* old = childPanel.get()) old->removeFromParent();
+    content_.removeAllChildren();
+    for (const ArenaTab each : kTabs) {
+        auto& label = root_.find<Label>(labelOf(each));
+        TextStyle style = label.style();
+        style.color = each == tab ? color::yellow : color::gray;
+        style.shadow = true;
+        label.setStyle(style);
+    }
+    Node& child = content_.addChild(createTab(tab));
+    child.setPosition({0, 0});
+    childPanel = child;
+}
+
+void screens::openArenaPanel(ArenaTab tab) {
+    show<ArenaPanel>(tab);
+}
+
+}  // namespace morvex

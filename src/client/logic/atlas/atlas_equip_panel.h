@@ -1,0 +1,54 @@
+// The collection book's dialog of one piece of equipment: what it gives, how many the lord holds, and beside it the
+// piece's crafting tree or the ways to get it.
+#pragma once
+
+#include <functional>
+
+#include "client/net/reply.h"
+#include "client/views.h"
+#include "client/widgets/dialog.h"
+#include "engine/ui/label.h"
+
+namespace protocol {
+class EquipMakeResponse;
+}
+
+namespace morvex {
+
+class RecipeView;
+
+/// A layer that holds the dialog and goes with it.
+class AtlasEquipPanel : public AtlasEquipView {
+public:
+    /// `closeParent` closes the screen that opened it, for a way taken from its side panel.
+    AtlasEquipPanel(int equipCfgId, std::function<void()> closeParent);
+
+    engine::Node& dialogRoot() override { return _dialog.root; }
+    bool isAttr() const override { return isAttr_; }
+    void openAttr(int equipCfgId) override;
+    void dropAttrPanel() override;
+    void updateInfo(int equipCfgId) override;
+    bool isClosable() const override { return true; }
+    void close() override { _dialog.close(); }
+
+private:
+    void makeAttrPanel(int equipCfgId);
+    void openWay(int itemId);
+    void leave();
+    void showCount();
+    void onNetCallback(const Reply<protocol::EquipMakeResponse>& reply);
+
+    Dialog& _dialog;
+    std::function<void()> closeParent_;
+    /// The piece shown, and the piece for which the side panel was made.
+    int mainConfig = 0;
+    int attrConfig_ = 0;
+    bool isAttr_ = false;
+    engine::Weak<engine::Widget> _attrPanel;
+    engine::Weak<RecipeView> recipe_;
+    /// A ways panel laid over the recipe view.
+    engine::Weak<engine::Widget> _wayPanel;
+    engine::Weak<engine::Label> countTxt;
+};
+
+}  // namespace morvex

@@ -1,0 +1,80 @@
+// The lord's props in four tabs, with a pane for the chosen one: sell it, open a gift pack, feed pills, see its
+// recipe or the ways to get it.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "client/model/records.h"
+#include "client/net/reply.h"
+#include "client/widgets/dialog.h"
+#include "client/widgets/screen.h"
+#include "engine/ui/scroll_view.h"
+
+namespace protocol {
+class EquipMakeResponse;
+class ItemUseResponse;
+class SellEquipResponse;
+class SellGemResponse;
+class SellPropResponse;
+}  // namespace protocol
+
+namespace tables {
+struct PropRow;
+}
+
+namespace morvex {
+
+class RecipeView;
+
+class BagPanel : public Screen {
+public:
+    enum Tab { kAll = 1, kConsumables = 2, kScrolls = 3, kSouls = 4 };
+
+    BagPanel();
+
+    /// Rebuilds the lists from the lord; the chosen entry stays chosen while the lord still has it.
+    void refreshItem();
+    Tab tab() const { return tab_; }
+    /// The current tab's entries as the grid shows them.
+    const std::vector<Item>& shownItems() const { return lists_[tab_ - 1]; }
+
+    /// The tab that holds a prop of that kind beside the first.
+    static Tab tabOf(const tables::PropRow& prop);
+
+private:
+    void initItem();
+    void selectTab(Tab tab);
+    void createRight();
+    void drawVisibleRows();
+    void drawRow(int row);
+    void createLeft();
+    const Item* selectedItem() const;
+    void createUsePropDialog(const Item& item, const tables::PropRow& prop);
+    void openCompose(const tables::PropRow& prop);
+    void openWay(const tables::PropRow& prop);
+    void leaveThrough(const engine::Weak<Dialog>& dialog);
+
+    void onGiftUseCallback(const Reply<protocol::ItemUseResponse>& reply);
+    template <class Body>
+    void onNetCallback(const Reply<Body>& reply);
+    void onMakeCallback(const Reply<protocol::EquipMakeResponse>& reply);
+
+    engine::Widget& root_;
+    Tab tab_ = kAll;
+    std::array<std::vector<Item>, 4> lists_;
+    /// The instance id of the chosen entry; 0 for none.
+    int selectedId_ = 0;
+    engine::Weak<engine::Node> pane_;
+    engine::Weak<engine::ScrollView> grid_;
+    std::vector<bool> rowsDrawn_;
+    /// The compose or the ways dialog, and the tree in the first.
+    engine::Weak<Dialog> dialog_;
+    engine::Weak<RecipeView> tree_;
+    engine::Weak<engine::Widget> treeWays_;
+    /// Gift packs opened and not yet answered; another screen's "ItemUse" is not the bag's business.
+    int giftsPending_ = 0;
+    bool giftHandler_ = false;
+};
+
+}  // namespace morvex

@@ -1,0 +1,191 @@
+#include "client/logic/role/role_bag_panel.h"
+
+#include "client/game.h"
+#include "client/logic/bag/bag.h"
+#include "client/logic/tips/tips.h"
+#include "client/net/dispatcher.h"
+#include "client/public/box.h"
+#include "client/public/cfg.h"
+#include "client/public/color.h"
+#include "client/public/error_code.h"
+#include "client/public/factories.h"
+#include "client/public/touch.h"
+#include "client/widgets/messages.h"
+#include "client/widgets/overlays.h"
+#include "proto/general.pb.h"
+
+namespace morvex {
+
+using namespace engine;
+
+namespace {
+
+constexpr Size kView{510, 420};
+constexpr size_t kColumns = 4;
+constexpr size_t kLeastRows = 4;
+constexpr double kCell = 120;
+constexpr double kLeftMargin = 15;
+
+struct Entry {
+    Item item;
+    const tables::EquipRow* row;
+};
+
+std::vector<Entry> equipmentInBag() {
+    std::vector<Entry> entries;
+    for (const Item& item : game().role->bag.equipment()) {
+        if (const tables::EquipRow* row = findRow(cfg().equip, item.cfgId)) entries.push_back({item, row});
+    }
+    std::ranges::stable_sort(entries, [](const Entry& a, const Entry& b) {
+        if (a.row->equipLevel != b.row->equipLevel) return a.row->equipLevel > b.row->equipLevel;
+        return a.row->id < b.row->id;
+    });
+    return entries;
+}
+
+bool isSeen(const Item& item) {
+    return std::ranges::count(game().equipList, item.id, &Item::id) > 0;
+}
+
+}  // namespace
+
+const char* RoleBagPanel::jobText(int job) {
+    constexpr const char* kTexts[] = {"无要求",       "力量系",       "敏捷系",      "智力系",
+                                      "力量、敏捷系", "力量、智力系", "敏捷、智力系"};
+    return job >= 0 && job <= 6 ? kTexts[job] : "";
+}
+
+RoleBagPanel::RoleBagPanel(const General* general, GeneralPanel& parent)
+    : parent_(parent), grid_(add<ScrollView>(kView, ScrollView::Direction::Vertical)) {
+    if (general) general_ = *general;
+    setContentSize(kView);
+    grid_.setName("ScrollView_bag");
+    grid_.setClipping(true);
+    game().viewName = "RoleBagPanel";
+    fillGrid();
+    dispatcher().on(this, &RoleBagPanel::onChanged<protocol::ItemEquipResponse>);
+    dispatcher().on(this, &RoleBagPanel::onChanged<protocol::ItemUnEquipResponse>);
+    dispatcher().on(this, &RoleBagPanel::onChanged<protocol::SellEquipResponse>);
+    dispatcher().on(this, &RoleBagPanel::onChanged<protocol::SellPropResponse>);
+    dispatcher().on(this, &RoleBagPanel::onChanged<protocol::SellGemResponse>);
+}
+
+void RoleBagPanel::closeTab() {
+    game().equipList = bag::getAllEquip();
+}
+
+void RoleBagPanel::fillGrid() {
+    const std::vector<Entry> entries = equipmentInBag();
+    const size_t rows = std::max(kLeastRows, (entries.size() + kColumns - 1) / kColumns);
+    maxHeight_ = kCell * rows;
+    grid_.removeAllChildren();
+    grid_.setInnerSize({kView.width, maxHeight_});
+    for (size_t cell = 0; cell < rows * kColumns; ++cell) {
+        const Vec2 centre{kLeftMargin + kCell * (cell % kColumns + 0.5), maxHeight_ - kCell * (cell / kColumns + 0.5)};
+        Node& frame = utils::addAt(grid_, utils::getImage(box::getItemBox(0)), centre);
+        if (cell >= entries.size()) continue;
+        const Entry& entry = entries[cell];
+        box::Icon icon = box::getItemIcon(entry.item.cfgId);
+        const bool fits = general_ && entry.row->fitsType(cfg().general.at(general_->cfgGeneralId).type);
+        if (!fits || !general_ || general_->level < entry.row->useLevel) icon->setColor(color::gray);
+        if (entry.item.amount > 0) {
+            auto amount = utils::getOutlinedText(std::to_string(entry.item.amount), 20);
+            amount->place({icon->contentSize().width - 8, 6}, anchor::kBottomRight);
+            icon->addChild(std::move(amount), 5);
+        }
+        if (!isSeen(entry.item)) {
+            auto mark = utils::getImage("UI/mark_new.png");
+            mark->place({8, icon->contentSize().height - 8}, anchor::kTopLeft);
+            icon->addChild(std::move(mark), 6);
+        }
+        ImageView& shown = utils::addCentered(frame, std::move(icon));
+        shown.setName(fmt::format("Bag_item_{}", cell + 1));
+        utils::onClick(shown, [this, item = entry.item] { onItemTapped(item); });
+    }
+}
+
+void RoleBagPanel::onItemTapped(const Item& item) {
+    game().finishGuideStep(GuideFinish::BagEquipTapped, item.cfgId);
+    if (!general_) return;
+    const tables::EquipRow& row = cfg().equip.at(item.cfgId);
+    const bool fitsJob = row.fitsType(cfg().general.at(general_->cfgGeneralId).type);
+    const bool levelTooLow = general_->level < row.useLevel;
+    if (fitsJob && !levelTooLow) {
+        auto cards = std::make_shared<std::vector<Weak<Dialog>>>();
+        const auto closeAll = [cards] {
+            for (const Weak<Dialog>& card : *cards) {
+                if (card) card->close();
+            }
+        };
+        *cards = Tips::createEquipCompare(*general_, item.cfgId,
+                                          {.equip =
+                                               [this, closeAll, id = item.cfgId] {
+                                                   closeAll();
+                                                   equip(id);
+                                               },
+                                           .sell =
+                                               [this, closeAll, item] {
+                                                   closeAll();
+                                                   sell(item);
+                                               }});
+        return;
+    }
+    auto card = std::make_shared<Weak<Dialog>>();
+    *card = Tips::createEquip(item.cfgId,
+                              {.sell =
+                                   [this, card, item] {
+                                       if (*card) (*card)->close();
+                                       sell(item);
+                                   }},
+                              {.wrongJob = !fitsJob, .levelTooLow = levelTooLow});
+}
+
+void RoleBagPanel::equip(int cfgId) {
+    game().viewName = "RoleBagPanel";
+    savePercent();
+    protocol::ItemEquipRequest request;
+    request.set_cfgitemid(cfgId);
+    request.set_generalid(general_->id);
+    sendAndWait(request);
+}
+
+void RoleBagPanel::sell(const Item& item) {
+    game().viewName = "RoleBagPanel";
+    savePercent();
+    screens::openSellPropDialog(item);
+}
+
+void RoleBagPanel::unEquip(int cfgId) {
+    if (!general_) return;
+    savePercent();
+    protocol::ItemUnEquipRequest request;
+    request.set_cfgitemid(cfgId);
+    request.set_generalid(general_->id);
+    sendAndWait(request);
+}
+
+void RoleBagPanel::savePercent() {
+    const double range = maxHeight_ - kView.height;
+    parent_.percent = range > 0 ? 100 * (grid_.innerPosition().y + range) / range : 0;
+}
+
+void RoleBagPanel::scrollTo(double percent) {
+    grid_.scrollToPercentVertical(percent);
+}
+
+template <class Body>
+void RoleBagPanel::onChanged(const Reply<Body>& reply) {
+    cclog("bag error_code %s", reply.errorCode());
+    Wait::close();
+    if (!reply) return alert(ErrorCode(reply.errorCode()));
+    game().buildRole(reply->roledata());
+    GeneralPanel& parent = parent_;
+    parent.initUI();
+    parent.update(parent.percent);
+    if constexpr (std::is_same_v<Body, protocol::ItemEquipResponse>) {
+        game().finishGuideStep(GuideFinish::WeaponWorn);
+        game().viewName = "GeneralPanel";
+    }
+}
+
+}  // namespace morvex

@@ -1,0 +1,66 @@
+#include "client/logic/smithy/smithy_panel.h"
+
+#include "client/game.h"
+#include "client/logic/smithy/unseal_panel.h"
+#include "client/public/factories.h"
+#include "client/public/touch.h"
+#include "client/screens.h"
+#include "engine/director.h"
+
+namespace morvex {
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTabNames[] = {"unseal", "compose", "kits", "gem"};
+
+std::string buttonOf(SmithyPanel::Tab tab, bool selected) {
+    return fmt::format("Button_{}_{}", kTabNames[static_cast<int>(tab) - 1], selected ? "selected" : "unselected");
+}
+
+std::unique_ptr<SmithyTab> makeTab(SmithyPanel::Tab tab) {
+    switch (tab) {
+        case SmithyPanel::Tab::Unseal: return std::make_unique<UnsealPanel>();
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+Weak<SmithyTab> SmithyPanel::childPanel;
+
+SmithyPanel::SmithyPanel()
+    : Screen("SmithyPanel"), root_(addPanel("GUI/smith.ExportJson")), host_(root_.find("Panel_host")) {
+    utils::onClick(root_.find<Widget>("Button_close"), [this] { close(); });
+    for (const Tab tab : {Tab::Unseal, Tab::Compose, Tab::KitBags, Tab::KitCompose}) {
+        root_.find(buttonOf(tab, true)).setVisible(false);
+        utils::onClick(root_.find<Widget>(buttonOf(tab, false)), [this, tab] { selectTab(tab); });
+    }
+    selectTab(Tab::Unseal);
+}
+
+void SmithyPanel::close() {
+    Screen::close();
+}
+
+void SmithyPanel::selectTab(Tab tab) {
+    if (hasTab_) {
+        root_.find(buttonOf(current_, false)).setVisible(true);
+        root_.find(buttonOf(current_, true)).setVisible(false);
+    }
+    root_.find(buttonOf(tab, false)).setVisible(false);
+    root_.find(buttonOf(tab, true)).setVisible(true);
+    current_ = tab;
+    hasTab_ = true;
+    host_.removeAllChildren();
+    std::unique_ptr<SmithyTab> panel = makeTab(tab);
+    if (!panel) return;
+    childPanel = utils::addAt(host_, std::move(panel), {20, 20}, anchor::kBottomLeft);
+}
+
+void screens::openSmithyPanel() {
+    show<SmithyPanel>();
+}
+
+}  // namespace morvex

@@ -1,0 +1,96 @@
+#include <gmock/gmock.h>
+
+#include "client/game.h"
+#include "client/logic/material/material_panel.h"
+#include "client/screens.h"
+#include "localserver/rules/holdings.h"
+#include "proto/material.pb.h"
+#include "tests/support/game_driver.h"
+#include "tests/support/lord_digest.h"
+
+namespace morvex {
+namespace {
+
+using localserver::Context;
+using testing::ElementsAre;
+
+constexpr int kBallista = 2001, kCatapult = 2008, kArrowTower = 2015;
+constexpr int kBallistaParts = 10006;
+
+struct ArmoryTest : testing::Test, testkit::GameDriver {
+    ArmoryTest() {
+        logInAs("engineer");
+        server().edit("engineer", [](Context& context) {
+            localserver::grant(context.cfg, context.lord(), {{tables::kWarMerit, 420}, {kBallistaParts, 2}});
+        });
+        server().pushNow();
+        wait(0.3);
+        screens::openMaterialPanel();
+    }
+    void expectSameLord() {
+        protocol::RoleData snapshot;
+        server().edit("engineer", [&](Context& context) { snapshot = context.snapshot(); });
+        EXPECT_EQ(testkit::digestOf(*game().role), testkit::digestOf(snapshot));
+    }
+    int machines(int cfgId) { return static_cast<int>(game().role->getMaterialByCfgId(cfgId).size()); }
+};
+
+TEST_F(ArmoryTest, EachLineOffersItsHighestUnlockedMachineInThePlaceWhereItFirstStood) {
+    EXPECT_THAT(MaterialPanel::makeableMachines(1), ElementsAre(kBallista));
+    EXPECT_THAT(MaterialPanel::makeableMachines(4), ElementsAre(kBallista + 1, kCatapult, kArrowTower));
+    EXPECT_THAT(MaterialPanel::makeableMachines(7), ElementsAre(kBallista + 2, kCatapult + 1, kArrowTower + 1, 2022));
+    EXPECT_THAT(MaterialPanel::lockedPreviews(1), ElementsAre(kCatapult, kArrowTower, 2029));
+    EXPECT_THAT(MaterialPanel::lockedPreviews(22), ElementsAre(0, 0, 0));
+}
+
+TEST_F(ArmoryTest, RaisesTheArmoryMakesAMachineAndRecyclesItForHalfItsMerit) {
+    screenshot("armory_level1");
+    EXPECT_TRUE(shows("[通用器械]") && shows("[攻击器械]") && shows("200"));
+    tap("Machine_2008");
+    EXPECT_TRUE(shows("需要军械库2级解锁"));
+    wait(1.1);
+
+    tap("Button_up");
+    waitForReply();
+    EXPECT_EQ(game().role->materialLevel, 2);
+    EXPECT_EQ(game().role->prestige, 220);
+    expectSameLord();
+
+    drag({640, 150}, {640, 600});
+    wait(1);
+    tap("Machine_2001");
+    screenshot("armory_make");
+    tap("Button_make");
+    waitForReply();
+    EXPECT_EQ(machines(kBallista), 1);
+    // The dialog opens again with what is left: no parts, 120 merit.
+    EXPECT_TRUE(shows("弩车"));
+    EXPECT_NE(tryFind("Button_make"), nullptr);
+    expectSameLord();
+    tap("Button_make");
+    waitForText("物品数量不足");
+    wait(1.1);
+    tap("Button_close");
+
+    tap("Button_owned_unselected");
+    tap("Machine_2001");
+    screenshot("armory_recycle");
+    tap("Button_recycle");
+    tap("Button_plus");
+    tap("Button_sell");
+    waitForReply();
+    EXPECT_EQ(machines(kBallista), 0);
+    EXPECT_EQ(game().role->prestige, 170);
+    EXPECT_EQ(tryFind("Button_recycle"), nullptr);
+    EXPECT_EQ(server().requestsOf<protocol::RecycleMaterialRequest>().at(0).count(), 1);
+    expectSameLord();
+
+    wait(0.5);
+    find<MaterialPanel>().close();
+    screens::openMaterialPanel();
+    tap("Button_up");
+    waitForText("战功不足");
+}
+
+}  // namespace
+}  // namespace morvex

@@ -1,0 +1,135 @@
+#include <gmock/gmock.h>
+
+#include "client/game.h"
+#include "client/logic/role/general_panel.h"
+#include "client/public/cfg.h"
+#include "engine/ui/button.h"
+#include "localserver/rules/holdings.h"
+#include "proto/general.pb.h"
+#include "tests/support/game_driver.h"
+#include "tests/support/lord_digest.h"
+
+namespace morvex {
+namespace {
+
+using localserver::Context;
+
+constexpr int kSandals = 20411;   // shoes anyone may wear from level 1
+constexpr int kBoots = 20412;     // from level 10
+constexpr int kWarBoots = 20413;  // from level 25
+constexpr int kSkillStage = 100109;
+
+struct GeneralsTest : testing::Test, testkit::GameDriver {
+    GeneralsTest() { logInAs("marshal"); }
+
+    void edit(const std::function<void(Context&)>& change) {
+        server().edit("marshal", change);
+        server().pushNow();
+        wait(0.3);
+    }
+    void expectSameLord() {
+        protocol::RoleData snapshot;
+        server().edit("marshal", [&](Context& context) { snapshot = context.snapshot(); });
+        EXPECT_EQ(testkit::digestOf(*game().role), testkit::digestOf(snapshot));
+    }
+    GeneralPanel& panel() { return find<GeneralPanel>(); }
+    const General& chosen() { return *panel().selected(); }
+    bool isHighlighted(const std::string& tab) { return find<engine::Widget>(tab).isHighlighted(); }
+    static void clearStage(Context& context) {
+        protocol::CampData& record = *context.role().add_campdata();
+        record.set_id(kSkillStage);
+        record.set_mapid(1001);
+        record.set_star(3);
+    }
+};
+
+TEST_F(GeneralsTest, LevelsUpWearsSwapsAndTakesOffEquipment) {
+    edit([](Context& context) {
+        context.role().set_level(30);
+        for (protocol::GeneralData& general : *context.role().mutable_generalsdata()) {
+            general.set_level(10);
+            general.set_exp(context.cfg.exp.at(11).generalExp);
+        }
+        localserver::grant(context.cfg, context.lord(), {{kSandals, 1}, {kBoots, 1}, {kWarBoots, 1}});
+    });
+    // The lord's promotion is announced first.
+    wait(1);
+    tapAt(testkit::kEmptyCorner);
+    wait(0.5);
+    tap("Btn_wu_jiang");
+    screenshot("generals_attributes");
+    const int id = chosen().id;
+
+    tap("Button_levelup");
+    waitUntil("the level-up", [&] { return game().role->findGeneralById(id)->level == 11; });
+    EXPECT_EQ(chosen().id, id);
+    EXPECT_TRUE(shows("LV.11"));
+    expectSameLord();
+    tap("Button_levelup");
+    waitForText("武将经验不足");
+    tapText("确定");
+
+    tap("CheckBox_bag");
+    EXPECT_TRUE(isHighlighted("CheckBox_bag"));
+    screenshot("generals_bag");
+    // The strongest piece stands first; the one above his level is greyed and offers only the sale.
+    tap("Bag_item_1");
+    EXPECT_EQ(std::ranges::count(visibleTexts(), "装备"), 1);  // the tab's
+    EXPECT_TRUE(shows("出售"));
+    tapAt(testkit::kEmptyCorner);
+    tap("Bag_item_2");
+    tapText("装备");
+    waitForReply();
+    EXPECT_EQ(game().role->findGeneralById(id)->equip_shows, kBoots);
+    expectSameLord();
+
+    tap("Bag_item_2");
+    screenshot("generals_compare");
+    tapText("装备");
+    waitForReply();
+    EXPECT_EQ(game().role->findGeneralById(id)->equip_shows, kSandals);
+    EXPECT_EQ(panel().selectToggle(), GeneralPanel::kBagTab);
+    expectSameLord();
+
+    tap("Image_shoes_equip");
+    tapText("卸下");
+    waitForReply();
+    EXPECT_EQ(game().role->findGeneralById(id)->equip_shows, 0);
+    EXPECT_EQ(tryFind("Image_shoes_equip"), nullptr);
+    expectSameLord();
+}
+
+TEST_F(GeneralsTest, SkillTabOpensWithItsStageAndRaisesASkillForBooks) {
+    tap("Btn_wu_jiang");
+    tap("CheckBox_skill");
+    EXPECT_TRUE(shows("通关关卡妙手神医可开放"));
+    EXPECT_EQ(panel().selectToggle(), GeneralPanel::kAttributeTab);
+    EXPECT_TRUE(isHighlighted("CheckBox_attribute"));
+    EXPECT_FALSE(isHighlighted("CheckBox_skill"));
+    wait(1.1);
+    tap("Button_close");
+
+    edit([](Context& context) {
+        clearStage(context);
+        for (protocol::GeneralData& general : *context.role().mutable_generalsdata()) general.set_level(20);
+        localserver::grant(context.cfg, context.lord(), {10021, 2});
+    });
+    tap("Btn_wu_jiang");
+    tap("CheckBox_skill");
+    screenshot("generals_skills");
+    const int id = chosen().id;
+    tap("Button_skill1");
+    EXPECT_FALSE(find<engine::Button>("Button_skill1").isEnabled());
+    waitForReply();
+    EXPECT_EQ(game().role->findGeneralById(id)->skills.at(0).skillLevel, 2);
+    EXPECT_EQ(panel().selectToggle(), GeneralPanel::kSkillTab);
+    expectSameLord();
+    // The second slot costs two books, and one is left.
+    tap("Button_skill2");
+    waitForText("物品数量不足");
+    EXPECT_EQ(server().requestsOf<protocol::SkillUpRequest>().size(), 2u);
+    expectSameLord();
+}
+
+}  // namespace
+}  // namespace morvex

@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+
+#include "client/game.h"
+#include "client/logic/shop/shop_panel.h"
+#include "engine/ui/scroll_view.h"
+#include "localserver/rules/holdings.h"
+#include "proto/shop.pb.h"
+#include "tests/support/city_driver.h"
+
+namespace morvex {
+namespace {
+
+using localserver::Context;
+using screens::ShopType;
+using testkit::CityDriver;
+
+struct ShopTest : testing::Test, CityDriver {
+    ShopTest() {
+        push([](Context& context) {
+            protocol::RoleData& role = context.role();
+            role.set_level(20);
+            role.set_gold(5000);
+            role.set_copper(500000);
+            role.set_prestige(5000);
+            role.set_integral(5000);
+            role.set_gangid(1);
+            context.lord().set_contribution(5000);
+            context.lord().set_shop2closesat(context.now + localserver::kDay / 2);
+            context.lord().set_shop3closesat(context.now + localserver::kDay / 2);
+        });
+        for (int notice = 0; notice < 3 && shows("点击任意处继续"); ++notice) {
+            tapAt(testkit::kEmptyCorner);
+            wait(0.6);
+        }
+    }
+    const localserver::Lord& served() { return server().lord(kLord); }
+    std::vector<protocol::GoodsData> stockOf(ShopType type) {
+        for (const auto& stock : served().services().stocks()) {
+            if (stock.shoptype() == static_cast<int>(type)) return {stock.goods().begin(), stock.goods().end()};
+        }
+        return {};
+    }
+    void expectSameLord() {
+        const protocol::RoleData& role = served().role();
+        EXPECT_EQ(game().role->copper, role.copper());
+        EXPECT_EQ(game().role->gold, role.gold());
+        EXPECT_EQ(game().role->prestige, role.prestige());
+        EXPECT_EQ(game().role->integral, role.integral());
+        EXPECT_EQ(game().role->physical, role.physical());
+        for (const Item& item : game().role->bag.items) {
+            EXPECT_EQ(item.amount, localserver::amountOf(served(), item.cfgId)) << item.cfgId;
+        }
+    }
+};
+
+TEST(ShopRules, RefreshHoursLockTextsAndTheScrollOfAGridThatFits) {
+    for (const auto& [hour, text] :
+         std::vector<std::pair<int, std::string>>{{0, "0点"}, {23, "23点"}, {24, "明日0点"}, {25, "明日1点"}}) {
+        EXPECT_EQ(ShopPanel::refreshTimeText(hour), text);
+    }
+    EXPECT_EQ(ShopPanel::scrollPercent(0, 510), 0);
+    EXPECT_EQ(ShopPanel::scrollPercent(-210, 720), 0);
+    EXPECT_EQ(ShopPanel::scrollPercent(0, 720), 100);
+}
+
+TEST_F(ShopTest, EveryShopSellsForItsOwnCurrencyAndRefreshesForItsFee) {
+    struct Case {
+        ShopType type;
+        int currency;
+        int fee;
+        size_t goods;
+    };
+    const Case cases[] = {
+        {ShopType::Main, 2, 20, 9},       {ShopType::Travelling, 2, 50, 6}, {ShopType::Mystery, 2, 100, 6},
+        {ShopType::WarMerit, 3, 100, 15}, {ShopType::Guild, 6, 500, 15},    {ShopType::Turntable, 7, 10, 9},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(static_cast<int>(row.type));
+        screens::openShopPanel(row.type);
+        waitForReply();
+        const std::vector<protocol::GoodsData> goods = stockOf(row.type);
+        ASSERT_EQ(goods.size(), row.goods);
+        EXPECT_TRUE(shows(goods.front().name()));
+        screenshot(fmt::format("shop_{}", static_cast<int>(row.type)));
+
+        // The first slot that holds an item, not a currency, and that is open to him.
+        const auto slot =
+            std::ranges::find_if(goods, [](const protocol::GoodsData& good) { return good.cfgid() > 1000; });
+        ASSERT_NE(slot, goods.end());
+        const int position = static_cast<int>(slot - goods.begin()) + 1;
+        ASSERT_LE(position, 3);
+        const int held = localserver::amountOf(served(), slot->cfgid());
+        tap(fmt::format("Goods_{}", position));
+        EXPECT_TRUE(shows("价格："));
+        tapText("购买");
+        waitForReply();
+        EXPECT_EQ(localserver::amountOf(served(), slot->cfgid()), held + slot->amount());
+        EXPECT_EQ(stockOf(row.type)[position - 1].status(), 1);
+        EXPECT_EQ(tryFind(fmt::format("Goods_{}", position)), nullptr);
+        expectSameLord();
+
+        const int purse = localserver::amountOf(served(), row.currency);
+        tap("Button_refresh");
+        EXPECT_TRUE(shows("来刷新商品"));
+        tapText("确定");
+        waitForReply();
+        EXPECT_EQ(localserver::amountOf(served(), row.currency), purse - row.fee);
+        EXPECT_TRUE(std::ranges::none_of(stockOf(row.type), [](const auto& good) { return good.status() == 1; }));
+        expectSameLord();
+        tap("Button_close");
+    }
+}
+
+TEST_F(ShopTest, LockedSlotsNameWhatTheyNeedAndTheServerRefusesThem) {
+    screens::openShopPanel(ShopType::WarMerit);
+    waitForReply();
+    EXPECT_TRUE(shows("官阶等级军侯开启"));
+    auto& grid = find<engine::ScrollView>();
+    grid.scrollToPercentVertical(100);
+    step();
+    screenshot("shop_4_locked");
+    tap("Button_close");
+
+    screens::openShopPanel(ShopType::Guild);
+    waitForReply();
+    EXPECT_TRUE(shows("珍宝阁等级3开启"));
+    protocol::BuyGoodsRequest request;
+    request.set_shoptype(5);
+    request.set_position(15);
+    game().send(request);
+    waitForText("等级不满足");
+}
+
+TEST_F(ShopTest, AShopThatIsClosedToHimClosesWithTheServersWord) {
+    push([](Context& context) { context.lord().set_shop3closesat(0); });
+    screens::openShopPanel(ShopType::Mystery);
+    waitForReply();
+    EXPECT_TRUE(shows("商店未开放"));
+    EXPECT_EQ(tryFind<ShopPanel>(), nullptr);
+}
+
+}  // namespace
+}  // namespace morvex

@@ -1,0 +1,147 @@
+#include <gmock/gmock.h>
+
+#include "client/game.h"
+#include "client/guide_anchors.h"
+#include "client/logic/bag/bag.h"
+#include "client/logic/camp/camp_pre.h"
+#include "client/logic/task/task_panel.h"
+#include "client/main/exchange_dialog.h"
+#include "client/net/dispatcher.h"
+#include "engine/ui/scroll_view.h"
+#include "localserver/rules/holdings.h"
+#include "proto/task.pb.h"
+#include "tests/support/city_driver.h"
+
+namespace morvex {
+namespace {
+
+using localserver::Context;
+using testkit::CityDriver;
+
+struct TaskTest : testing::Test, CityDriver {
+    void clearStage(Context& context, int campId) {
+        protocol::CampData& record = *context.role().add_campdata();
+        record.set_id(campId);
+        record.set_mapid(campId / 100);
+        record.set_star(3);
+    }
+    void openTasks() {
+        game().map->rotationPage(1);
+        tap("Panel_building_7");
+        waitForReply();
+    }
+    void daily() {
+        tap("Button_equipMake_unselect");
+        waitForReply();
+    }
+    /// Scrolls the list until the row of the widget lies within it.
+    void reveal(const std::string& name) {
+        auto& list = find<engine::ScrollView>();
+        const double rowTop = list.innerSize().height - find(name).parent()->position().y - 145;
+        list.scrollToPercentVertical(
+            std::clamp(100 * rowTop / (list.innerSize().height - list.contentSize().height), 0.0, 100.0));
+        step();
+    }
+    void expectSameLord() {
+        const auto& served = server().lord(kLord).role();
+        EXPECT_EQ(game().role->copper, served.copper());
+        EXPECT_EQ(game().role->gold, served.gold());
+        EXPECT_EQ(game().role->exp, served.exp());
+        EXPECT_EQ(bag::getItemCount(tables::kSweepTicket),
+                  localserver::amountOf(server().lord(kLord), tables::kSweepTicket));
+    }
+};
+
+TEST_F(TaskTest, ClaimingAMainLineRewardPaysTheLordAndLeadsToTheNextStage) {
+    push([&](Context& context) { clearStage(context, 100101); });
+    openTasks();
+    EXPECT_EQ(game().viewName, "TaskPanel");
+    EXPECT_TRUE(shows("涿郡起兵") && shows("1/1") && shows("大兴山") && shows("0/1"));
+    EXPECT_TRUE(hasRedMark("Button_equipMake_unselect"));  // the daily sweep tickets wait
+    screenshot("task_main");
+
+    const int copper = game().role->copper;
+    tap(*anchors().Btn_task_reward1);
+    waitForReply();
+    EXPECT_EQ(game().role->copper, copper + 2000);
+    expectSameLord();
+    EXPECT_FALSE(shows("涿郡起兵"));
+    EXPECT_EQ(game().lastFinishGuideCondValue, "1001");
+
+    tap(*anchors().Btn_task_goTo1);
+    waitForReply();
+    wait(0.6);
+    EXPECT_NE(tryFind<CampPre>(), nullptr);
+    EXPECT_NE(tryFind<TaskPanel>(), nullptr);
+}
+
+TEST_F(TaskTest, EveryKindOfDailyTaskLeadsWhereItIsDone) {
+    struct Case {
+        int taskId;
+        const char* opens;  // a screen's class, or a tip
+        bool taskPanelStays;
+    };
+    const Case cases[] = {
+        {2002, "ExchangeDialog", true}, {2003, "ExchangeDialog", true},
+        {2004, "CampList", true},       {2005, "CampList", true},
+        {2006, "ArenaPanel", false},    {2007, "ArenaPanel", false},
+        {2008, "GeneralPanel", true},   {2009, "未加入帮派", true},
+        {2010, "未加入帮派", true},     {2011, "GeneralRecruitPanel", false},
+        {2012, "20级开放", false},      {2013, "VipPanel", false},
+        {2014, "VipPanel", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.taskId);
+        openTasks();
+        daily();
+        const std::string button = fmt::format("Button_goTo{}", row.taskId);
+        reveal(button);
+        const size_t logged = log().size();
+        tap(button);
+        waitForReply();
+        const auto isIt = [&](const engine::Node* node) { return node->className() == row.opens; };
+        EXPECT_TRUE(std::ranges::any_of(scene().children(), isIt) || shows(row.opens) ||
+                    log().find(std::string(row.opens) + " is not written yet", logged) != std::string::npos);
+        EXPECT_EQ(tryFind<TaskPanel>() != nullptr, row.taskPanelStays);
+        game().closeScreens();
+        wait(1.2);
+    }
+}
+
+TEST_F(TaskTest, TheServerCountsWhatTheLordDoesAndAClosingDialogReloadsTheList) {
+    push([](Context& context) { context.role().set_gold(100); });
+    openTasks();
+    daily();
+    EXPECT_TRUE(shows("X10"));  // the sweep tickets of a lord without VIP
+    screenshot("task_daily");
+    tap("Button_reward2001");
+    waitForReply();
+    EXPECT_EQ(bag::getItemCount(tables::kSweepTicket), 10);
+    expectSameLord();
+    EXPECT_EQ(tryFind("Button_reward2001"), nullptr);
+
+    tap("Button_goTo2002");
+    tapText("换取");
+    waitForReply();
+    wait(1.1);
+    tap("Button_close");
+    waitForReply();
+    EXPECT_NE(tryFind("Button_reward2002"), nullptr);
+    tap("Button_reward2002");
+    waitForReply();
+    expectSameLord();
+    EXPECT_TRUE(shows("点击任意处继续"));  // the experience made him a level higher
+    tapAt(testkit::kEmptyCorner);
+    wait(0.5);
+
+    tap("Button_close");
+    openTasks();
+    EXPECT_EQ(dispatcher().handlerCount(), [&] {
+        tap("Button_close");
+        openTasks();
+        return dispatcher().handlerCount();
+    }());
+}
+
+}  // namespace
+}  // namespace morvex

@@ -1,0 +1,218 @@
+#include <gmock/gmock.h>
+
+#include "localserver/handlers/handlers.h"
+#include "localserver/local_server.h"
+#include "localserver/rules/arena_ladder.h"
+#include "localserver/rules/holdings.h"
+#include "localserver/rules/lords.h"
+#include "proto/arena.pb.h"
+#include "proto/battle_result.pb.h"
+#include "tests/support/server_options.h"
+#include "tests/support/tables.h"
+#include "tests/support/temp_folder.h"
+
+namespace localserver {
+namespace {
+
+using namespace protocol;
+
+std::string refusalOf(const std::function<void()>& request) {
+    try {
+        request();
+        return "";
+    } catch (const Refusal& refusal) {
+        return refusal.what();
+    }
+}
+
+struct ServerArenaTest : testing::Test {
+    /// Calls the arena's handlers directly, inside one change of the world, for a lord of that level.
+    void play(int level, const std::function<void(Context&)>& test) {
+        server.game.edit("lord", [&](Context& context) {
+            kArena.addHandlers(router);
+            Lord& lord = addLord(context.cfg, context.world(), "lord", "lord", 1018, context.now);
+            lord.mutable_role()->set_level(level);
+            grant(context.cfg, lord, {tables::kSilver, 500'000});
+            test(context);
+        });
+    }
+    template <class Response>
+    Response ask(Context& context, const Message& request) {
+        Response response;
+        router.find(typeOf(request))->handle(context, request, response);
+        return response;
+    }
+    static int firstUnit(Context& context) { return context.role().generalsdata(0).id(); }
+
+    const tables::Config& cfg = testkit::packTables();
+    testkit::TempFolder folder;
+    LocalServer server{cfg, testkit::serverOptions(folder.path())};
+    Router router;
+};
+
+TEST(ServerArenaLadderTest, AWinOverAHigherRankSwapsTheTwoAndNothingElseMovesTheLadder) {
+    struct Case {
+        int winner, loser;
+        std::vector<int> ladder;
+    };
+    for (const Case& row :
+         {Case{4, 2, {1, 4, 3, 2}}, Case{2, 4, {1, 2, 3, 4}}, Case{3, 9, {1, 2, 3, 4}}, Case{1, 1, {1, 2, 3, 4}}}) {
+        ArenaWorld arena;
+        for (const int id : {1, 2, 3, 4}) arena.add_ladder(id);
+        settleRanks(arena, row.winner, row.loser);
+        EXPECT_THAT(arena.ladder(), testing::ElementsAreArray(row.ladder)) << row.winner << " over " << row.loser;
+    }
+    ArenaWorld arena;
+    for (int id = 1; id <= 20; ++id) arena.add_ladder(id);
+    Dice dice(7);
+    for (const auto& [roleId, lowest, highest] : {std::tuple{15, 9, 14}, {1, 2, 4}, {3, 1, 4}}) {
+        const std::vector<int> drawn = drawOpponents(arena, roleId, dice);
+        EXPECT_EQ(drawn.size(), 3u);
+        EXPECT_TRUE(std::ranges::is_sorted(drawn));
+        for (const int id : drawn) EXPECT_TRUE(id >= lowest && id <= highest && id != roleId) << roleId;
+    }
+    EXPECT_EQ(enterLadder(arena, 99), 21);
+    EXPECT_EQ(enterLadder(arena, 99), 21);
+    EXPECT_GT(payOf(true, true, 30).integral, payOf(true, false, 30).integral);
+    EXPECT_LT(payOf(false, false, 30).integral, 0);
+}
+
+TEST_F(ServerArenaTest, ARankedFightNeedsAnOfferedOpponentAChallengeAndNoCoolDown) {
+    play(20, [&](Context& context) {
+        const ArenaRankInfoResponse info = ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest());
+        ASSERT_EQ(info.arenadata_size(), 3);
+        EXPECT_EQ(info.count(), kRankFightsPerDay);
+        ArenaRankBattleRequest fight;
+        fight.set_generalid1(firstUnit(context));
+        fight.set_animyid(123);
+        EXPECT_EQ(refusalOf([&] { ask<ArenaRankBattleResponse>(context, fight); }), "ARENA_NO_ANIMY");
+        fight.set_animyid(info.arenadata(0).roleid());
+        ArenaLord& arena = *context.lord().mutable_arena();
+        arena.set_fightsused(kRankFightsPerDay);
+        arena.set_cooldownends(context.now + kRankCoolDown);
+        EXPECT_EQ(refusalOf([&] { ask<ArenaRankBattleResponse>(context, fight); }), "ARENA_COUNT_NOT_ENOUGH");
+        EXPECT_EQ(refusalOf([&] { ask<ArenaRankBuyCountResponse>(context, ArenaRankBuyCountRequest()); }), "");
+        EXPECT_EQ(refusalOf([&] { ask<ArenaRankBattleResponse>(context, fight); }), "ARENA_TIME_NO_COOLDOWN");
+        context.lord().mutable_arena()->clear_cooldownends();
+        const BattleData battle = ask<ArenaRankBattleResponse>(context, fight).battledata();
+        EXPECT_EQ(battle.attacker_size(), 1);
+        EXPECT_FALSE(battle.defender().empty());
+
+        ArenaRankBattleResultRequest result;
+        result.set_animyid(info.arenadata(1).roleid());
+        result.set_result(true);
+        EXPECT_EQ(refusalOf([&] { ask<ArenaRankBattleResultResponse>(context, result); }), "REQUEST_PARAM_INVALID");
+        result.set_animyid(fight.animyid());
+        const ArenaRankBattleResultResponse end = ask<ArenaRankBattleResultResponse>(context, result);
+        EXPECT_EQ(end.myrank(), info.arenadata(0).rank());
+        EXPECT_EQ(end.count(), 0);
+        EXPECT_EQ(end.cooldown(), kRankCoolDown / kSecond);
+        EXPECT_EQ(refusalOf([&] { ask<ArenaRankBattleResultResponse>(context, result); }), "REQUEST_PARAM_INVALID");
+    });
+}
+
+TEST_F(ServerArenaTest, TheGauntletWantsItsAwardClaimedBeforeANewRunAndCountsItsResets) {
+    play(35, [&](Context& context) {
+        ArenaLord& arena = *context.lord().mutable_arena();
+        arena.set_awardwaiting(true);
+        arena.set_challenged(true);
+        arena.set_killcount(4);
+        ArenaTenBattleRequest start;
+        start.set_roundid(1);
+        start.set_generalid1(firstUnit(context));
+        EXPECT_EQ(refusalOf([&] { ask<ArenaTenBattleResponse>(context, start); }), "ARENA_GET_AWARD");
+        EXPECT_EQ(refusalOf([&] { ask<ArenaTenResetResponse>(context, ArenaTenResetRequest()); }), "ARENA_GET_AWARD");
+        const int silver = context.role().copper();
+        ask<ArenaTenAwardResponse>(context, ArenaTenAwardRequest());
+        EXPECT_EQ(context.role().copper(), silver + cfg.multiKill.at(4).award1.at(0).amount);
+        EXPECT_EQ(refusalOf([&] { ask<ArenaTenAwardResponse>(context, ArenaTenAwardRequest()); }),
+                  "ARENA_AWARD_GET_ALREADY");
+        EXPECT_EQ(refusalOf([&] { ask<ArenaTenBattleResponse>(context, start); }), "ARENA_HAVE_CHALLENGE_ALREADY");
+        ArenaTenBoxRequest box;
+        box.set_index(1);
+        EXPECT_EQ(refusalOf([&] { ask<ArenaTenBoxResponse>(context, box); }), "ARENA_KILL_NOT_ENOUGH");
+        box.set_index(4);
+        EXPECT_EQ(refusalOf([&] { ask<ArenaTenBoxResponse>(context, box); }), "NUM_WRONG");
+
+        const int allowed = cfg.vip.at(context.role().vip()).multikillReset;
+        for (int reset = 0; reset < allowed; ++reset) {
+            EXPECT_EQ(ask<ArenaTenResetResponse>(context, ArenaTenResetRequest()).refreshcount(), reset + 1);
+            context.lord().mutable_arena()->set_challenged(true);
+        }
+        EXPECT_EQ(refusalOf([&] { ask<ArenaTenResetResponse>(context, ArenaTenResetRequest()); }),
+                  "ARENA_REFRESH_NOT_ENOUGH");
+        kArena.beginDay(cfg, context.lord());
+        const ArenaTenInfoResponse info = ask<ArenaTenInfoResponse>(context, ArenaTenInfoRequest());
+        EXPECT_TRUE(info.refreshcount() == 0 && !info.ischallenged() && info.isgetaward());
+        EXPECT_EQ(info.arenadata_size(), 10);
+        EXPECT_EQ(info.arenadata(9).level(), 35 + cfg.multiKill.at(10).levelAdd);
+    });
+}
+
+TEST_F(ServerArenaTest, ARingsStakeAndBoutsAreClampedAndItsTeamsRebuiltFromTheRoster) {
+    play(45, [&](Context& context) {
+        const int own = firstUnit(context);
+        const std::string named =
+            fmt::format(R"([{{"value":{0}}},{{"value":{0}}},{{"value":999999}},{{"cfgId":1021}}])", own);
+        struct Case {
+            int type, money, count, rings, pool, bouts;
+        };
+        for (const Case& row :
+             {Case{1, 5, 99, 1, 10'000, 20}, Case{7, 250'000, 2, 3, 100'000, 5}, Case{1, 35'500, 10, 1, 30'000, 10}}) {
+            const int silver = context.role().copper();
+            ArenaSetChallengeRequest request;
+            request.set_type(row.type);
+            request.set_formation1(named);
+            request.set_formation2(named);
+            request.set_formation3(fmt::format(R"([{{"value":{}}}])", context.role().generalsdata(1).id()));
+            request.set_money(row.money);
+            request.set_count(row.count);
+            ask<ArenaSetChallengeResponse>(context, request);
+            const ArenaRing& ring = context.world().arena().rings(context.world().arena().rings_size() - 1);
+            EXPECT_EQ(ring.money(), row.pool);
+            EXPECT_EQ(ring.boutsleft(), row.bouts);
+            EXPECT_EQ(ring.teams_size(), row.type == 1 ? 1 : 2);
+            EXPECT_THAT(ring.teams(0).unitids(), testing::ElementsAre(own));
+            EXPECT_EQ(context.role().copper(), silver - row.pool);
+            EXPECT_EQ(refusalOf([&] { ask<ArenaSetChallengeResponse>(context, request); }), "REQUEST_PARAM_INVALID");
+            ask<ArenaChallengeGiveUpResponse>(context, ArenaChallengeGiveUpRequest());
+            EXPECT_EQ(context.role().copper(), silver - row.pool + row.pool * 4 / 5);
+        }
+        ArenaSetChallengeRequest stranger;
+        stranger.set_type(1);
+        stranger.set_formation1(R"([{"value":999999}])");
+        EXPECT_EQ(refusalOf([&] { ask<ArenaSetChallengeResponse>(context, stranger); }), "REQUEST_PARAM_INVALID");
+    });
+}
+
+TEST_F(ServerArenaTest, LordsFromBelowTryTheLordsRankNowAndThenAndLeaveARecord) {
+    play(20, [&](Context& context) {
+        ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest());
+        auto& ladder = *context.world().mutable_arena()->mutable_ladder();
+        for (int place = ladder.size() - 1; place > 9; --place) ladder.SwapElements(place, place - 1);
+    });
+    int records = 0, lost = 0;
+    for (int period = 1; period <= 12; ++period) {
+        server.game.poll(period * 31 * kMinute);
+        server.game.edit("lord", [&](Context& context) {
+            const int rank = rankOf(context.view().arena(), context.role().roleid());
+            const ArenaRankInfoResponse info = ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest());
+            const auto& kept = context.lord().arena().rankrecords();
+            if (kept.size() == records) {
+                EXPECT_EQ(info.myrank(), rank);
+                return;
+            }
+            records = kept.size();
+            EXPECT_EQ(info.arenarecorddata(0).time(), "1分钟");
+            if (!kept.Get(0).result()) {
+                ++lost;
+                EXPECT_GT(info.myrank(), rank);
+            }
+        });
+    }
+    EXPECT_GT(records, 2);
+    EXPECT_GT(lost, 0);
+}
+
+}  // namespace
+}  // namespace localserver

@@ -1,0 +1,13 @@
+// The handler files of the player's services, each adding the requests of one screen.
+#pragma once
+
+#include "localserver/game/router.h"
+
+namespace localserver {
+
+void addTaskHandlers(Router& router);
+void addShopHandlers(Router& router);
+void addMailHandlers(Router& router);
+void addVipHandlers(Router& router);
+
+}  // namespace localserver
