@@ -62,8 +62,4 @@ void openGangAngelPanel() {
     unwritten("GangAngelPanel");
 }
 
-void openGangGuardPanel() {
-    unwritten("GangGuardPanel");
-}
-
 }  // namespace morvex::screens
