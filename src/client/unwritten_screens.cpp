@@ -22,6 +22,7 @@ void openGeneralWYMJPanel() {
 }
 
 void reloadGeneralWYMJPanel() {}
+
 // Refreshes of screens that cannot be open yet.
 void refreshSmithyComposeTab() {}
 void refreshGangCompound() {}
