@@ -23,10 +23,6 @@ std::unique_ptr<engine::Scene> makeMapEditScene() {
     return nullptr;
 }
 
-void openRoleInfoLayer() {
-    unwritten("RoleInfoLayer");
-}
-
 void openGeneralPanel(GeneralTab) {
     unwritten("GeneralPanel");
 }
