@@ -13,16 +13,11 @@ void unwritten(const char* screen) {
 
 }  // namespace
 
-void openRoleInfoLayer() {
-    unwritten("RoleInfoLayer");
-}
-
 void openGeneralWYMJPanel() {
     unwritten("GeneralWYMJPanel");
 }
 
 void reloadGeneralWYMJPanel() {}
-
 // Refreshes of screens that cannot be open yet.
 void refreshSmithyComposeTab() {}
 void refreshGangCompound() {}
