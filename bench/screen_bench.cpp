@@ -1,14 +1,15 @@
 #include "bench/measure.h"
 #include "client/chat/chat_layer.h"
 #include "client/game.h"
+#include "client/logic/arena/arena_panel.h"
 #include "client/logic/atlas/atlas_panel.h"
 #include "client/logic/bag/bag_panel.h"
-#include "client/logic/arena/arena_panel.h"
 #include "client/logic/camp/camp_list.h"
 #include "client/logic/camp/camp_pre.h"
 #include "client/logic/camp/saodang_panel.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/mail/mail_panel.h"
+#include "client/logic/role/general_panel.h"
 #include "client/logic/shop/shop_panel.h"
 #include "client/logic/task/task_panel.h"
 #include "client/main/congratulation_panel.h"
@@ -89,6 +90,34 @@ std::shared_ptr<Role> withFullBag(const Role& lord) {
     return full;
 }
 
+/// The lord with 200 generals and a bag of 500 pieces of equipment.
+std::shared_ptr<Role> withGreatRoster(const Role& lord) {
+    auto great = std::make_shared<Role>(lord);
+    std::vector<General> generals;
+    for (const General& general : lord.generals) {
+        if (general.type == tables::UnitType::kGeneral) generals.push_back(general);
+    }
+    great->generals.clear();
+    for (int i = 0; i < 200; ++i) {
+        General general = generals[i % generals.size()];
+        general.id = 2'000'000 + i;
+        general.power += i;
+        great->generals.push_back(general);
+    }
+    std::vector<int> pieces;
+    for (const tables::EquipRow& piece : cfg().equip) pieces.push_back(piece.id);
+    great->bag.items.clear();
+    for (int i = 0; i < 500; ++i) {
+        Item item;
+        item.id = 3'000'000 + i;
+        item.type = tables::ItemType::kEquip;
+        item.cfgId = pieces[i % pieces.size()];
+        item.amount = 1 + i % 3;
+        great->bag.items.push_back(item);
+    }
+    return great;
+}
+
 protocol::SaoDangResponse tenSweeps() {
     protocol::SaoDangResponse sweep;
     for (int round = 0; round < 10; ++round) {
@@ -141,6 +170,17 @@ void screenOpen(benchmark::State& state) {
         {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Rank); }},
         {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Ten); }},
         {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Challenge); }},
+        {[&] {
+            game().role = withGreatRoster(*game().role);
+            screen = &show<GeneralPanel>();
+        }},
+        // Each of the generals screen's tabs is built afresh when it is chosen.
+        {[&] {
+            auto& generals = show<GeneralPanel>();
+            generals.toggle(GeneralPanel::kBagTab);
+            generals.toggle(GeneralPanel::kSkillTab);
+            screen = &generals;
+        }},
     };
 
     engine::DrawList list;
