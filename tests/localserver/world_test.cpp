@@ -194,7 +194,7 @@ TEST(World, StoredTeamsKeepOnlyTheOwnersOwnUnitsOnceEach) {
     takeDownRing(world, owner.role().roleid());
     EXPECT_EQ(findRing(world, owner.role().roleid()), nullptr);
 
-    constexpr int kCity = 200'101;
+    constexpr int kCity = 209'999;  // a city that no guild or lord of the world holds
     setGarrison(world, owner, kCity, 2, {mine, stranger, mine, second});
     setGarrison(world, owner, kCity, 2, {second, stranger});
     setGarrison(world, other, kCity, 2, {stranger});

@@ -1,6 +1,9 @@
-// What the team picker asks of the guild: the helpers on offer, and a general back from his garrison.
+// The guild's generals on duty: the guards for hire, each lord's own guard, and generals back from their garrisons.
+#include <fmt/format.h>
+
 #include "localserver/handlers/handlers.h"
 #include "localserver/rules/cities.h"
+#include "localserver/rules/holdings.h"
 #include "localserver/rules/teams.h"
 #include "proto/gang_guard.pb.h"
 
@@ -32,11 +35,92 @@ void recallCity(Context& context, const GangRecallCityRequest& request, GangReca
     dropFromGarrisons(context.world(), role.roleid(), request.generalid());
 }
 
+// The lord's own guard, who earns silver for his time on duty
+
+constexpr int kSilverPerLevelAndHour = 10;
+constexpr Millis kLongestPaidDuty = 24 * 60 * kMinute;
+constexpr Millis kHour = 60 * kMinute;
+
+Millis dutyOf(const Lord& lord, Millis now) {
+    return std::clamp<Millis>(now - lord.war().guardsince(), 0, kLongestPaidDuty);
+}
+
+int earnedBy(const GeneralData& guard, Millis duty) {
+    return static_cast<int>(guard.level() * kSilverPerLevelAndHour * duty / kHour);
+}
+
+std::string dutyText(Millis duty) {
+    const Millis minutes = duty / kMinute;
+    if (minutes < 60) return fmt::format("{}分钟", minutes);
+    return fmt::format("{}小时{}分钟", minutes / 60, minutes % 60);
+}
+
+GeneralData guardRecordOf(const GeneralData& general) {
+    GeneralData record;
+    record.set_id(general.id());
+    record.set_cfgid(general.cfgid());
+    record.set_star(general.star());
+    record.set_level(general.level());
+    return record;
+}
+
+void initMyGuard(Context& context, const GangInitMyGuardRequest&, GangInitMyGuardResponse& response) {
+    const Lord& lord = context.lord();
+    require(lord.role().gangid() > 0, "GANG_NO_JOINING");
+    const GeneralData* guard = findUnit(lord, lord.guardid());
+    response.mutable_generaldata()->set_id(0);
+    if (!guard) return;
+    *response.mutable_generaldata() = guardRecordOf(*guard);
+    const Millis duty = dutyOf(lord, context.now);
+    response.set_money(earnedBy(*guard, duty));
+    response.set_time(dutyText(duty));
+}
+
+void addGuard(Context& context, const GangAddGuardRequest& request, GangAddGuardResponse& response) {
+    Lord& lord = context.lord();
+    require(lord.role().gangid() > 0, "GANG_NO_JOINING");
+    require(!findUnit(lord, lord.guardid()), "GANG_ALREADY_DEFEND");
+    const GeneralData& general = unitOf(lord, request.generalid());
+    require(general.type() == static_cast<int>(tables::UnitType::kGeneral), "GANG_NO_GENERAL");
+    lord.set_guardid(general.id());
+    lord.mutable_war()->set_guardsince(context.now);
+    *response.mutable_generaldata() = guardRecordOf(general);
+}
+
+void recallGuard(Context& context, const GangRecallGuardRequest&, GangRecallGuardResponse& response) {
+    Lord& lord = context.lord();
+    const GeneralData* guard = findUnit(lord, lord.guardid());
+    require(guard, "GANG_GUARD_NOT_FOUND");
+    const int money = earnedBy(*guard, dutyOf(lord, context.now));
+    grant(context.cfg, lord, {tables::kSilver, money});
+    lord.clear_guardid();
+    lord.mutable_war()->clear_guardsince();
+    response.set_money(money);
+}
+
+/// The cities of his guild, which he may garrison from the barracks.
+void allCityInfo(Context& context, const GangAllCityInfoRequest&, GangAllCityInfoResponse& response) {
+    const Lord& lord = context.lord();
+    require(lord.role().gangid() > 0, "GANG_NO_JOINING");
+    for (const CityState& state : context.view().war().cities()) {
+        const tables::CityRow* city = context.cfg.city.find(state.cityid());
+        if (!city || city->cityClass == kCountyClass || state.ownerid() != lord.role().gangid()) continue;
+        GarrisonCityData& entry = *response.add_mycity();
+        entry.set_cityid(state.cityid());
+        *entry.mutable_buildingdata() =
+            cityInfoOf(context.cfg, context.view(), lord, *city, context.now).buildingdata();
+    }
+}
+
 }  // namespace
 
 void addGangGuardHandlers(Router& router) {
     router.on<GangInitAllGuardRequest>(initAllGuard);
     router.on<GangRecallCityRequest>(recallCity);
+    router.on<GangInitMyGuardRequest>(initMyGuard);
+    router.on<GangAddGuardRequest>(addGuard);
+    router.on<GangRecallGuardRequest>(recallGuard);
+    router.on<GangAllCityInfoRequest>(allCityInfo);
 }
 
 }  // namespace localserver

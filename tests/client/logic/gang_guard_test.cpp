@@ -1,0 +1,100 @@
+#include <gmock/gmock.h>
+
+#include "client/game.h"
+#include "client/logic/formation/ui_formation.h"
+#include "client/logic/general_figure.h"
+#include "client/screens.h"
+#include "engine/ui/label.h"
+#include "localserver/rules/cities.h"
+#include "localserver/rules/lords.h"
+#include "localserver/rules/veteran.h"
+#include "tests/support/game_driver.h"
+
+namespace morvex {
+namespace {
+
+using localserver::Context;
+
+constexpr int kGuild = 5;
+constexpr int kCommandery = 200202;
+
+struct GangGuardTest : testing::Test, testkit::GameDriver {
+    void SetUp() override {
+        server().edit("mate", [](Context& context) {
+            auto& mate = localserver::addLord(context.cfg, context.world(), "mate", "mate", 1004, context.now);
+            mate.mutable_role()->set_gangid(kGuild);
+            mate.set_guardid(mate.role().generalsdata(0).id());
+        });
+        logInAs("lord");
+        server().edit("lord", [](Context& context) {
+            context.role().set_gangid(kGuild);
+            localserver::cityStateOf(context.world(), kCommandery).set_ownerid(kGuild);
+        });
+        server().pushNow();
+        wait(0.5);
+    }
+    const protocol::RoleData& stored() { return server().lord("lord").role(); }
+};
+
+TEST_F(GangGuardTest, PostsAGuardRecallsHimWithHisSilverAndGarrisonsTheGuildsCity) {
+    screens::openGangGuardPanel();
+    waitForWidget("Button_join");
+    EXPECT_TRUE(shows("帮派驻守的武将可以根据驻守的时间获得银两"));
+    waitForText("太原郡");
+    EXPECT_TRUE(shows("【并州】"));
+    screenshot("war_barracks_empty");
+
+    tap("Button_join");
+    const General& general = game().role->generals.front();
+    tap(fmt::format("Button_general_{}", general.id));
+    waitForWidget("Button_recall");
+    EXPECT_TRUE(shows("0分钟"));
+    EXPECT_EQ(server().lord("lord").guardid(), general.id);
+
+    // Two hours on duty.
+    server().edit("lord", [](Context& context) {
+        context.lord().mutable_war()->set_guardsince(context.now - 120 * localserver::kMinute);
+    });
+    tap("Image_members_off");
+    waitForText("mate");
+    EXPECT_TRUE(shows("lord"));
+    screenshot("war_barracks_members");
+    tap("Image_mine_off");
+    waitForText("2小时0分钟");
+    screenshot("war_barracks_guard");
+    const int earned = general.level * 10 * 2;
+    const int silverBefore = stored().copper();
+    tap("Button_recall");
+    waitForText(fmt::format("获得银两{}", earned));
+    EXPECT_EQ(stored().copper(), silverBefore + earned);
+    EXPECT_EQ(server().lord("lord").guardid(), 0);
+    wait(1.2);
+    waitForWidget("Button_join");
+    server().pushNow();
+    wait(0.5);
+    EXPECT_EQ(game().role->copper, stored().copper());
+
+    tap(fmt::format("Button_garrison_{}", kCommandery));
+    waitForWidget("ScrollView_generals");
+    const UIFormation& picker = find<UIFormation>();
+    for (engine::Node* node : find("ScrollView_generals").children()) {
+        auto& card = dynamic_cast<GeneralFigure&>(*node);
+        if (picker.getFormation().size() < 2 && card.isTouchEnabled()) tap(card);
+    }
+    for (auto* start : findAll<engine::Widget>("Button_start")) {
+        if (start->isInside(picker)) {
+            tap(*start);
+            break;
+        }
+    }
+    waitForText("驻守成功");
+    EXPECT_THAT(game().role->gangPublicDefenders, testing::ElementsAreArray(stored().gangpublicdefenders()));
+    EXPECT_THAT(game().role->gangPublicDefenderCity, testing::ElementsAre(kCommandery, kCommandery));
+    wait(1.5);
+    screenshot("war_barracks_garrison");
+    tap("Image_members_off");
+    waitForText("mate");
+}
+
+}  // namespace
+}  // namespace morvex
