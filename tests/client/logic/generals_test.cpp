@@ -176,11 +176,27 @@ TEST_F(GeneralsTest, StarsUpOnFragmentsAfterTheConfirmation) {
     expectSameLord();
 }
 
+TEST_F(GeneralsTest, AnEmptyRosterShowsAnEmptyStrip) {
+    edit([](Context& context) { context.role().mutable_generalsdata()->Clear(); });
+    tap("Btn_wu_jiang");
+    EXPECT_EQ(panel().selected(), nullptr);
+    EXPECT_EQ(tryFind("Head_1"), nullptr);
+    tap("Button_recommend");
+    tap("CheckBox_bag");
+    EXPECT_EQ(panel().selectToggle(), GeneralPanel::kBagTab);
+    screenshot("generals_empty");
+}
+
 TEST_F(GeneralsTest, RecommendsThePiecesHisLevelAllows) {
     tap("Btn_wu_jiang");
     tap("Button_recommend");
     wait(0.5);
     EXPECT_EQ(game().viewName, "AtlasEquipPanel");
+    const General& general = chosen();
+    const auto& shoes = cfg().rightEquip.at(general.cfgGeneralId).parts[3];
+    EXPECT_TRUE(shows(cfg().equip.at(shoes.front()).name) == false);
+    tap("Recommend_4");
+    EXPECT_TRUE(shows(cfg().equip.at(shoes.front()).name));
     screenshot("generals_recommend");
 }
 

@@ -6,6 +6,7 @@
 #include "client/logic/smithy/kits_meter_panel.h"
 #include "client/logic/smithy/smithy_panel.h"
 #include "client/screens.h"
+#include "client/views.h"
 #include "localserver/account/accounts.h"
 #include "tests/support/game_driver.h"
 
