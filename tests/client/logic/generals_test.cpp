@@ -29,11 +29,7 @@ struct GeneralsTest : testing::Test, testkit::GameDriver {
         server().pushNow();
         wait(0.3);
     }
-    void expectSameLord() {
-        protocol::RoleData snapshot;
-        server().edit("marshal", [&](Context& context) { snapshot = context.snapshot(); });
-        EXPECT_EQ(testkit::digestOf(*game().role), testkit::digestOf(snapshot));
-    }
+    void expectSameLord() { EXPECT_EQ(testkit::digestOf(*game().role), testkit::serverDigestOf(*this, "marshal")); }
     GeneralPanel& panel() { return find<GeneralPanel>(); }
     const General& chosen() { return *panel().selected(); }
     bool isHighlighted(const std::string& tab) { return find<engine::Widget>(tab).isHighlighted(); }

@@ -43,11 +43,7 @@ struct SmithyTest : testing::Test, testkit::GameDriver {
         server().pushNow();
         wait(1);
     }
-    void expectSameLord() {
-        protocol::RoleData snapshot;
-        server().edit("smith", [&](Context& context) { snapshot = context.snapshot(); });
-        EXPECT_EQ(testkit::digestOf(*game().role), testkit::digestOf(snapshot));
-    }
+    void expectSameLord() { EXPECT_EQ(testkit::digestOf(*game().role), testkit::serverDigestOf(*this, "smith")); }
     void openSmithy() {
         game().map->rotationPage(1);
         tap("Panel_building_6");

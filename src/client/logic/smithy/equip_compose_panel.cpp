@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kFirstEquipment = 20000;
 constexpr int kSilverPerLevelSquared = 1000;
-constexpr Size kRow{450, 120};
 constexpr double kBarDrop = 50;
 constexpr double kBarSeconds = 0.2;
 constexpr double kHeadScale = 65.0 / 110;
@@ -97,36 +96,26 @@ EquipComposePanel::EquipComposePanel(SmithyPanel& smithy)
 // The part lists
 
 void EquipComposePanel::fillList(int part, ScrollView& list) {
-    const std::vector<int> pieces = piecesOf(part);
-    const double height = std::max(kRow.height * pieces.size(), list.contentSize().height);
-    list.setInnerSize({kRow.width, height});
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const tables::EquipRow& piece = cfg().equip.at(pieces[i]);
-        auto line = std::make_unique<Widget>();
-        line->setContentSize(kRow);
-        line->setName(fmt::format("Row_{}", piece.id));
-        if (i % 2 == 0) utils::addCentered(*line, utils::getLayoutWidget(kRow, "UI/bg_black.png"));
-        utils::addAt(*line, utils::getImage("UI/line_3.png"), {kRow.width / 2, 2}).setScaleX(2);
-        Node& frame = utils::addAt(*line, utils::getImage(box::getItemBox(piece.quality)), {70, kRow.height / 2});
-        Button& picture =
-            utils::addCentered(frame, std::make_unique<Button>(fmt::format("icon/item/{}.png", piece.icon)));
-        utils::onClick(picture, [this, id = piece.id] {
-            Tips::createEquip(id);
+    std::vector<ListRow> rows;
+    for (const int id : piecesOf(part)) {
+        const tables::EquipRow& piece = cfg().equip.at(id);
+        const auto pick = [this, id] {
             topId_ = 1;
             updateTop(1, id);
-        });
-        utils::addAt(*line, utils::getOutlinedText(piece.name, 24, color::getQualityColor(piece.quality)), {140, 86},
-                     anchor::kLeft);
-        utils::addAt(*line, utils::getOutlinedText("可合成      件", 22), {140, 40}, anchor::kLeft);
-        utils::addAt(*line,
-                     utils::getOutlinedText(std::to_string(bag::getComposeCount(piece.id)), 22, color::pureYellow),
-                     {140 + 22 * 3.5, 40});
-        Widget& added = utils::addAt(list, std::move(line), {0, height - kRow.height * i}, anchor::kTopLeft);
-        utils::onClick(added, [this, id = piece.id] {
-            topId_ = 1;
-            updateTop(1, id);
-        });
+        };
+        rows.push_back({.id = id,
+                        .icon = piece.icon,
+                        .quality = piece.quality,
+                        .name = piece.name,
+                        .makeable = bag::getComposeCount(id),
+                        .onPicture =
+                            [id, pick] {
+                                Tips::createEquip(id);
+                                pick();
+                            },
+                        .onRow = pick});
     }
+    fillRows(list, rows);
 }
 
 // The breadcrumb and the recipe
