@@ -12,6 +12,7 @@
 #include "client/logic/gifts/sign_in_panel.h"
 #include "client/logic/mail/mail_panel.h"
 #include "client/logic/role/role_info_layer.h"
+#include "client/logic/role/general_panel.h"
 #include "client/logic/shop/shop_panel.h"
 #include "client/logic/task/task_panel.h"
 #include "client/logic/vip/vip_panel.h"
@@ -94,6 +95,34 @@ std::shared_ptr<Role> withFullBag(const Role& lord) {
     return full;
 }
 
+/// The lord with 200 generals and a bag of 500 pieces of equipment.
+std::shared_ptr<Role> withGreatRoster(const Role& lord) {
+    auto great = std::make_shared<Role>(lord);
+    std::vector<General> generals;
+    for (const General& general : lord.generals) {
+        if (general.type == tables::UnitType::kGeneral) generals.push_back(general);
+    }
+    great->generals.clear();
+    for (int i = 0; i < 200; ++i) {
+        General general = generals[i % generals.size()];
+        general.id = 2'000'000 + i;
+        general.power += i;
+        great->generals.push_back(general);
+    }
+    std::vector<int> pieces;
+    for (const tables::EquipRow& piece : cfg().equip) pieces.push_back(piece.id);
+    great->bag.items.clear();
+    for (int i = 0; i < 500; ++i) {
+        Item item;
+        item.id = 3'000'000 + i;
+        item.type = tables::ItemType::kEquip;
+        item.cfgId = pieces[i % pieces.size()];
+        item.amount = 1 + i % 3;
+        great->bag.items.push_back(item);
+    }
+    return great;
+}
+
 protocol::SaoDangResponse tenSweeps() {
     protocol::SaoDangResponse sweep;
     for (int round = 0; round < 10; ++round) {
@@ -151,6 +180,17 @@ void screenOpen(benchmark::State& state) {
         {[&] { screen = &show<SignInPanel>(); }},
         {[&] { screen = &show<RoleInfoLayer>(); }},
         {[&] { screen = &show<FuncLayer>(); }},
+        {[&] {
+            game().role = withGreatRoster(*game().role);
+            screen = &show<GeneralPanel>();
+        }},
+        // Each of the generals screen's tabs is built afresh when it is chosen.
+        {[&] {
+            auto& generals = show<GeneralPanel>();
+            generals.toggle(GeneralPanel::kBagTab);
+            generals.toggle(GeneralPanel::kSkillTab);
+            screen = &generals;
+        }},
     };
 
     engine::DrawList list;

@@ -19,7 +19,6 @@ void openGeneralWYMJPanel() {
 
 void reloadGeneralWYMJPanel() {}
 // Refreshes of screens that cannot be open yet.
-void refreshSmithyComposeTab() {}
 void refreshGangCompound() {}
 
 void openBullyPanel(int) {

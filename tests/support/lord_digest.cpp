@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "tests/support/game_driver.h"
+
 namespace testkit {
 
 std::string digestOf(const morvex::Role& role) {
@@ -19,6 +21,12 @@ std::string digestOf(const morvex::Role& role) {
         text += "\n";
     }
     return text;
+}
+
+std::string serverDigestOf(GameDriver& driver, const std::string& account) {
+    protocol::RoleData snapshot;
+    driver.server().edit(account, [&](localserver::Context& context) { snapshot = context.snapshot(); });
+    return digestOf(snapshot);
 }
 
 }  // namespace testkit

@@ -8,9 +8,14 @@
 
 namespace testkit {
 
+class GameDriver;
+
 std::string digestOf(const morvex::Role& role);
 inline std::string digestOf(const protocol::RoleData& data) {
     return digestOf(morvex::Role(data));
 }
+
+/// The lord as the server would send him now.
+std::string serverDigestOf(GameDriver& driver, const std::string& account);
 
 }  // namespace testkit

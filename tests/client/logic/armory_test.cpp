@@ -27,11 +27,7 @@ struct ArmoryTest : testing::Test, testkit::GameDriver {
         wait(0.3);
         screens::openMaterialPanel();
     }
-    void expectSameLord() {
-        protocol::RoleData snapshot;
-        server().edit("engineer", [&](Context& context) { snapshot = context.snapshot(); });
-        EXPECT_EQ(testkit::digestOf(*game().role), testkit::digestOf(snapshot));
-    }
+    void expectSameLord() { EXPECT_EQ(testkit::digestOf(*game().role), testkit::serverDigestOf(*this, "engineer")); }
     int machines(int cfgId) { return static_cast<int>(game().role->getMaterialByCfgId(cfgId).size()); }
 };
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "client/game.h"
+#include "client/logic/bag/bag.h"
+#include "client/logic/role/general_attribute_panel.h"
 #include "client/logic/role/general_panel.h"
 #include "client/public/cfg.h"
 #include "engine/ui/button.h"
@@ -27,11 +29,7 @@ struct GeneralsTest : testing::Test, testkit::GameDriver {
         server().pushNow();
         wait(0.3);
     }
-    void expectSameLord() {
-        protocol::RoleData snapshot;
-        server().edit("marshal", [&](Context& context) { snapshot = context.snapshot(); });
-        EXPECT_EQ(testkit::digestOf(*game().role), testkit::digestOf(snapshot));
-    }
+    void expectSameLord() { EXPECT_EQ(testkit::digestOf(*game().role), testkit::serverDigestOf(*this, "marshal")); }
     GeneralPanel& panel() { return find<GeneralPanel>(); }
     const General& chosen() { return *panel().selected(); }
     bool isHighlighted(const std::string& tab) { return find<engine::Widget>(tab).isHighlighted(); }
@@ -129,6 +127,73 @@ TEST_F(GeneralsTest, SkillTabOpensWithItsStageAndRaisesASkillForBooks) {
     waitForText("物品数量不足");
     EXPECT_EQ(server().requestsOf<protocol::SkillUpRequest>().size(), 2u);
     expectSameLord();
+}
+
+TEST_F(GeneralsTest, SellsAPieceFromTheBagTab) {
+    edit([](Context& context) { localserver::grant(context.cfg, context.lord(), {kSandals, 3}); });
+    tap("Btn_wu_jiang");
+    tap("CheckBox_bag");
+    const int silver = game().role->copper;
+    tap("Bag_item_1");
+    tapText("出售");
+    tap("Button_plus");
+    tap("Button_sell");
+    waitForReply();
+    EXPECT_EQ(bag::getItemCount(kSandals), 1);
+    EXPECT_EQ(game().role->copper, silver + 2 * cfg().equip.at(kSandals).price);
+    EXPECT_EQ(panel().selectToggle(), GeneralPanel::kBagTab);
+    expectSameLord();
+}
+
+TEST_F(GeneralsTest, StarsUpOnFragmentsAfterTheConfirmation) {
+    tap("Btn_wu_jiang");
+    const General general = chosen();
+    const int soul = cfg().general.at(general.cfgGeneralId).upItem;
+    const GeneralAttributePanel::StarStep step = GeneralAttributePanel::starStepOf(general.star);
+    tap("Button_close");
+    edit([&](Context& context) {
+        localserver::grant(context.cfg, context.lord(), {{soul, step.fragments - 1}, {tables::kSilver, 500000}});
+    });
+    tap("Btn_wu_jiang");
+    EXPECT_TRUE(shows(fmt::format("{}/{}", step.fragments - 1, step.fragments)));
+    EXPECT_EQ(find<engine::Button>("Button_star").title(), "获取");
+    tap("Button_close");
+
+    edit([&](Context& context) { localserver::grant(context.cfg, context.lord(), {soul, 1}); });
+    tap("Btn_wu_jiang");
+    EXPECT_EQ(find<engine::Button>("Button_star").title(), "升星");
+    tap("Button_star");
+    EXPECT_TRUE(shows(std::string("是否花费") + step.cost + "来升星武将？"));
+    tapText("确定");
+    waitForReply();
+    EXPECT_EQ(game().role->findGeneralById(general.id)->star, general.star + 1);
+    EXPECT_EQ(bag::getItemCount(soul), 0);
+    screenshot("generals_star_up");
+    expectSameLord();
+}
+
+TEST_F(GeneralsTest, AnEmptyRosterShowsAnEmptyStrip) {
+    edit([](Context& context) { context.role().mutable_generalsdata()->Clear(); });
+    tap("Btn_wu_jiang");
+    EXPECT_EQ(panel().selected(), nullptr);
+    EXPECT_EQ(tryFind("Head_1"), nullptr);
+    tap("Button_recommend");
+    tap("CheckBox_bag");
+    EXPECT_EQ(panel().selectToggle(), GeneralPanel::kBagTab);
+    screenshot("generals_empty");
+}
+
+TEST_F(GeneralsTest, RecommendsThePiecesHisLevelAllows) {
+    tap("Btn_wu_jiang");
+    tap("Button_recommend");
+    wait(0.5);
+    EXPECT_EQ(game().viewName, "AtlasEquipPanel");
+    const General& general = chosen();
+    const auto& shoes = cfg().rightEquip.at(general.cfgGeneralId).parts[3];
+    EXPECT_TRUE(shows(cfg().equip.at(shoes.front()).name) == false);
+    tap("Recommend_4");
+    EXPECT_TRUE(shows(cfg().equip.at(shoes.front()).name));
+    screenshot("generals_recommend");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "client/game.h"
 #include "client/logic/bag/bag.h"
+#include "client/logic/smithy/equip_compose_panel.h"
 #include "client/logic/smithy/gem_compose_panel.h"
 #include "client/logic/smithy/kits_meter_panel.h"
 #include "client/logic/smithy/smithy_panel.h"
@@ -42,11 +43,7 @@ struct SmithyTest : testing::Test, testkit::GameDriver {
         server().pushNow();
         wait(1);
     }
-    void expectSameLord() {
-        protocol::RoleData snapshot;
-        server().edit("smith", [&](Context& context) { snapshot = context.snapshot(); });
-        EXPECT_EQ(testkit::digestOf(*game().role), testkit::digestOf(snapshot));
-    }
+    void expectSameLord() { EXPECT_EQ(testkit::digestOf(*game().role), testkit::serverDigestOf(*this, "smith")); }
     void openSmithy() {
         game().map->rotationPage(1);
         tap("Panel_building_6");
@@ -220,6 +217,50 @@ TEST_F(SmithyTest, ComposesKitsWithAndWithoutBlessingAndBuysBlessingAtItsOwnPric
     EXPECT_EQ(bag::getItemCount(kTiger), 0);
     EXPECT_EQ(find<GemComposePanel>().cfgBlessID(), 0);
     expectSameLord();
+}
+
+TEST_F(SmithyTest, CraftsAPieceThroughTheRecipeOfItsMaterial) {
+    constexpr int kSabre = 20111, kBroadsword = 20112, kGuDing = 20113, kIron = 10001, kScrap = 12113;
+    edit([](Context& context) {
+        localserver::grant(context.cfg, context.lord(), {{kSabre, 1}, {kIron, 3}, {kScrap, 10}});
+    });
+    openSmithy();
+    tap("Button_compose_unselected");
+    EXPECT_EQ(game().viewName, "EquipComposePanel");
+    tap("Button_compose");
+    EXPECT_TRUE(shows("请选择装备"));
+    wait(1.1);
+    tap("Header_1");
+    wait(0.3);
+    tap("Row_20113");
+    EXPECT_TRUE(shows("10/10") && shows("0/1") && shows("9000"));
+    screenshot("smithy_craft");
+
+    tap(fmt::format("Material_{}", kBroadsword));
+    wait(0.3);
+    EXPECT_EQ(find<EquipComposePanel>().topId(), 2);
+    EXPECT_TRUE(find("Panel_top").isVisible());
+    EXPECT_TRUE(shows("1/1") && shows("3/3") && shows("4000"));
+    screenshot("smithy_craft_depth2");
+    tap("Button_compose");
+    waitForReply();
+    EXPECT_EQ(bag::getItemCount(kBroadsword), 1);
+    expectSameLord();
+
+    tap("Image_top1");
+    wait(0.3);
+    EXPECT_EQ(tryFind("Panel_top"), nullptr);
+    EXPECT_EQ(find<EquipComposePanel>().cfgID(), kGuDing);
+    tap("Button_compose");
+    waitForReply();
+    EXPECT_EQ(bag::getItemCount(kGuDing), 1);
+    EXPECT_EQ(bag::getItemCount(kBroadsword), 0);
+    expectSameLord();
+
+    // The scrap has no recipe: it leads to the ways to get it.
+    tap(fmt::format("Material_{}", kScrap));
+    wait(0.5);
+    EXPECT_EQ(game().viewName, "AtlasWayPanel");
 }
 
 }  // namespace

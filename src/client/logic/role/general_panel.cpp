@@ -316,6 +316,7 @@ void GeneralPanel::createRecommend(const General& general) {
     for (size_t i = 0; i < picks.size(); ++i) {
         box::Icon icon = box::getItemIcon(picks[i]);
         icon->setScale(0.7);
+        icon->setName(fmt::format("Recommend_{}", i + 1));
         ImageView& shown =
             utils::addAt(*strip, std::move(icon), {60, strip->contentSize().height - 60 - kRecommendPitch * i});
         utils::onClick(shown, [dialog, id = picks[i]] {

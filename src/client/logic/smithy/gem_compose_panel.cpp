@@ -28,7 +28,6 @@ constexpr int kMaterials = 2;
 constexpr int kSilverUnit = 500;
 constexpr int kBlessingBought = 10;
 constexpr int kBlessingPrice = 100;
-constexpr Size kRow{450, 120};
 
 std::vector<int> kitsOfLevel(int level) {
     std::vector<int> ids;
@@ -78,35 +77,23 @@ GemComposePanel::GemComposePanel()
 // The level lists
 
 void GemComposePanel::fillList(int level, ScrollView& list) {
-    const auto rows = rowsOf(level);
-    const double height = std::max(kRow.height * rows.size(), list.contentSize().height);
-    list.setInnerSize({kRow.width, height});
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto [material, product] = rows[i];
+    std::vector<ListRow> rows;
+    for (const auto& [material, product] : rowsOf(level)) {
         const tables::KitRow* row = findRow(cfg().kits, product);
         if (!row) continue;
-        auto line = std::make_unique<Widget>();
-        line->setContentSize(kRow);
-        line->setName(fmt::format("Row_{}", product));
-        if (i % 2 == 0) utils::addCentered(*line, utils::getLayoutWidget(kRow, "UI/bg_black.png"));
-        utils::addAt(*line, utils::getImage("UI/line_3.png"), {kRow.width / 2, 2}).setScaleX(2);
-        Node& frame = utils::addAt(*line, utils::getImage(box::getItemBox(row->quality)), {70, kRow.height / 2});
-        auto picture = std::make_unique<Button>(fmt::format("icon/item/{}.png", row->icon));
-        Button& pictured = utils::addCentered(frame, std::move(picture));
-        utils::onClick(pictured, [this, product] {
-            Tips::createGem(product);
-            update(product);
-        });
-        utils::addAt(*line, utils::getOutlinedText(row->name, 24, color::getQualityColor(row->quality)), {140, 86},
-                     anchor::kLeft);
-        utils::addAt(*line, utils::getOutlinedText("可合成      件", 22), {140, 40}, anchor::kLeft);
-        utils::addAt(
-            *line,
-            utils::getOutlinedText(std::to_string(bag::getItemCount(material) / kMaterials), 22, color::pureYellow),
-            {140 + 22 * 3.5, 40});
-        Widget& added = utils::addAt(list, std::move(line), {0, height - kRow.height * i}, anchor::kTopLeft);
-        utils::onClick(added, [this, product] { update(product); });
+        rows.push_back({.id = product,
+                        .icon = row->icon,
+                        .quality = row->quality,
+                        .name = row->name,
+                        .makeable = bag::getItemCount(material) / kMaterials,
+                        .onPicture =
+                            [this, product] {
+                                Tips::createGem(product);
+                                update(product);
+                            },
+                        .onRow = [this, product] { update(product); }});
     }
+    fillRows(list, rows);
 }
 
 // The composition

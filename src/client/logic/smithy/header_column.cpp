@@ -1,5 +1,7 @@
 #include "client/logic/smithy/header_column.h"
 
+#include "client/public/box.h"
+#include "client/public/color.h"
 #include "client/public/factories.h"
 #include "client/public/touch.h"
 #include "engine/scene/action.h"
@@ -17,6 +19,7 @@ constexpr double kBottom = 30;
 constexpr double kMoveSeconds = 0.1;
 constexpr double kShowSeconds = 0.15;
 constexpr int kArrowTag = 2;
+constexpr Size kRow{450, 120};
 
 }  // namespace
 
@@ -95,6 +98,30 @@ void HeaderColumn::refill() {
     if (!list_ || open_ == 0) return;
     list_->removeAllChildren();
     fill_(open_, *list_);
+}
+
+void fillRows(ScrollView& list, const std::vector<ListRow>& rows) {
+    const double height = std::max(kRow.height * rows.size(), list.contentSize().height);
+    list.setInnerSize({kRow.width, height});
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ListRow& row = rows[i];
+        auto line = std::make_unique<Widget>();
+        line->setContentSize(kRow);
+        line->setName(fmt::format("Row_{}", row.id));
+        if (i % 2 == 0) utils::addCentered(*line, utils::getLayoutWidget(kRow, "UI/bg_black.png"));
+        utils::addAt(*line, utils::getImage("UI/line_3.png"), {kRow.width / 2, 2}).setScaleX(2);
+        Node& frame = utils::addAt(*line, utils::getImage(box::getItemBox(row.quality)), {70, kRow.height / 2});
+        Button& picture =
+            utils::addCentered(frame, std::make_unique<Button>(fmt::format("icon/item/{}.png", row.icon)));
+        utils::onClick(picture, row.onPicture);
+        utils::addAt(*line, utils::getOutlinedText(row.name, 24, color::getQualityColor(row.quality)), {140, 86},
+                     anchor::kLeft);
+        utils::addAt(*line, utils::getOutlinedText("可合成      件", 22), {140, 40}, anchor::kLeft);
+        utils::addAt(*line, utils::getOutlinedText(std::to_string(row.makeable), 22, color::pureYellow),
+                     {140 + 22 * 3.5, 40});
+        Widget& added = utils::addAt(list, std::move(line), {0, height - kRow.height * i}, anchor::kTopLeft);
+        utils::onClick(added, row.onRow);
+    }
 }
 
 }  // namespace morvex

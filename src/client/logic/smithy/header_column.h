@@ -31,4 +31,18 @@ private:
     int open_ = 0;
 };
 
+/// A row of a header's list: the item's picture in its quality frame, its name, and how many the bag can make.
+struct ListRow {
+    int id = 0;
+    int icon = 0;
+    int quality = 0;
+    std::string name;
+    int makeable = 0;
+    std::function<void()> onPicture;
+    std::function<void()> onRow;
+};
+
+/// Fills the list with one row of 450 by 120 for each entry, from the top.
+void fillRows(engine::ScrollView& list, const std::vector<ListRow>& rows);
+
 }  // namespace morvex

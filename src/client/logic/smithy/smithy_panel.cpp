@@ -1,6 +1,7 @@
 #include "client/logic/smithy/smithy_panel.h"
 
 #include "client/game.h"
+#include "client/logic/smithy/equip_compose_panel.h"
 #include "client/logic/smithy/gem_compose_panel.h"
 #include "client/logic/smithy/kits_meter_panel.h"
 #include "client/logic/smithy/unseal_panel.h"
@@ -21,13 +22,14 @@ std::string buttonOf(SmithyPanel::Tab tab, bool selected) {
     return fmt::format("Button_{}_{}", kTabNames[static_cast<int>(tab) - 1], selected ? "selected" : "unselected");
 }
 
-std::unique_ptr<SmithyTab> makeTab(SmithyPanel::Tab tab) {
+std::unique_ptr<SmithyTab> makeTab(SmithyPanel::Tab tab, SmithyPanel& smithy) {
     switch (tab) {
         case SmithyPanel::Tab::Unseal: return std::make_unique<UnsealPanel>();
+        case SmithyPanel::Tab::Compose: return std::make_unique<EquipComposePanel>(smithy);
         case SmithyPanel::Tab::KitBags: return std::make_unique<KitsMeterPanel>();
         case SmithyPanel::Tab::KitCompose: return std::make_unique<GemComposePanel>();
-        default: return nullptr;
     }
+    return nullptr;
 }
 
 }  // namespace
@@ -58,8 +60,7 @@ void SmithyPanel::selectTab(Tab tab) {
     current_ = tab;
     hasTab_ = true;
     host_.removeAllChildren();
-    std::unique_ptr<SmithyTab> panel = makeTab(tab);
-    if (!panel) return;
+    std::unique_ptr<SmithyTab> panel = makeTab(tab, *this);
     childPanel = utils::addAt(host_, std::move(panel), {20, 20}, anchor::kBottomLeft);
 }
 
