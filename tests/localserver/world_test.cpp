@@ -195,6 +195,7 @@ TEST(World, StoredTeamsKeepOnlyTheOwnersOwnUnitsOnceEach) {
     EXPECT_EQ(findRing(world, owner.role().roleid()), nullptr);
 
     constexpr int kCity = 200'101;
+    holdOf(world, kCity).clear_garrisons();  // the world may have garrisoned it when it was made
     setGarrison(world, owner, kCity, 2, {mine, stranger, mine, second});
     setGarrison(world, owner, kCity, 2, {second, stranger});
     setGarrison(world, other, kCity, 2, {stranger});

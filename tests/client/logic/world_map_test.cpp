@@ -114,9 +114,8 @@ TEST_F(WorldMapTest, AChallengeCountsDownInWholeSecondsAndHides) {
 
 TEST_F(WorldMapTest, AnAreaMapDragsWithinItsEdgesShowsItsCitiesAndCollectsIncome) {
     server().edit("lord", [](Context& context) {
-        localserver::CityState& county = localserver::cityStateOf(context.world(), kCounty);
-        county.set_ownerid(context.role().roleid());
-        county.set_countedto(context.now - 2 * localserver::kPayoutPeriod - localserver::kMinute);
+        localserver::takeCounty(context.world(), kCounty, context.role().roleid(),
+                                context.now - 2 * localserver::kPayoutPeriod - localserver::kMinute);
     });
     enterWorld();
     enterArea(2002);
