@@ -17,23 +17,12 @@ void openRoleInfoLayer() {
     unwritten("RoleInfoLayer");
 }
 
-void openSignInPanel() {
-    unwritten("SignInPanel");
-}
-
-void openFuncLayer() {
-    unwritten("FuncLayer");
-}
-
-void openGeneralRecruitPanel() {
-    unwritten("GeneralRecruitPanel");
-}
-
 void openGeneralWYMJPanel() {
     unwritten("GeneralWYMJPanel");
 }
 
 void reloadGeneralWYMJPanel() {}
+
 // Refreshes of screens that cannot be open yet.
 void refreshSmithyComposeTab() {}
 void refreshGangCompound() {}

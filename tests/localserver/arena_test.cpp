@@ -5,6 +5,7 @@
 #include "localserver/rules/arena_ladder.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/lords.h"
+#include "localserver/world/society.h"
 #include "proto/arena.pb.h"
 #include "proto/battle_result.pb.h"
 #include "tests/support/server_options.h"
@@ -44,6 +45,9 @@ struct ServerArenaTest : testing::Test {
     }
     static int firstUnit(Context& context) { return context.role().generalsdata(0).id(); }
 
+    /// The world's lords and ladder are made at the first poll.
+    ServerArenaTest() { server.game.poll(0); }
+
     const tables::Config& cfg = testkit::packTables();
     testkit::TempFolder folder;
     LocalServer server{cfg, testkit::serverOptions(folder.path())};
@@ -57,22 +61,21 @@ TEST(ServerArenaLadderTest, AWinOverAHigherRankSwapsTheTwoAndNothingElseMovesThe
     };
     for (const Case& row :
          {Case{4, 2, {1, 4, 3, 2}}, Case{2, 4, {1, 2, 3, 4}}, Case{3, 9, {1, 2, 3, 4}}, Case{1, 1, {1, 2, 3, 4}}}) {
-        ArenaWorld arena;
-        for (const int id : {1, 2, 3, 4}) arena.add_ladder(id);
-        settleRanks(arena, row.winner, row.loser);
-        EXPECT_THAT(arena.ladder(), testing::ElementsAreArray(row.ladder)) << row.winner << " over " << row.loser;
+        World world;
+        for (const int id : {1, 2, 3, 4}) world.mutable_society()->add_ladder(id);
+        settleRanks(world, row.winner, row.loser);
+        EXPECT_THAT(world.society().ladder(), testing::ElementsAreArray(row.ladder))
+            << row.winner << " over " << row.loser;
     }
-    ArenaWorld arena;
-    for (int id = 1; id <= 20; ++id) arena.add_ladder(id);
+    World world;
+    for (int id = 1; id <= 20; ++id) world.mutable_society()->add_ladder(id);
     Dice dice(7);
     for (const auto& [roleId, lowest, highest] : {std::tuple{15, 9, 14}, {1, 2, 4}, {3, 1, 4}}) {
-        const std::vector<int> drawn = drawOpponents(arena, roleId, dice);
+        const std::vector<int> drawn = drawOpponents(world, roleId, dice);
         EXPECT_EQ(drawn.size(), 3u);
         EXPECT_TRUE(std::ranges::is_sorted(drawn));
         for (const int id : drawn) EXPECT_TRUE(id >= lowest && id <= highest && id != roleId) << roleId;
     }
-    EXPECT_EQ(enterLadder(arena, 99), 21);
-    EXPECT_EQ(enterLadder(arena, 99), 21);
     EXPECT_GT(payOf(true, true, 30).integral, payOf(true, false, 30).integral);
     EXPECT_LT(payOf(false, false, 30).integral, 0);
 }
@@ -168,10 +171,11 @@ TEST_F(ServerArenaTest, ARingsStakeAndBoutsAreClampedAndItsTeamsRebuiltFromTheRo
             request.set_money(row.money);
             request.set_count(row.count);
             ask<ArenaSetChallengeResponse>(context, request);
-            const ArenaRing& ring = context.world().arena().rings(context.world().arena().rings_size() - 1);
+            const Ring& ring = *findRing(context.view(), context.role().roleid());
             EXPECT_EQ(ring.money(), row.pool);
-            EXPECT_EQ(ring.boutsleft(), row.bouts);
-            EXPECT_EQ(ring.teams_size(), row.type == 1 ? 1 : 2);
+            EXPECT_EQ(ring.count(), row.bouts);
+            EXPECT_EQ(ring.teams_size(), row.type == 1 ? 1 : 3);
+            EXPECT_TRUE(row.type == 1 || ring.teams(1).unitids().empty());
             EXPECT_THAT(ring.teams(0).unitids(), testing::ElementsAre(own));
             EXPECT_EQ(context.role().copper(), silver - row.pool);
             EXPECT_EQ(refusalOf([&] { ask<ArenaSetChallengeResponse>(context, request); }), "REQUEST_PARAM_INVALID");
@@ -185,33 +189,22 @@ TEST_F(ServerArenaTest, ARingsStakeAndBoutsAreClampedAndItsTeamsRebuiltFromTheRo
     });
 }
 
-TEST_F(ServerArenaTest, LordsFromBelowTryTheLordsRankNowAndThenAndLeaveARecord) {
+TEST_F(ServerArenaTest, TheWorldsChallengesOfTheLordsRankStandAmongHisRecords) {
     play(20, [&](Context& context) {
         ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest());
-        auto& ladder = *context.world().mutable_arena()->mutable_ladder();
-        for (int place = ladder.size() - 1; place > 9; --place) ladder.SwapElements(place, place - 1);
+        const Lord& attacker = *serverLords(context.view()).front();
+        Challenge& challenge = *context.world().mutable_society()->add_challenges();
+        challenge.set_attackerid(attacker.role().roleid());
+        challenge.set_defenderid(context.role().roleid());
+        challenge.set_attackerwon(true);
+        challenge.set_at(context.now - 3 * 60 * kMinute);
+        challenge.set_kind(1);
+        const ArenaRankInfoResponse info = ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest());
+        ASSERT_EQ(info.arenarecorddata_size(), 1);
+        EXPECT_FALSE(info.arenarecorddata(0).result());
+        EXPECT_EQ(info.arenarecorddata(0).name(), attacker.role().name());
+        EXPECT_EQ(info.arenarecorddata(0).time(), "3小时");
     });
-    int records = 0, lost = 0;
-    for (int period = 1; period <= 12; ++period) {
-        server.game.poll(period * 31 * kMinute);
-        server.game.edit("lord", [&](Context& context) {
-            const int rank = rankOf(context.view().arena(), context.role().roleid());
-            const ArenaRankInfoResponse info = ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest());
-            const auto& kept = context.lord().arena().rankrecords();
-            if (kept.size() == records) {
-                EXPECT_EQ(info.myrank(), rank);
-                return;
-            }
-            records = kept.size();
-            EXPECT_EQ(info.arenarecorddata(0).time(), "1分钟");
-            if (!kept.Get(0).result()) {
-                ++lost;
-                EXPECT_GT(info.myrank(), rank);
-            }
-        });
-    }
-    EXPECT_GT(records, 2);
-    EXPECT_GT(lost, 0);
 }
 
 }  // namespace

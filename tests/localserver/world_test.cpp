@@ -194,8 +194,7 @@ TEST(World, StoredTeamsKeepOnlyTheOwnersOwnUnitsOnceEach) {
     takeDownRing(world, owner.role().roleid());
     EXPECT_EQ(findRing(world, owner.role().roleid()), nullptr);
 
-    constexpr int kCity = 200'101;
-    holdOf(world, kCity).clear_garrisons();  // the world may have garrisoned it when it was made
+    constexpr int kCity = 209'999;  // a city that no guild or lord of the world holds
     setGarrison(world, owner, kCity, 2, {mine, stranger, mine, second});
     setGarrison(world, owner, kCity, 2, {second, stranger});
     setGarrison(world, other, kCity, 2, {stranger});

@@ -8,15 +8,32 @@
 #include "client/globals.h"
 #include "client/logic/guide/user_guide_layer.h"
 #include "client/views.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
 
 namespace morvex {
 namespace {
+
+/// The lower part of the guide's box, which its board fills.
+constexpr double kGuideBoardHeight = 150;
 
 TEST(TutorialTest, APlayerWhoOnlyTapsWhereItPointsWinsTheFirstStages) {
     testkit::GameDriver driver;
     std::set<int> obeyed;
     testkit::playTutorial(driver, "pupil", [&](int stepId) {
-        if (obeyed.insert(stepId).second) driver.screenshot(fmt::format("guide_{}", stepId));
+        if (!obeyed.insert(stepId).second) return;
+        driver.screenshot(fmt::format("guide_{}", stepId));
+        // On the campaign's page, the narrator's board hides none of the stages.
+        if (game().viewName != "CampList") return;
+        for (const engine::ImageView* box : driver.findAll<engine::ImageView>()) {
+            if (box->image() != "guide/dialog.png") continue;
+            const engine::Rect board = box->worldBounds();
+            const engine::Rect lower{board.origin, {board.size.width, kGuideBoardHeight}};
+            for (const engine::Button* stage : driver.findAll<engine::Button>()) {
+                if (!stage->name().starts_with("Button_1001")) continue;
+                EXPECT_FALSE(lower.intersects(stage->worldBounds())) << stepId << " " << stage->name();
+            }
+        }
     });
     driver.wait(1);
 

@@ -45,6 +45,7 @@ int main(int argc, char** argv) try {
     flags.add_option("--pack-dir", pack, "The resource pack, for its tables")->capture_default_str();
     flags.add_option("--package", options.package, "A zip archive to offer as an update")->check(CLI::ExistingFile);
     flags.add_option("--seed", options.seed, "The seed of the game's chance");
+    flags.add_flag("--developer", options.developer, "Grant what the developer panel asks for");
     CLI11_PARSE(flags, argc, argv);
 
     serve(options, pack);

@@ -40,6 +40,8 @@ struct Options {
     bool cheapHashes = false;
     /// Keeps every request for `GameServer::requests`.
     bool recordRequests = false;
+    /// Answers the developer panel's grants, which it refuses otherwise.
+    bool developer = false;
 };
 
 }  // namespace localserver

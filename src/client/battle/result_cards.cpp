@@ -112,6 +112,10 @@ void addItemIcons(Node& block, const std::vector<Reward>& items) {
 void addGeneralWon(Node& block, int generalId) {
     const tables::GeneralRow& row = cfg().general.at(generalId);
     auto& head = utils::addCentered(block, box::getGeneralIcon(generalId, row.star, {.withBadge = true}));
+    // The name stands on the shade at the card's foot rather than on the face.
+    utils::addAt(head, utils::getImage("public/card_footer.png"), {head.contentSize().width / 2, 6},
+                 engine::anchor::kBottom)
+        .setZOrder(9);
     utils::addAt(head, utils::getOutlinedText(row.name, 20), {10, 8}, engine::anchor::kBottomLeft).setZOrder(10);
 }
 

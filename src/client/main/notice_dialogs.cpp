@@ -102,6 +102,10 @@ void showPostUp(int post) {
     compare(root, "Label_award", before.award, after.award);
     compare(root, "Label_city", before.city, after.city);
     compare(root, "Label_shop", before.shop, after.shop);
+    keepChangedRows(root, {{"Label_post", true},
+                           {"Label_award", before.award != after.award},
+                           {"Label_city", before.city != after.city},
+                           {"Label_shop", before.shop != after.shop}});
 }
 
 void showStarUp(const General& newGeneral, const General& oldGeneral) {

@@ -41,6 +41,7 @@ constexpr ErrorText kErrorTexts[] = {
     {"CAN_NOT_SEND_MESSAGE", "暂时无法发言"},
     {"CONFIGURE_ERROR", "配置数据错误"},
     {"COPPER_NOT_ENOUGH", "银两不足"},
+    {"DEVELOPER_ONLY", "仅供开发调试使用"},
     {"EQUIP_NOT_FOUND", "装备不存在"},
     {"EQUIP_NOT_IDENTIFY", "装备尚未鉴定"},
     {"EQUIP_TYPE_NOT_CONFORM", "装备类型不符"},

@@ -18,10 +18,10 @@
 #include "client/screens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "localserver/handlers/arena_modes.h"
 #include "localserver/rules/arena_ladder.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/veteran.h"
+#include "localserver/world/society.h"
 #include "proto/arena.pb.h"
 #include "proto/battle_result.pb.h"
 #include "tests/support/game_driver.h"
@@ -190,9 +190,9 @@ TEST_F(ArenaTest, TheRankingSavesADefenceWinsLosesBuysAndClearsTheCoolDown) {
 
     // A victory over the highest opponent
     const localserver::World before = world();
-    const int myRank = localserver::rankOf(before.arena(), me);
+    const int myRank = localserver::rankOf(before, me);
     const int opponent = stored().arena().offered(0);
-    const int theirRank = localserver::rankOf(before.arena(), opponent);
+    const int theirRank = localserver::rankOf(before, opponent);
     tap(*findAll<engine::Button>("Button_challenge").front());
     tap("Button_start");
     decide(true);
@@ -202,8 +202,8 @@ TEST_F(ArenaTest, TheRankingSavesADefenceWinsLosesBuysAndClearsTheCoolDown) {
     expectBothSidesAgree();
     dismissResult();
     localserver::World after = world();
-    EXPECT_EQ(localserver::rankOf(after.arena(), me), std::min(myRank, theirRank));
-    EXPECT_EQ(localserver::rankOf(after.arena(), opponent), std::max(myRank, theirRank));
+    EXPECT_EQ(localserver::rankOf(after, me), std::min(myRank, theirRank));
+    EXPECT_EQ(localserver::rankOf(after, opponent), std::max(myRank, theirRank));
     EXPECT_EQ(textOf("Label_myRank"), std::to_string(std::min(myRank, theirRank)));
     EXPECT_EQ(textOf("Label_count"), "4/5");
 
@@ -218,13 +218,13 @@ TEST_F(ArenaTest, TheRankingSavesADefenceWinsLosesBuysAndClearsTheCoolDown) {
     EXPECT_EQ(game().role->gold, gold - 10);
     EXPECT_EQ(textOf("Label_time"), "");
     expectBothSidesAgree();
-    const int rankNow = localserver::rankOf(after.arena(), me);
+    const int rankNow = localserver::rankOf(after, me);
     const int points = game().role->integral;
     tap("Button_start");
     decide(false);
     dismissResult();
     after = world();
-    EXPECT_EQ(localserver::rankOf(after.arena(), me), rankNow);
+    EXPECT_EQ(localserver::rankOf(after, me), rankNow);
     EXPECT_EQ(game().role->integral, std::max(0, points - 10));
     expectBothSidesAgree();
 
@@ -358,8 +358,17 @@ TEST_P(RefusedResultTest, ShowsItsErrorAndClosesTheFight) {
     EXPECT_FALSE(BattleResult::isShown());
 }
 
+std::string modeName(const testing::TestParamInfo<ArenaTab>& mode) {
+    switch (mode.param) {
+        case ArenaTab::Rank: return "Ranking";
+        case ArenaTab::Ten: return "Gauntlet";
+        case ArenaTab::Challenge: return "Ring";
+    }
+    return "";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryMode, RefusedResultTest,
-                         testing::Values(ArenaTab::Rank, ArenaTab::Ten, ArenaTab::Challenge));
+                         testing::Values(ArenaTab::Rank, ArenaTab::Ten, ArenaTab::Challenge), modeName);
 
 // The ten-kill gauntlet
 
@@ -449,33 +458,27 @@ TEST_F(ArenaTest, RingsAreSetUpWithdrawnAndAttackedInBothModes) {
     enterAs(kVeteran);
     const int me = game().role->id;
     std::string oneTeamOwner, threeTeamOwner;
+    int firstOwnerLevel = 0;
     server().edit(account, [&](Context& context) {
-        localserver::ArenaWorld& arena = *context.world().mutable_arena();
-        localserver::seedRivals(context.cfg, arena, context.dice);
+        // Two rings of the world's lords, and no other, so that both stand on the first page.
+        context.world().mutable_society()->clear_rings();
+        const std::vector<const localserver::Lord*> owners = localserver::serverLords(context.view());
         for (const int type : {1, 2}) {
-            const localserver::ArenaRival& rival = arena.rivals(type - 1);
-            localserver::ArenaRing& ring = *arena.add_rings();
-            ring.set_ownerid(rival.roleid());
-            ring.set_name(rival.name());
-            ring.set_figure(rival.figure());
-            ring.set_level(rival.level());
-            ring.set_type(type);
-            for (int team = 0; team < (type == 1 ? 1 : 3); ++team) {
-                localserver::ArenaMember& member = *ring.add_teams()->add_members();
-                member.set_cfgid(1001 + team);
-                member.set_star(1);
-                member.set_level(10);
-            }
-            ring.set_money(type == 1 ? 100000 : 90000);
-            ring.set_boutsleft(5);
+            const localserver::Lord& owner = *owners.at(type - 1);
+            std::vector<std::vector<int>> teams;
+            for (int team = 0; team < (type == 1 ? 1 : 3); ++team)
+                teams.push_back({owner.role().generalsdata(team).id()});
+            localserver::Ring& ring =
+                localserver::setUpRing(context.world(), owner, teams, type == 1 ? 100000 : 90000, 5, context.now);
             ring.set_killcount(type);
-            (type == 1 ? oneTeamOwner : threeTeamOwner) = rival.name();
+            (type == 1 ? oneTeamOwner : threeTeamOwner) = owner.role().name();
+            if (type == 1) firstOwnerLevel = owner.role().level();
         }
     });
     openArena(ArenaTab::Challenge);
     waitUntil("the rings", [this] { return shows("奖池："); });
     EXPECT_TRUE(shows("报名费：20000"));
-    EXPECT_TRUE(shows(fmt::format("等级：40-{}", world().arena().rivals(0).level() + 2)));
+    EXPECT_TRUE(shows(fmt::format("等级：40-{}", firstOwnerLevel + 2)));
     screenshot("arena_challenge");
 
     // One team, set up and withdrawn
@@ -518,10 +521,10 @@ TEST_F(ArenaTest, RingsAreSetUpWithdrawnAndAttackedInBothModes) {
     }
     waitUntil("the own ring", [this] { return tryFind("Button_giveUp") != nullptr; });
     const localserver::World afterSetUp = world();
-    const auto ownRing = std::ranges::find(afterSetUp.arena().rings(), me, &localserver::ArenaRing::ownerid);
-    ASSERT_NE(ownRing, afterSetUp.arena().rings().end());
+    const localserver::Ring* ownRing = localserver::findRing(afterSetUp, me);
+    ASSERT_NE(ownRing, nullptr);
     EXPECT_EQ(ownRing->teams_size(), 3);
-    EXPECT_EQ(ownRing->boutsleft(), 5);
+    EXPECT_EQ(ownRing->count(), 5);
     expectBothSidesAgree();
 
     // Attacking a one-team ring: its pool and the fee come back with a victory

@@ -15,26 +15,16 @@
 #include "proto/atlas.pb.h"
 #include "proto/general.pb.h"
 #include "tables/limits.h"
-#include "tests/support/game_driver.h"
+#include "tests/support/item_driver.h"
 
 namespace morvex {
 namespace {
 
 using localserver::Context;
 
-struct AtlasTest : testing::Test, testkit::GameDriver {
-    AtlasTest() { logInAs(kLord); }
+struct AtlasTest : testing::Test, testkit::ItemDriver {
+    AtlasTest() : ItemDriver("scholar") {}
 
-    void give(std::vector<tables::Award> awards) {
-        server().edit(kLord, [&](Context& context) { localserver::grant(context.cfg, context.lord(), awards); });
-        server().pushNow();
-        waitUntil("the push of what he was given", [&] {
-            return std::ranges::all_of(awards, [&](tables::Award award) {
-                return tables::isCurrency(award.id) ||
-                       bag::getItemCount(award.id) == localserver::amountOf(server().lord(kLord), award.id);
-            });
-        });
-    }
     void openBook() {
         tap("Btn_tu_jian");
         wait(0.5);
@@ -64,17 +54,6 @@ struct AtlasTest : testing::Test, testkit::GameDriver {
             return image && image->image() == mark;
         });
     }
-    void expectSameLord() {
-        const protocol::RoleData& server = this->server().lord(kLord).role();
-        ASSERT_EQ(std::ssize(game().role->generals), server.generalsdata_size());
-        for (const protocol::GeneralData& general : server.generalsdata())
-            EXPECT_EQ(game().role->findGeneralById(general.id())->star, general.star());
-        for (const Item& item : game().role->bag.items)
-            EXPECT_EQ(item.amount, localserver::amountOf(this->server().lord(kLord), item.cfgId));
-        EXPECT_EQ(game().role->copper, server.copper());
-    }
-
-    static constexpr char kLord[] = "scholar";
 };
 
 TEST_F(AtlasTest, ThreeBooksPageThroughEveryCardInTheirOrder) {
@@ -193,7 +172,7 @@ TEST_F(AtlasTest, GeneralIsRecruitedFromExactlyEnoughSouls) {
 
 TEST_F(AtlasTest, TopStarAndUniqueGeneralsOfferOnlyTheirWays) {
     const General owned = *game().role->getAllGenerals().front();
-    server().edit(kLord, [&](Context& context) {
+    server().edit(account, [&](Context& context) {
         for (protocol::GeneralData& general : *context.role().mutable_generalsdata()) {
             if (general.id() == owned.id) general.set_star(5);
         }

@@ -11,9 +11,10 @@
 #include "engine/scene/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
+#include "localserver/account/accounts.h"
 #include "localserver/rules/holdings.h"
 #include "proto/bag.pb.h"
-#include "tests/support/game_driver.h"
+#include "tests/support/item_driver.h"
 
 namespace morvex {
 namespace {
@@ -22,19 +23,9 @@ using localserver::Context;
 
 constexpr int kPottery = 10014, kPorcelain = 10016, kIron = 10001, kStarterPack = 10019, kThirdPill = 10012;
 
-struct BagPanelTest : testing::Test, testkit::GameDriver {
-    BagPanelTest() { logInAs(kLord); }
+struct BagPanelTest : testing::Test, testkit::ItemDriver {
+    BagPanelTest() : ItemDriver("packrat") {}
 
-    void give(std::vector<tables::Award> awards) {
-        server().edit(kLord, [&](Context& context) { localserver::grant(context.cfg, context.lord(), awards); });
-        server().pushNow();
-        waitUntil("the push of what he was given", [&] {
-            return std::ranges::all_of(awards, [&](tables::Award award) {
-                return tables::isCurrency(award.id) ||
-                       bag::getItemCount(award.id) == localserver::amountOf(server().lord(kLord), award.id);
-            });
-        });
-    }
     void openBag() {
         tap("Btn_bag");
         wait(0.2);
@@ -45,21 +36,6 @@ struct BagPanelTest : testing::Test, testkit::GameDriver {
         return ids;
     }
     double gridHeight() const { return find<engine::ScrollView>("ScrollView_grid").innerSize().height; }
-    /// The client's lord and the server's agree on his bag, his silver and his generals.
-    void expectSameLord() {
-        const protocol::RoleData& server = this->server().lord(kLord).role();
-        EXPECT_EQ(game().role->copper, server.copper());
-        ASSERT_EQ(std::ssize(game().role->bag.items), server.bagdata().items_size());
-        for (const Item& item : game().role->bag.items)
-            EXPECT_EQ(item.amount, localserver::amountOf(this->server().lord(kLord), item.cfgId)) << item.cfgId;
-        for (const protocol::GeneralData& general : server.generalsdata()) {
-            const General* mine = game().role->findGeneralById(general.id());
-            ASSERT_NE(mine, nullptr);
-            EXPECT_EQ(std::pair(mine->level, mine->exp), std::pair(general.level(), general.exp()));
-        }
-    }
-
-    static constexpr char kLord[] = "packrat";
 };
 
 TEST_F(BagPanelTest, TabsSortByColourAndASaleRedrawsGridAndPaneAtOnce) {
@@ -119,7 +95,7 @@ TEST_F(BagPanelTest, ComposeDialogMakesAPropAndTheGridFollows) {
 }
 
 TEST_F(BagPanelTest, AnItemWithoutARowShowsAQuestionMark) {
-    server().edit(kLord, [](Context& context) {
+    server().edit(account, [](Context& context) {
         protocol::ItemData& stray = *context.role().mutable_bagdata()->add_items();
         stray.set_id(localserver::nextId(context.lord()));
         stray.set_type(1);
@@ -218,6 +194,7 @@ TEST_F(BagPanelTest, PillsFeedOneByTapAndManyByHolding) {
     engine::director().input().touchBegan(point);
     wait(1.5);
     EXPECT_TRUE(shows("三品经验丹已用完"));
+    screenshot("pills_holding");
     engine::director().input().touchEnded(point);
     step();
     waitForReply();
@@ -316,6 +293,22 @@ TEST_F(BagPanelTest, WaysFromTheBagCloseItBeforeTheirScreenOpens) {
     wait(0.6);
     EXPECT_EQ(tryFind<BagPanel>(), nullptr);
     EXPECT_TRUE(game().viewName == "ArenaPanel" || log().find("ArenaPanel is not written yet") != std::string::npos);
+}
+
+TEST(VeteranBagTest, EveryTabAndBookHasWhatItShows) {
+    testkit::GameDriver driver;
+    driver.logInAs(localserver::kVeteran);
+    driver.tap("Btn_bag");
+    for (const char* tab : {"equipMake", "kits", "kitsMake"}) {
+        driver.tap(fmt::format("Button_{}_unselect", tab));
+        EXPECT_FALSE(driver.find<BagPanel>().shownItems().empty()) << tab;
+    }
+    driver.tap("Button_unseal_unselect");
+    driver.screenshot("bag_veteran");
+    driver.tap("Button_close");
+    driver.tap("Btn_tu_jian");
+    driver.wait(0.5);
+    driver.screenshot("atlas_veteran");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "proto/camp.pb.h"
 #include "proto/general.pb.h"
 #include "proto/smithy.pb.h"
-#include "tests/support/game_driver.h"
+#include "tests/support/item_driver.h"
 
 namespace morvex {
 namespace {
@@ -28,32 +28,19 @@ constexpr int kPottery = 10014;  // sells for 1000
 constexpr int kIron = 10001;
 
 /// The dialogs that other screens open for an item: the sale, the ways to get it and the equipment dialog.
-struct ItemDialogsTest : testing::Test, testkit::GameDriver, engine::Lifetime {
-    ItemDialogsTest() { logInAs(kLord); }
+struct ItemDialogsTest : testing::Test, testkit::ItemDriver, engine::Lifetime {
+    ItemDialogsTest() : ItemDriver("collector") {}
 
     void edit(const std::function<void(Context&)>& change) {
-        server().edit(kLord, change);
+        server().edit(account, change);
         server().pushNow();
         wait(0.3);
-    }
-    void give(std::vector<tables::Award> awards) {
-        edit([&](Context& context) { localserver::grant(context.cfg, context.lord(), awards); });
-        waitUntil("the push of what he was given", [&] {
-            return std::ranges::all_of(awards, [&](tables::Award award) {
-                return tables::isCurrency(award.id) ||
-                       bag::getItemCount(award.id) == localserver::amountOf(server().lord(kLord), award.id);
-            });
-        });
     }
     std::string textOf(const std::string& label) const { return find<engine::Label>(label).text(); }
     void holdOn(const std::string& widget, double seconds) {
         hold(find<engine::Widget>(widget).worldBounds().center(), seconds);
     }
     void tapIcon(engine::Node& view, const std::string& place) { tap(*view.find(place).children().front()); }
-    const localserver::Lord& lordOnServer() { return server().lord(kLord); }
-    int heldOnServer(int id) { return localserver::amountOf(lordOnServer(), id); }
-
-    static constexpr char kLord[] = "collector";
 };
 
 TEST_F(ItemDialogsTest, SaleKeepsTheCountWithinTheStackAndIsPaidAtTheTablePrice) {
@@ -151,7 +138,12 @@ TEST_F(ItemDialogsTest, ServerRefusesCountsBeyondTheStackAndWhatHeLacks) {
 
 TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     give({{20111, 1}, {kIron, 3}, {tables::kSilver, 100000}});
-    screens::openAtlasEquipPanel(20115, {});
+    tap("Btn_tu_jian");
+    tap("Button_equip");
+    wait(0.5);
+    tap("Button_next");
+    wait(0.6);
+    tap("Atlas_equip_20115");
     wait(0.6);
     EXPECT_EQ(game().viewName, "AtlasEquipPanel");
     EXPECT_EQ(textOf("Label_name"), "青龙偃月刀");
@@ -180,7 +172,7 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     EXPECT_EQ(game().role->copper, lordOnServer().role().copper());
     EXPECT_LT(game().role->copper, silver);
     EXPECT_EQ(tree.find<engine::Label>("Label_count1").text(), "0/1");
-    EXPECT_EQ(bag::getItemCount(20112), heldOnServer(20112));
+    expectSameLord();
 
     // Place 1 cuts the breadcrumb back; a material without a recipe has its ways laid over the tree.
     tapIcon(tree, "Image_head1");

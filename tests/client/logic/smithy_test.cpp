@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "client/game.h"
+#include "client/logic/bag/bag.h"
+#include "client/logic/smithy/gem_compose_panel.h"
+#include "client/logic/smithy/kits_meter_panel.h"
 #include "client/logic/smithy/smithy_panel.h"
 #include "client/logic/smithy/unseal_panel.h"
+#include "client/public/color.h"
 #include "client/views.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -120,6 +124,101 @@ TEST_F(SmithyTest, APartStopsAtTheLordsLevelAndAtTheTop) {
     EXPECT_EQ(textOf("Label_money"), "0");
     EXPECT_EQ(textOf("Label_stone"), "0");
     screenshot("smithy_unseal_top");
+    expectSameLord();
+}
+
+constexpr int kTiger = 30000;  // the first kit of each kind that fits the strength bag
+constexpr std::array kStrengthBagKits = {kTiger, 30015, 30020, 30030, 30035, 30040};
+
+TEST_F(SmithyTest, AFullKitBagLightsTheTiersOfItsLowestLevel) {
+    edit([](Context& context) {
+        for (const int kit : kStrengthBagKits) localserver::grant(context.cfg, context.lord(), {kit, 1});
+        localserver::grant(context.cfg, context.lord(), {30001, 1});  // another tiger, of level 2
+    });
+    openSmithy();
+    tap("Button_kits_unselected");
+    EXPECT_EQ(game().viewName, "KitsMeterPanel");
+    EXPECT_EQ(tryFind("Button_previous"), nullptr);
+    EXPECT_EQ(find<engine::Label>("Label_bonus_1_1").style().color, color::gray);
+    EXPECT_EQ(find<engine::Label>("Label_bonus_1_1").text(), "最大生命+60");
+    for (const int kit : kStrengthBagKits) {
+        tap(fmt::format("Kit_{}", kit));
+        tapText("装备");
+        waitForReply();
+        expectSameLord();
+    }
+    screenshot("smithy_kit_bag");
+    EXPECT_EQ(KitsMeterPanel::setLevelOf(1), 1);
+    EXPECT_EQ(find<engine::Label>("Label_bonus_1_1").style().color, color::white);
+    EXPECT_EQ(find<engine::Label>("Label_bonus_1_2").style().color, color::gray);
+    // A stronger tiger takes the slot and gives the old one back; taking one off leaves five, and all grey.
+    tap("Kit_30001");
+    tapText("装备");
+    waitForReply();
+    EXPECT_EQ(bag::getItemCount(kTiger), 1);
+    tap("Worn_1_2");
+    tapText("卸下");
+    waitForReply();
+    EXPECT_EQ(KitsMeterPanel::setLevelOf(1), 0);
+    EXPECT_EQ(find<engine::Label>("Label_bonus_1_1").style().color, color::gray);
+    expectSameLord();
+
+    tap("Button_next");
+    wait(1);
+    EXPECT_NE(tryFind("Button_previous"), nullptr);
+    EXPECT_EQ(find<KitsMeterPanel>().index(), 2);
+    EXPECT_EQ(KitsMeterPanel::bonusText(1000, 2), "技能一等级+2");
+    EXPECT_EQ(KitsMeterPanel::bonusText(1001, 1), "技能二等级+1");
+}
+
+TEST_F(SmithyTest, ComposesKitsWithAndWithoutBlessingAndBuysBlessingAtItsOwnPrice) {
+    edit([](Context& context) { localserver::grant(context.cfg, context.lord(), {kTiger, 4}); });
+    openSmithy();
+    tap("Button_gem_unselected");
+    EXPECT_TRUE(shows("成功率  0%"));
+    tap("Button_compose");
+    EXPECT_TRUE(shows("请选择锦囊"));
+    wait(1.1);
+    tap("Header_1");
+    wait(0.3);
+    screenshot("smithy_kit_list");
+    tap("Row_30001");
+    EXPECT_TRUE(shows("成功率  50%") && shows("2000") && shows("4/2"));
+
+    tap("Button_compose");
+    waitForReply();
+    EXPECT_EQ(bag::getItemCount(kTiger), 2);
+    EXPECT_EQ(server().requestsOf<protocol::GemComposeRequest>().back().cfgblessid(), 0);
+    expectSameLord();
+    wait(1.1);
+
+    // No blessing stone: the add button offers ten for a hundred ingots, whatever price a request names.
+    tap("Button_add");
+    screenshot("smithy_blessing_offer");
+    tapText("购买");
+    waitForReply();
+    EXPECT_EQ(bag::getItemCount(GemComposePanel::kBlessing), 10);
+    EXPECT_EQ(game().role->gold, 0);
+    EXPECT_NE(tryFind("Button_add"), nullptr);
+    expectSameLord();
+    edit([](Context& context) { context.role().set_gold(100); });
+    protocol::BuyItemRequest cheap;
+    cheap.set_amount(10);
+    cheap.set_itemcfgid(GemComposePanel::kBlessing);
+    cheap.set_price(1);
+    game().send(cheap);
+    waitForReply();
+    EXPECT_EQ(server().lord("smith").role().gold(), 0);
+
+    tap("Button_add");
+    EXPECT_TRUE(shows("+30%"));
+    screenshot("smithy_kit_compose");
+    tap("Button_compose");
+    waitForReply();
+    EXPECT_EQ(server().requestsOf<protocol::GemComposeRequest>().back().cfgblessid(), GemComposePanel::kBlessing);
+    EXPECT_EQ(bag::getItemCount(GemComposePanel::kBlessing), 19);
+    EXPECT_EQ(bag::getItemCount(kTiger), 0);
+    EXPECT_EQ(find<GemComposePanel>().cfgBlessID(), 0);
     expectSameLord();
 }
 

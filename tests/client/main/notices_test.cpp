@@ -23,6 +23,7 @@ struct NoticesTest : testing::Test, testkit::CityDriver {
         engine::Node& root = find<Dialog>().root;
         return root.find(label).shownText() + ">" + root.find(label + "_new").shownText();
     }
+    bool shown(const std::string& label) const { return find<Dialog>().root.find(label).isShown(); }
     /// Leaves a picture of the one open dialog, which a tap on it must close.
     void shootAndDismiss(const std::string& name) {
         wait(0.3);
@@ -47,6 +48,8 @@ TEST_F(NoticesTest, LevelUpIsAnnouncedOnceEvenWhenItCameWhileTheCityWasAway) {
     EXPECT_EQ(rise("Label_pysical"), "128>130");
     EXPECT_EQ(rise("Label_general"), "15>15");
     EXPECT_EQ(rise("Label_unseal"), "9>11");
+    // A row that shows no change is left out.
+    EXPECT_TRUE(shown("Label_pysical") && !shown("Label_general") && shown("Label_unseal"));
     EXPECT_EQ(game().lastTriggerGuideCond, GuideTrigger::LordLevelUp);
     EXPECT_EQ(game().lastTriggerGuideCondValue, "11");
     EXPECT_THAT(effects(), ElementsAre("music/effect/up.ogg"));
@@ -66,6 +69,7 @@ TEST_F(NoticesTest, PostUpComparesTheNewPostWithTheOneBelow) {
     EXPECT_EQ(rise("Label_award"), "40元宝>50元宝");
     EXPECT_EQ(rise("Label_city"), "2>2");
     EXPECT_EQ(rise("Label_shop"), "3>6");
+    EXPECT_TRUE(shown("Label_award") && !shown("Label_city") && shown("Label_shop"));
     shootAndDismiss("notice_post_up");
 }
 

@@ -4,6 +4,7 @@
 #include "localserver/rules/arena_ladder.h"
 #include "localserver/rules/arena_teams.h"
 #include "localserver/rules/teams.h"
+#include "localserver/world/society.h"
 
 namespace localserver {
 
@@ -36,42 +37,16 @@ void describeArena(const tables::Config&, const Lord& lord, Millis now, protocol
                      arena.fightsused() < kRankFightsPerDay + arena.fightsbought() && arena.cooldownends() <= now);
 }
 
-/// A saved defence team, a place in the middle of the ladder and a defence he has lost.
-void prepareArenaVeteran(const tables::Config& cfg, World& world, Lord& lord, Millis now) {
-    const LineUp team = lineUpOfUnits(cfg, lord, strongestOf(cfg, lord));
-    lord.mutable_role()->set_arenaformation(teamTextOf(lord, team));
-    ArenaWorld& arena = *world.mutable_arena();
-    Dice dice(lord.role().roleid());
-    seedRivals(cfg, arena, dice);
-    arena.set_stirredat(now);
-    if (rankOf(arena, lord.role().roleid()) == 0) {
-        arena.mutable_ladder()->Add(lord.role().roleid());
-        for (int place = arena.ladder_size() - 1; place >= arena.ladder_size() / 2; --place)
-            arena.mutable_ladder()->SwapElements(place, place - 1);
-    }
-    const ArenaRival& rival = arena.rivals(0);
-    ArenaRecord record;
-    record.set_result(false);
-    record.set_change(10);
-    record.set_figure(rival.figure());
-    record.set_name(rival.name());
-    record.set_level(rival.level());
-    record.set_at(now - 90 * kMinute);
-    addRecord(*lord.mutable_arena()->mutable_rankrecords(), record);
+/// A saved defence team and a place in the middle of the ladder, where the world's lords come to try it.
+void prepareArenaVeteran(const tables::Config& cfg, World& world, Lord& lord, Millis) {
+    setDefenceTeam(cfg, lord, strongestOf(cfg, lord));
+    const int roleId = lord.role().roleid();
+    const int rank = enterLadder(world, roleId);
+    if (const Lord* middle = lordAtRank(world, rank / 2); middle && rank > 2)
+        swapRanks(world, roleId, middle->role().roleid());
 }
 
 }  // namespace
-
-const Lord* lordOfRole(const World& world, int roleId) {
-    const auto found = std::ranges::find(world.lords(), roleId, [](const Lord& lord) { return lord.role().roleid(); });
-    return found == world.lords().end() ? nullptr : &*found;
-}
-
-Lord* lordOfRole(World& world, int roleId) {
-    const auto found =
-        std::ranges::find(*world.mutable_lords(), roleId, [](const Lord& lord) { return lord.role().roleid(); });
-    return found == world.mutable_lords()->end() ? nullptr : &*found;
-}
 
 const Feature kArena = {
     .addHandlers = addArenaHandlers,

@@ -10,10 +10,6 @@ void addArenaRankHandlers(Router& router);
 void addArenaTenHandlers(Router& router);
 void addArenaRingHandlers(Router& router);
 
-/// The lords of the world, whom the arena's opponents may be; null for an id that is not one.
-const Lord* lordOfRole(const World& world, int roleId);
-Lord* lordOfRole(World& world, int roleId);
-
 /// Keeps the survivors of a won round, with their hit points and power, for the next one. Refuses a report without any.
 LineUp survivorsOf(const LineUp& team, const LineUp& reported);
 

@@ -1,5 +1,5 @@
-// The ranking arena: five fights a day against lords near the lord's rank, a cool-down between two, the defence team
-// that others meet, and now and then a lord from below who tries his rank.
+// The ranking arena: five fights a day against lords near the lord's rank on the world's ladder, a cool-down between
+// two, and the defence team that others meet. The world's own lords try the players' ranks by themselves.
 #include <cmath>
 
 #include "localserver/handlers/arena_modes.h"
@@ -7,6 +7,7 @@
 #include "localserver/rules/arena_teams.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/teams.h"
+#include "localserver/world/society.h"
 #include "proto/arena.pb.h"
 #include "proto/battle_result.pb.h"
 
@@ -20,10 +21,8 @@ constexpr int kCoolDownStep = 10;  // ingots: 10, 20, 30 … for the clears of a
 constexpr int kFightPrice = 20;
 constexpr int kRankBattleId = 2000;
 constexpr int kFirstDefenderId = 9001;
-/// How often a lord from below tries the lord's rank.
-constexpr Millis kStirPeriod = 30 * kMinute;
-/// The points that a lost defence costs.
-constexpr int kDefenceLoss = 10;
+/// The kind of the world's challenges that the ranking arena records.
+constexpr int kRankChallenge = 1;
 
 int fightsLeft(const ArenaLord& arena) {
     return std::max(0, kRankFightsPerDay + arena.fightsbought() - arena.fightsused());
@@ -42,29 +41,18 @@ struct Contender {
     int integral = 0;
     LineUp team;
     int power = 0;
+    std::string card;
 };
 
 Contender contenderOf(const tables::Config& cfg, const World& world, int roleId) {
-    if (const ArenaRival* rival = findRival(world.arena(), roleId)) {
-        return {roleId,
-                rival->name(),
-                rival->figure(),
-                rival->level(),
-                rival->integral(),
-                lineUpOfMembers(cfg, rival->team(), kFirstDefenderId),
-                powerOfMembers(cfg, rival->team())};
-    }
-    const Lord* lord = lordOfRole(world, roleId);
+    const Lord* lord = findRole(world, roleId);
     require(lord, "ARENA_NO_ANIMY");
-    ArenaTeam team = ownTeamOf(*lord, lord->role().arenaformation());
-    if (team.unitids().empty()) team = strongestOf(cfg, *lord);
-    return {roleId,
-            lord->role().name(),
-            lord->role().figure(),
-            lord->role().level(),
-            lord->role().integral(),
-            lineUpOfUnits(cfg, *lord, team),
-            powerOf(cfg, *lord, team)};
+    std::vector<int> team = unitIdsOf(lord->role().arenaformation());
+    if (storedLineUp(cfg, *lord, team).empty()) team = strongestOf(cfg, *lord);
+    const LineUp members = storedLineUp(cfg, *lord, team);
+    return {
+        roleId,  lord->role().name(),       lord->role().figure(),       lord->role().level(), lord->role().integral(),
+        members, powerOf(cfg, *lord, team), teamCardText(*lord, members)};
 }
 
 ArenaRecord recordAgainst(const Contender& other, bool won, int change, Millis now) {
@@ -83,39 +71,32 @@ void changePoints(const tables::Config& cfg, Lord& lord, int change) {
     if (change < 0) spend(lord, {tables::kPoints, std::min(-change, lord.role().integral())});
 }
 
-/// A lord from just below tries the lord's rank, with the odds of their teams' power.
-void stir(Context& context) {
-    World& world = context.world();
-    ArenaWorld& arena = *world.mutable_arena();
-    Lord& lord = context.lord();
-    const int roleId = lord.role().roleid();
-    if (context.now - arena.stirredat() < kStirPeriod) return;
-    arena.set_stirredat(context.now);
-    const int rank = rankOf(arena, roleId);
-    if (rank == 0 || rank == arena.ladder_size() || !context.dice.chance(0.5)) return;
-    const int challengerId = arena.ladder(std::min(arena.ladder_size(), rank + 1 + context.dice.below(3)) - 1);
-    if (!findRival(arena, challengerId)) return;
-    const Contender challenger = contenderOf(context.cfg, world, challengerId);
-    const Contender defender = contenderOf(context.cfg, world, roleId);
-    const bool held = context.dice.uniform() * (challenger.power + defender.power) < defender.power;
-    const int change = held ? 0 : kDefenceLoss;
-    if (!held) {
-        settleRanks(arena, challengerId, roleId);
-        changePoints(context.cfg, lord, -change);
+/// His own fights, and those that the world's lords started against him, the newest first.
+std::vector<ArenaRecord> recordsOf(const World& world, const Lord& lord) {
+    std::vector<ArenaRecord> records(lord.arena().rankrecords().begin(), lord.arena().rankrecords().end());
+    for (const Challenge& challenge : world.society().challenges()) {
+        const Lord* attacker = findRole(world, challenge.attackerid());
+        if (challenge.kind() != kRankChallenge || challenge.defenderid() != lord.role().roleid() || !attacker) continue;
+        ArenaRecord& record = records.emplace_back();
+        record.set_result(!challenge.attackerwon());
+        record.set_figure(attacker->role().figure());
+        record.set_name(attacker->role().name());
+        record.set_level(attacker->role().level());
+        record.set_at(challenge.at());
     }
-    addRecord(*lord.mutable_arena()->mutable_rankrecords(), recordAgainst(challenger, held, change, context.now));
+    std::ranges::stable_sort(records, std::greater(), &ArenaRecord::at);
+    return records;
 }
 
 template <class Response>
 void describeLadder(Context& context, Response& response, bool drawAgain) {
     World& world = context.world();
-    ArenaWorld& arena = *world.mutable_arena();
     Lord& lord = context.lord();
     ArenaLord& mine = *lord.mutable_arena();
     const int roleId = lord.role().roleid();
-    const bool stale = std::ranges::any_of(mine.offered(), [&](int id) { return rankOf(arena, id) == 0; });
+    const bool stale = std::ranges::any_of(mine.offered(), [&](int id) { return rankOf(world, id) == 0; });
     if (drawAgain || stale || mine.offered().empty()) {
-        const std::vector<int> drawn = drawOpponents(arena, roleId, context.dice);
+        const std::vector<int> drawn = drawOpponents(world, roleId, context.dice);
         mine.mutable_offered()->Assign(drawn.begin(), drawn.end());
     }
     for (const int id : mine.offered()) {
@@ -124,18 +105,18 @@ void describeLadder(Context& context, Response& response, bool drawAgain) {
         row.set_roleid(id);
         row.set_figure(other.figure);
         row.set_name(other.name);
-        row.set_rank(rankOf(arena, id));
+        row.set_rank(rankOf(world, id));
         row.set_level(other.level);
         row.set_integral(other.integral);
         row.set_power(other.power);
-        row.set_formation(cardTextOf(other.team));
+        row.set_formation(other.card);
     }
-    response.set_myrank(rankOf(arena, roleId));
+    response.set_myrank(rankOf(world, roleId));
     response.set_count(fightsLeft(mine));
     response.set_integral(lord.role().integral());
     response.set_cooldown(coolDownSeconds(mine, context.now));
     response.set_resetcount(mine.cooldownscleared());
-    for (const ArenaRecord& record : mine.rankrecords()) {
+    for (const ArenaRecord& record : recordsOf(world, lord)) {
         ArenaRecordData& shown = *response.add_arenarecorddata();
         shown.set_result(record.result());
         shown.set_change(record.change());
@@ -149,24 +130,17 @@ void describeLadder(Context& context, Response& response, bool drawAgain) {
 Lord& rankedLord(Context& context) {
     Lord& lord = context.lord();
     require(lord.role().level() >= kLevelForRanking, "LEVEL_NOT_REACH");
-    ArenaWorld& arena = *context.world().mutable_arena();
-    if (arena.rivals().empty()) {
-        seedRivals(context.cfg, arena, context.dice);
-        arena.set_stirredat(context.now);
-    }
-    enterLadder(arena, lord.role().roleid());
+    enterLadder(context.world(), lord.role().roleid());
     return lord;
 }
 
 void rankInfo(Context& context, const ArenaRankInfoRequest&, ArenaRankInfoResponse& response) {
     rankedLord(context);
-    stir(context);
     describeLadder(context, response, true);
 }
 
 void saveFormation(Context& context, const ArenaSaveFormationRequest& request, ArenaSaveFormationResponse&) {
-    Lord& lord = context.lord();
-    context.role().set_arenaformation(teamTextOf(lord, lineUpOf(context.cfg, lord, teamOf(request))));
+    setDefenceTeam(context.cfg, context.lord(), teamOf(request));
 }
 
 void rankBattle(Context& context, const ArenaRankBattleRequest& request, ArenaRankBattleResponse& response) {
@@ -176,7 +150,7 @@ void rankBattle(Context& context, const ArenaRankBattleRequest& request, ArenaRa
     require(fightsLeft(arena) > 0, "ARENA_COUNT_NOT_ENOUGH");
     require(coolDownSeconds(arena, context.now) == 0, "ARENA_TIME_NO_COOLDOWN");
     BattleData& battle = *response.mutable_battledata();
-    battle.set_id(kRankBattleId + rankOf(context.view().arena(), request.animyid()));
+    battle.set_id(kRankBattleId + rankOf(context.view(), request.animyid()));
     *battle.mutable_attacker() = lineUpOf(context.cfg, lord, teamOf(request));
     *battle.mutable_defender() = contenderOf(context.cfg, context.view(), request.animyid()).team;
     arena.set_fightingid(request.animyid());
@@ -194,13 +168,13 @@ void rankResult(Context& context, const ArenaRankBattleResultRequest& request,
     World& world = context.world();
     const Contender other = contenderOf(context.cfg, world, request.animyid());
     const int roleId = lord.role().roleid();
-    const int rankBefore = rankOf(world.arena(), roleId);
-    if (request.result()) settleRanks(*world.mutable_arena(), roleId, other.roleId);
-    const RankPay pay = payOf(request.result(), rankOf(world.arena(), roleId) < rankBefore, lord.role().level());
+    const int rankBefore = rankOf(world, roleId);
+    if (request.result()) settleRanks(world, roleId, other.roleId);
+    const RankPay pay = payOf(request.result(), rankOf(world, roleId) < rankBefore, lord.role().level());
     changePoints(context.cfg, lord, pay.integral);
     grant(context.cfg, lord, {{tables::kSilver, pay.copper}, {tables::kIngots, pay.gold}});
     addRecord(*mine.mutable_rankrecords(), recordAgainst(other, request.result(), pay.integral, context.now));
-    if (Lord* defender = lordOfRole(world, other.roleId)) {
+    if (Lord* defender = findRole(world, other.roleId); defender && !isServerPlayed(*defender)) {
         const Contender attacker = contenderOf(context.cfg, world, roleId);
         addRecord(*defender->mutable_arena()->mutable_rankrecords(),
                   recordAgainst(attacker, !request.result(), 0, context.now));

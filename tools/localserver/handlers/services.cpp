@@ -14,6 +14,8 @@ void addServiceHandlers(Router& router) {
     addShopHandlers(router);
     addMailHandlers(router);
     addVipHandlers(router);
+    addSignInHandlers(router);
+    addDeveloperHandlers(router);
 }
 
 void beginDay(const tables::Config& cfg, Lord& lord) {

@@ -9,5 +9,7 @@ void addTaskHandlers(Router& router);
 void addShopHandlers(Router& router);
 void addMailHandlers(Router& router);
 void addVipHandlers(Router& router);
+void addSignInHandlers(Router& router);
+void addDeveloperHandlers(Router& router);
 
 }  // namespace localserver

@@ -36,29 +36,6 @@ LineUp lineUpOfMembers(const tables::Config& cfg, const ArenaTeam& team, int fir
     return members;
 }
 
-LineUp lineUpOfUnits(const tables::Config& cfg, const Lord& lord, const ArenaTeam& team) {
-    LineUp members;
-    for (const int unitId : team.unitids()) {
-        if (const protocol::GeneralData* unit = findUnit(lord, unitId)) members.Add(memberOf(cfg, lord, *unit));
-    }
-    return members;
-}
-
-int powerOf(const tables::Config& cfg, const Lord& lord, const ArenaTeam& team) {
-    int power = 0;
-    for (const int unitId : team.unitids()) {
-        if (const protocol::GeneralData* unit = findUnit(lord, unitId)) power += describeUnit(cfg, lord, *unit).power();
-    }
-    return power;
-}
-
-int powerOfMembers(const tables::Config& cfg, const ArenaTeam& team) {
-    int power = 0;
-    for (const ArenaMember& member : team.members())
-        power += describeUnit(cfg, nobody(), unitOf(cfg, member, 0)).power();
-    return power;
-}
-
 std::string cardTextOf(const LineUp& members) {
     std::vector<std::string> entries;
     for (const protocol::BattleMemberData& member : members) {
@@ -83,15 +60,15 @@ ArenaTeam ownTeamOf(const Lord& lord, const std::string& text) {
     return team;
 }
 
-ArenaTeam strongestOf(const tables::Config& cfg, const Lord& lord) {
+std::vector<int> strongestOf(const tables::Config& cfg, const Lord& lord) {
     std::vector<std::pair<int, int>> byPower;  // power, id
     for (const protocol::GeneralData& unit : lord.role().generalsdata()) {
         if (unit.type() == 1) byPower.emplace_back(describeUnit(cfg, lord, unit).power(), unit.id());
     }
     std::ranges::sort(byPower, std::greater());
-    ArenaTeam team;
-    for (size_t i = 0; i < std::min(byPower.size(), kTeamSize); ++i) team.add_unitids(byPower[i].second);
-    return team;
+    std::vector<int> ids;
+    for (size_t i = 0; i < std::min(byPower.size(), kTeamSize); ++i) ids.push_back(byPower[i].second);
+    return ids;
 }
 
 std::string agoText(Millis then, Millis now) {

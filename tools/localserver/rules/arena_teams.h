@@ -1,4 +1,4 @@
-// The teams of the arena: those that the server plays, and those that a lord stores, rebuilt from his own roster.
+// The teams of the arena: those that its tables play, and those that a lord names, rebuilt from his own roster.
 #pragma once
 
 #include "localserver/options.h"
@@ -6,22 +6,17 @@
 
 namespace localserver {
 
-/// The members of a team that the server plays, at their rows' figures; their ids count up from `firstId`.
+/// The members of a team that the tables play, at their rows' figures; their ids count up from `firstId`.
 LineUp lineUpOfMembers(const tables::Config& cfg, const ArenaTeam& team, int firstId);
-/// A lord's stored team as it fights. Generals whom he no longer has are left out.
-LineUp lineUpOfUnits(const tables::Config& cfg, const Lord& lord, const ArenaTeam& team);
-/// The members' power, as their cards show it.
-int powerOf(const tables::Config& cfg, const Lord& lord, const ArenaTeam& team);
-int powerOfMembers(const tables::Config& cfg, const ArenaTeam& team);
 
-/// The line-up text of an opponent's card: {cfgId, quality, level} for each member.
+/// The line-up text of a card for a team that no lord owns: {cfgId, quality, level} for each member.
 std::string cardTextOf(const LineUp& members);
 
-/// The lord's own generals that a stored team text names, each once, at most five, in the text's order. Anything
-/// else in the text is ignored: what others are shown of his team is rebuilt from his roster.
+/// The lord's own generals that a team text names, each once, at most five, in the text's order. Anything else in the
+/// text is ignored: what he sends to be fought or shown is rebuilt from his roster.
 ArenaTeam ownTeamOf(const Lord& lord, const std::string& text);
-/// His strongest generals, for a lord who has saved no team.
-ArenaTeam strongestOf(const tables::Config& cfg, const Lord& lord);
+/// The ids of his strongest generals, for a lord who has saved no defence team.
+std::vector<int> strongestOf(const tables::Config& cfg, const Lord& lord);
 
 /// "3分钟", "2小时", "5天": how long ago, as the records show it.
 std::string agoText(Millis then, Millis now);

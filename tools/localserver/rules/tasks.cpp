@@ -141,6 +141,11 @@ bool hasRewardWaiting(const tables::Config& cfg, const Lord& lord, int line) {
                                [](const TaskData& task) { return task.status() == kTaskDone; });
 }
 
+std::int64_t payToday(const Lord& lord) {
+    if (!lord.services().daystarted()) return 0;
+    return lord.role().pay() - tallyOf(lord.services().daystart(), 19);
+}
+
 tables::Award dailyTicketsOf(int vip) {
     return {tables::kSweepTicket, (vip + 1) * kTicketsPerVipLevel};
 }

@@ -33,6 +33,9 @@ void claimTask(const tables::Config& cfg, Lord& lord, int taskId);
 void startTaskDay(const tables::Config& cfg, Lord& lord);
 void ensureTaskDay(const tables::Config& cfg, Lord& lord);
 
+/// What he has paid since the day began.
+std::int64_t payToday(const Lord& lord);
+
 /// What a task of kind 17 gives in place of its second reward when it names none: sweep tickets by his VIP level.
 tables::Award dailyTicketsOf(int vip);
 

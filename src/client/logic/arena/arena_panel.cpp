@@ -20,18 +20,20 @@ using screens::ArenaTab;
 
 constexpr std::array kTabs = {ArenaTab::Rank, ArenaTab::Ten, ArenaTab::Challenge};
 
-std::string stemOf(ArenaTab tab) {
-    switch (tab) {
-        case ArenaTab::Rank: return "rank";
-        case ArenaTab::Ten: return "ten";
-        case ArenaTab::Challenge: return "challenge";
-    }
-    return {};
-}
+struct TabWidgets {
+    const char* selected;
+    const char* unselected;
+    const char* label;
+};
 
 /// The layout keeps the old spelling of the ring's label.
-std::string labelOf(ArenaTab tab) {
-    return tab == ArenaTab::Challenge ? "Label_challege" : "Label_" + stemOf(tab);
+TabWidgets widgetsOf(ArenaTab tab) {
+    switch (tab) {
+        case ArenaTab::Rank: return {"Button_rank_select", "Button_rank_unselect", "Label_rank"};
+        case ArenaTab::Ten: return {"Button_ten_select", "Button_ten_unselect", "Label_ten"};
+        case ArenaTab::Challenge: return {"Button_challenge_select", "Button_challenge_unselect", "Label_challege"};
+    }
+    throw std::invalid_argument("no such arena tab");
 }
 
 std::unique_ptr<Node> createTab(ArenaTab tab) {
@@ -74,7 +76,7 @@ void ArenaPanel::close() {
 }
 
 Widget& ArenaPanel::tabButton(ArenaTab tab, bool selected) const {
-    return root_.find<Widget>(fmt::format("Button_{}_{}", stemOf(tab), selected ? "select" : "unselect"));
+    return root_.find<Widget>(selected ? widgetsOf(tab).selected : widgetsOf(tab).unselected);
 }
 
 void ArenaPanel::selectTab(ArenaTab tab) {
@@ -89,7 +91,7 @@ void ArenaPanel::selectTab(ArenaTab tab) {
     if (Node* old = childPanel.get()) old->removeFromParent();
     content_.removeAllChildren();
     for (const ArenaTab each : kTabs) {
-        auto& label = root_.find<Label>(labelOf(each));
+        auto& label = root_.find<Label>(widgetsOf(each).label);
         TextStyle style = label.style();
         style.color = each == tab ? color::yellow : color::gray;
         style.shadow = true;

@@ -50,7 +50,10 @@ ArenaRankPanel::ArenaRankPanel()
     dispatcher().on(this, &ArenaRankPanel::onResultCallback);
     dispatcher().on(this, &ArenaRankPanel::onCleanCallback);
     dispatcher().on(this, &ArenaRankPanel::onBuyCallback);
-    for (int row = 1; row <= kRows; ++row) root_.find(fmt::format("Panel_rank{}", row)).setVisible(false);
+    for (int row = 1; row <= kRows; ++row) {
+        panelList[row - 1] = &root_.find<Widget>(fmt::format("Panel_rank{}", row));
+        panelList[row - 1]->setVisible(false);
+    }
     labelTime.setText("");
     updateFamation();
     auto& formationButton = root_.find<Widget>("Button_formation");
@@ -86,7 +89,7 @@ void ArenaRankPanel::updateRank(const Body& data) {
 }
 
 void ArenaRankPanel::showRow(int row, const protocol::ArenaData* opponent) {
-    Widget& panel = root_.find<Widget>(fmt::format("Panel_rank{}", row));
+    Widget& panel = *panelList.at(row - 1);
     panel.setVisible(true);
     panel.find("Label_none").setVisible(!opponent);
     Node& frame = panel.find("Image_head");

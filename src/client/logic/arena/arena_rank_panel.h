@@ -2,6 +2,8 @@
 // the defence team that other lords fight.
 #pragma once
 
+#include <array>
+
 #include "client/logic/arena/arena_tab.h"
 #include "client/model/team.h"
 #include "client/net/reply.h"
@@ -47,6 +49,8 @@ private:
 
     /// The saved defence team, as the pickers get it.
     Team formation;
+    /// The three opponent rows, the top one first.
+    std::array<engine::Widget*, 3> panelList{};
     engine::Label& labelRank;
     engine::Label& labelCount;
     engine::Label& integral;

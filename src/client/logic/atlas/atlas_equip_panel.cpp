@@ -3,6 +3,7 @@
 #include "client/game.h"
 #include "client/logic/atlas/atlas_way_panel.h"
 #include "client/logic/atlas/recipe_view.h"
+#include "client/logic/atlas/side_panel.h"
 #include "client/logic/bag/bag.h"
 #include "client/net/dispatcher.h"
 #include "client/public/box.h"
@@ -15,7 +16,6 @@
 #include "client/public/touch.h"
 #include "client/screens.h"
 #include "client/widgets/screen.h"
-#include "engine/scene/action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout_reader.h"
 #include "proto/smithy.pb.h"
@@ -27,10 +27,7 @@ using utils::addAt;
 
 namespace {
 
-constexpr double kSlide = 0.2;
-constexpr double kHideAfter = 0.1;
-constexpr double kDialogShift = 190;
-constexpr double kPanelShift = 380;
+constexpr SideShift kShift{190, 380};
 constexpr double kLinePitch = 30;
 constexpr int kLineFont = 22;
 
@@ -106,25 +103,18 @@ void AtlasEquipPanel::openAttr(int equipCfgId) {
     Node& root = _dialog.root;
     if (isAttr_) {
         isAttr_ = false;
-        root.runAction(act::moveBy(kSlide, {kDialogShift, 0}));
-        if (_attrPanel) {
-            _attrPanel->runAction(act::moveBy(kSlide, {-kPanelShift, 0}));
-            _attrPanel->runAction(act::sequence({act::delay(kHideAfter), act::call([this] {
-                                                     if (_attrPanel) _attrPanel->setVisible(false);
-                                                     if (_wayPanel) _wayPanel->removeFromParent();
-                                                 })}));
-        }
-        return;
+        if (!_attrPanel) return;
+        return slideSidePanel(root, *_attrPanel, kShift, false, [this] {
+            if (_wayPanel) _wayPanel->removeFromParent();
+        });
     }
     if (!_attrPanel || attrConfig_ != equipCfgId) makeAttrPanel(equipCfgId);
     if (recipe_) {
         recipe_->topId = 1;
         recipe_->updateTop(1, equipCfgId);
     }
-    _attrPanel->setVisible(true);
     isAttr_ = true;
-    root.runAction(act::moveBy(kSlide, {-kDialogShift, 0}));
-    _attrPanel->runAction(act::moveBy(kSlide, {kPanelShift, 0}));
+    slideSidePanel(root, *_attrPanel, kShift, true);
 }
 
 void AtlasEquipPanel::makeAttrPanel(int equipCfgId) {

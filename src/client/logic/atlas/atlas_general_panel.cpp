@@ -6,6 +6,7 @@
 #include "client/guide_anchors.h"
 #include "client/logic/atlas/atlas_panel.h"
 #include "client/logic/atlas/atlas_way_panel.h"
+#include "client/logic/atlas/side_panel.h"
 #include "client/logic/bag/bag.h"
 #include "client/logic/tips/tips.h"
 #include "client/net/dispatcher.h"
@@ -19,7 +20,6 @@
 #include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/messages.h"
-#include "engine/scene/action.h"
 #include "engine/ui/layout_reader.h"
 #include "proto/atlas.pb.h"
 #include "proto/general.pb.h"
@@ -33,10 +33,8 @@ using utils::addAt;
 namespace {
 
 constexpr int kUniqueLevel = 35;
-constexpr double kSlide = 0.2;
-constexpr double kHideAfter = 0.1;
-constexpr double kAttrDialogShift = 260, kAttrPanelShift = 460;
-constexpr double kWayDialogShift = 190, kWayPanelShift = 380;
+constexpr SideShift kAttrShift{260, 460};
+constexpr SideShift kWayShift{190, 380};
 constexpr Size kBarSize{280, 26};
 
 std::string costText(int star) {
@@ -167,19 +165,11 @@ void AtlasGeneralPanel::starUp(const General& owned, const std::string& cost) {
         this);
 }
 
-void AtlasGeneralPanel::slide(Widget& panel, double dialogShift, double panelShift, bool out) {
-    const double sign = out ? 1 : -1;
-    root.runAction(act::moveBy(kSlide, {-sign * dialogShift, 0}));
-    panel.runAction(act::moveBy(kSlide, {sign * panelShift, 0}));
-    if (out) return panel.setVisible(true);
-    panel.runAction(act::sequence({act::delay(kHideAfter), act::call([&panel] { panel.setVisible(false); })}));
-}
-
 void AtlasGeneralPanel::openAttr(const tables::GeneralRow& row) {
     if (isWay) openWay(row);
     if (isAttr) {
         isAttr = false;
-        return slide(*_attrPanel, kAttrDialogShift, kAttrPanelShift, false);
+        return slideSidePanel(root, *_attrPanel, kAttrShift, false);
     }
     if (!_attrPanel) {
         Widget& panel = addAt(root, loadLayout("GUI/atlas_general.ExportJson"), root.contentRect().center());
@@ -190,7 +180,7 @@ void AtlasGeneralPanel::openAttr(const tables::GeneralRow& row) {
         _attrPanel = panel;
     }
     isAttr = true;
-    slide(*_attrPanel, kAttrDialogShift, kAttrPanelShift, true);
+    slideSidePanel(root, *_attrPanel, kAttrShift, true);
 }
 
 void AtlasGeneralPanel::fillAttr(Widget& panel, const tables::GeneralRow& row) {
@@ -212,7 +202,7 @@ void AtlasGeneralPanel::openWay(const tables::GeneralRow& row) {
     if (isAttr) openAttr(row);
     if (isWay) {
         isWay = false;
-        return slide(*_wayPanel, kWayDialogShift, kWayPanelShift, false);
+        return slideSidePanel(root, *_wayPanel, kWayShift, false);
     }
     if (!_wayPanel) {
         auto ways = std::make_unique<AtlasWayPanel>(row.upItem, [this] {
@@ -225,7 +215,7 @@ void AtlasGeneralPanel::openWay(const tables::GeneralRow& row) {
         _wayPanel = panel;
     }
     isWay = true;
-    slide(*_wayPanel, kWayDialogShift, kWayPanelShift, true);
+    slideSidePanel(root, *_wayPanel, kWayShift, true);
 }
 
 void AtlasGeneralPanel::rebuild() {

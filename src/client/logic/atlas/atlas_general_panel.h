@@ -33,7 +33,6 @@ private:
     void showProgress(const std::string& title, int have, int need, bool topStar);
     void openAttr(const tables::GeneralRow& row);
     void openWay(const tables::GeneralRow& row);
-    void slide(engine::Widget& panel, double dialogShift, double panelShift, bool out);
     void fillAttr(engine::Widget& panel, const tables::GeneralRow& row);
     void starUp(const General& owned, const std::string& cost);
     void rebuild();

@@ -4,6 +4,7 @@
 
 #include "client/game.h"
 #include "client/logic/atlas/atlas_panel.h"
+#include "client/logic/atlas/side_panel.h"
 #include "client/logic/tips/tips.h"
 #include "client/public/box.h"
 #include "client/public/cfg.h"
@@ -12,7 +13,6 @@
 #include "client/public/formats.h"
 #include "client/public/touch.h"
 #include "client/screens.h"
-#include "engine/scene/action.h"
 #include "engine/ui/layout_reader.h"
 
 namespace morvex {
@@ -22,9 +22,7 @@ using utils::addAt;
 
 namespace {
 
-constexpr double kSlide = 0.2;
-constexpr double kHideAfter = 0.1;
-constexpr double kDialogShift = 160, kPanelShift = 360;
+constexpr SideShift kShift{160, 360};
 constexpr Size kTextBox{290, 75};
 
 }  // namespace
@@ -68,12 +66,7 @@ void AtlasMaterialPanel::updateInfo(const tables::MaterialRow& row) {
 void AtlasMaterialPanel::openAttr(const tables::MaterialRow& row) {
     if (isAttr) {
         isAttr = false;
-        root.runAction(act::moveBy(kSlide, {kDialogShift, 0}));
-        _attrPanel->runAction(act::moveBy(kSlide, {-kPanelShift, 0}));
-        _attrPanel->runAction(act::sequence({act::delay(kHideAfter), act::call([this] {
-                                                 if (_attrPanel) _attrPanel->setVisible(false);
-                                             })}));
-        return;
+        return slideSidePanel(root, *_attrPanel, kShift, false);
     }
     if (!_attrPanel) {
         Widget& panel = addAt(root, loadLayout("GUI/atlas_material.ExportJson"), root.contentRect().center());
@@ -82,10 +75,8 @@ void AtlasMaterialPanel::openAttr(const tables::MaterialRow& row) {
         fillAttr(panel, row);
         _attrPanel = panel;
     }
-    _attrPanel->setVisible(true);
     isAttr = true;
-    root.runAction(act::moveBy(kSlide, {-kDialogShift, 0}));
-    _attrPanel->runAction(act::moveBy(kSlide, {kPanelShift, 0}));
+    slideSidePanel(root, *_attrPanel, kShift, true);
 }
 
 void AtlasMaterialPanel::fillAttr(Widget& panel, const tables::MaterialRow& row) {

@@ -179,9 +179,12 @@ void BagPanel::drawRow(int row) {
         const Item& item = items[cell];
         Widget& icon = utils::addCentered(frame, box::getPropsIcon(item.cfgId));
         icon.setName(fmt::format("Bag_item_{}", item.cfgId));
-        const Size size = icon.contentSize();
-        addAt(icon, utils::getOutlinedText(item.amount > 0 ? std::to_string(item.amount) : "", 20),
-              {size.width - 10, 14}, anchor::kRight);
+        // A soul's badge holds the corner, so its amount stands left of it.
+        const tables::PropRow* prop = propOf(item);
+        const double right = icon.contentSize().width - (prop && prop->type == PropKind::kSoul ? 38 : 10);
+        addAt(icon, utils::getOutlinedText(item.amount > 0 ? std::to_string(item.amount) : "", 20), {right, 14},
+              anchor::kRight)
+            .setZOrder(5);
         utils::onClick(icon, [this, id = item.id] {
             selectedId_ = id;
             createLeft();

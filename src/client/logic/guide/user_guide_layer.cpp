@@ -33,11 +33,11 @@ constexpr double kBoxAside = 150;
 constexpr int kFramesBetweenPlacings = 30;
 constexpr double kBoxSlide = 20;
 
-/// The buttons in view beneath the overlay, but the one that it points at.
-void collectButtons(const Node& node, const Node& overlay, const Node* target, std::vector<Rect>& found) {
-    if (&node == &overlay || &node == target || !node.isVisible()) return;
+/// The buttons in view beneath the overlay, the one that it points at among them.
+void collectButtons(const Node& node, const Node& overlay, std::vector<Rect>& found) {
+    if (&node == &overlay || !node.isVisible()) return;
     if (dynamic_cast<const Button*>(&node) && node.isShown()) found.push_back(node.worldBounds());
-    for (const Node* child : node.children()) collectButtons(*child, overlay, target, found);
+    for (const Node* child : node.children()) collectButtons(*child, overlay, found);
 }
 
 Vec2 insideWindow(Vec2 corner, Size size) {
@@ -102,7 +102,7 @@ void UserGuideLayer::follow() {
 void UserGuideLayer::placeBox() {
     const Size size = box_->contentSize();
     std::vector<Rect> buttons;
-    if (const Node* scene = parent()) collectButtons(*scene, *this, widget_ ? widget_->get() : nullptr, buttons);
+    if (const Node* scene = parent()) collectButtons(*scene, *this, buttons);
     // Near an edge the box gives way, so that its text is never cut off; and it slides along, or to the other side of
     // the spot's height, rather than hide the spot or the buttons around it.
     const auto hides = [&](Vec2 corner) {

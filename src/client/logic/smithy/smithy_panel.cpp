@@ -1,6 +1,8 @@
 #include "client/logic/smithy/smithy_panel.h"
 
 #include "client/game.h"
+#include "client/logic/smithy/gem_compose_panel.h"
+#include "client/logic/smithy/kits_meter_panel.h"
 #include "client/logic/smithy/unseal_panel.h"
 #include "client/public/factories.h"
 #include "client/public/touch.h"
@@ -22,6 +24,8 @@ std::string buttonOf(SmithyPanel::Tab tab, bool selected) {
 std::unique_ptr<SmithyTab> makeTab(SmithyPanel::Tab tab) {
     switch (tab) {
         case SmithyPanel::Tab::Unseal: return std::make_unique<UnsealPanel>();
+        case SmithyPanel::Tab::KitBags: return std::make_unique<KitsMeterPanel>();
+        case SmithyPanel::Tab::KitCompose: return std::make_unique<GemComposePanel>();
         default: return nullptr;
     }
 }

@@ -1,0 +1,45 @@
+// The smithy's kit composition tab: two kits of one level make one of the next, half the time, or more with blessing.
+#pragma once
+
+#include "client/logic/smithy/header_column.h"
+#include "client/logic/smithy/smithy_panel.h"
+#include "client/net/reply.h"
+
+namespace protocol {
+class BuyItemResponse;
+class GemComposeResponse;
+}  // namespace protocol
+
+namespace morvex {
+
+class GemComposePanel : public SmithyTab {
+public:
+    static constexpr int kBlessing = 10018;
+
+    /// Silver that making a kit of that level costs.
+    static int costOf(int productLevel);
+    /// Pairs of (material, product) for material level `level`, as the list rows show them.
+    static std::vector<std::pair<int, int>> rowsOf(int level);
+
+    GemComposePanel();
+
+    /// Shows the composition of that product with the blessing slot empty.
+    void update(int productId);
+    int cfgID() const { return cfgID_; }
+    int cfgBlessID() const { return cfgBlessID_; }
+
+private:
+    void fillList(int level, engine::ScrollView& list);
+    void drawBlessingSlot();
+    void addBlessing();
+    void compose();
+    void onCompose(const Reply<protocol::GemComposeResponse>& reply);
+    void onBuyItem(const Reply<protocol::BuyItemResponse>& reply);
+
+    engine::Widget& root_;
+    HeaderColumn& headers_;
+    int cfgID_ = 0;
+    int cfgBlessID_ = 0;
+};
+
+}  // namespace morvex

@@ -1,0 +1,217 @@
+#include <gmock/gmock.h>
+
+#include "client/game.h"
+#include "client/logic/recruit/general_recruit_panel.h"
+#include "client/logic/recruit/recruit_rules.h"
+#include "client/model/role.h"
+#include "client/public/cfg.h"
+#include "client/public/error_code.h"
+#include "client/widgets/dialog.h"
+#include "client/widgets/overlays.h"
+#include "proto/recruit.pb.h"
+#include "tests/support/city_driver.h"
+
+namespace morvex {
+namespace {
+
+using namespace recruit;
+
+struct RecruitTest : testing::Test, testkit::CityDriver {
+    RecruitTest() {
+        game().map->rotationPage(3);
+        openPlatform();
+    }
+
+    void openPlatform() {
+        game().map->rotationPage(3);
+        tap("Panel_building_9");
+        waitForWidget("Button_refresh");
+        waitUntil("the platform", [] { return !Wait::isShown(); });
+    }
+
+    const protocol::RoleData& serverRole() { return server().lord(kLord).role(); }
+
+    void expectLordAsOnServer() {
+        const protocol::RoleData& role = serverRole();
+        EXPECT_EQ(game().role->gold, role.gold());
+        EXPECT_EQ(game().role->copper, role.copper());
+        EXPECT_EQ(game().role->generals.size(), static_cast<std::size_t>(role.generalsdata_size()));
+        ASSERT_EQ(game().role->bag.items.size(), static_cast<std::size_t>(role.bagdata().items_size()));
+        for (int i = 0; i < role.bagdata().items_size(); ++i)
+            EXPECT_EQ(game().role->bag.items[i].amount, role.bagdata().items(i).amount());
+    }
+
+    std::size_t challenges() { return server().requestsOf<protocol::ZMBattleRequest>().size(); }
+
+    /// Plays a hand and waits for the reveal to end, a draw playing again by itself. Whether it was won, once its tip
+    /// has gone.
+    bool playHand(int hand) {
+        const std::size_t before = challenges();
+        tap(fmt::format("Button_hand_{}", hand));
+        waitUntil("the answer", [&] { return challenges() > before; });
+        wait(1.2);
+        if (before == 0) screenshot("recruit_reveal");
+        waitUntil("the outcome", [&] { return shows("赢了，获得") || shows("输了，免费刷新次数+1"); });
+        const bool won = shows("赢了，获得");
+        wait(1.1);
+        // A general himself is announced by the city.
+        if (shows("确定")) {
+            screenshot("recruit_general_won");
+            tapText("确定");
+            wait(0.6);
+        }
+        return won;
+    }
+
+    void setGold(int gold, int silver = 0, int vip = 0) {
+        server().edit(kLord, [=](localserver::Context& context) {
+            context.role().set_gold(gold);
+            context.role().set_copper(silver);
+            context.role().set_vip(vip);
+        });
+    }
+};
+
+TEST(RecruitRules, CountersPricesAndHands) {
+    struct Count {
+        int count;
+        const char* cost;
+    };
+    for (const auto& [played, cost] : {Count{0, "免费"}, Count{1, "10000银两"}, Count{2, "10元宝"}, Count{3, "20元宝"},
+                                       Count{7, "100元宝"}, Count{8, "150元宝"}, Count{20, "150元宝"}})
+        EXPECT_EQ(costText(played), std::string("猜拳消耗：") + cost) << played;
+    EXPECT_EQ(challengesLeftText(1, 2), "今日剩余猜拳次数：3/5");
+    EXPECT_EQ(challengesLeftText(9, 0), "今日剩余猜拳次数：9/9");
+    EXPECT_EQ(challengesLeftText(10, 4), "今日剩余猜拳次数：无限");
+    EXPECT_EQ(refreshPrice(0), 50);
+    EXPECT_EQ(refreshPrice(11), 400);
+    EXPECT_EQ(refreshPrice(12), 1000);
+    for (const Hand own : {kRock, kScissors, kPaper}) {
+        const Hand beaten = opponentHand(own, kWin);
+        EXPECT_EQ(opponentHand(beaten, kLose), own);
+        EXPECT_NE(beaten, own);
+        EXPECT_EQ(opponentHand(own, 3), own);
+        EXPECT_EQ(opponentHand(own, 0), own);
+    }
+    EXPECT_EQ(opponentHand(kRock, kWin), kScissors);
+    EXPECT_EQ(opponentHand(kScissors, kWin), kPaper);
+    EXPECT_EQ(opponentHand(kPaper, kWin), kRock);
+}
+
+TEST_F(RecruitTest, ChallengesAreWonAndLostAndChargedByTheServer) {
+    screenshot("recruit_platform");
+    EXPECT_EQ(tryFind<engine::Widget>("Button_hand_1"), nullptr);
+    const int entry = server().lord(kLord).recruit().platform(0);
+    const int generalId = cfg().dianJiangTai.at(entry).generalId;
+    tap("Panel_1");
+    wait(0.5);
+    EXPECT_TRUE(shows("猜拳消耗：免费"));
+    EXPECT_TRUE(shows("今日剩余猜拳次数：5/5"));
+    EXPECT_TRUE(shows(cfg().general.at(generalId).name));
+    EXPECT_EQ(game().lastFinishGuideCondValue, std::to_string(generalId));
+    screenshot("recruit_staged");
+
+    setGold(1000, 20000, 10);
+    bool won = false, lost = false;
+    for (int round = 0; round < 12 && !(won && lost); ++round) {
+        const int gold = serverRole().gold(), silver = serverRole().copper();
+        const int played = server().lord(kLord).recruit().challengecount();
+        const bool thisWon = playHand(round % 4 + 1);
+        const int afterGold = serverRole().gold(), afterSilver = serverRole().copper();
+        EXPECT_EQ(played + 1, server().lord(kLord).recruit().challengecount());
+        // The costs of the first four challenges of a day, in ingots and silver.
+        const std::pair<int, int> costs[] = {{0, 0}, {0, 10000}, {10, 0}, {20, 0}};
+        if (played < 4) {
+            EXPECT_EQ(gold - afterGold, costs[played].first) << played;
+            EXPECT_EQ(silver - afterSilver, costs[played].second) << played;
+        }
+        won = won || thisWon;
+        lost = lost || !thisWon;
+        expectLordAsOnServer();
+        EXPECT_TRUE(find<engine::Widget>("Button_hand_1").isTouchEnabled());
+    }
+    EXPECT_TRUE(won);
+    EXPECT_TRUE(lost);
+    EXPECT_TRUE(shows(costText(server().lord(kLord).recruit().challengecount())));
+}
+
+TEST_F(RecruitTest, TheLimitIsTheServersAndAWonLordOutlivesTheScreen) {
+    server().edit(kLord, [](localserver::Context& context) {
+        context.role().set_vip(0);
+        context.lord().mutable_recruit()->set_challengecount(5);
+    });
+    tap("Panel_2");
+    wait(0.5);
+    tap("Button_hand_2");
+    waitForText(ErrorCode("RECRUIT_COUNT_NOT_ENOUGH"));
+    EXPECT_FALSE(find<engine::Widget>("Button_hand_2").isTouchEnabled());
+    wait(1.2);
+
+    // Another hand once the count allows: the reply's lord is taken at once, though the screen closes before the
+    // reveal.
+    server().edit(kLord, [](localserver::Context& context) {
+        context.role().set_gold(1000);
+        context.lord().mutable_recruit()->set_challengecount(0);
+    });
+    tap("Panel_3");
+    wait(0.5);
+    const std::size_t before = challenges();
+    tap("Button_hand_4");
+    waitUntil("the answer", [&] { return challenges() > before && game().role->gold == serverRole().gold(); });
+    step(5);
+    tap("Button_close");
+    EXPECT_EQ(tryFind<GeneralRecruitPanel>(), nullptr);
+    wait(3);
+    expectLordAsOnServer();
+}
+
+TEST_F(RecruitTest, RefreshesAreFreeWhileTheyLastAndThenAskForTheirPrice) {
+    EXPECT_EQ(tryFind<engine::Widget>("Button_hand_1"), nullptr);  // before a general stands on the stage
+    tap("Button_help");
+    wait(0.5);
+    EXPECT_TRUE(shows("帮助说明："));
+    screenshot("recruit_help");
+    tapAt(testkit::kEmptyCorner);
+    EXPECT_TRUE(shows("帮助说明："));
+    tap(find<Dialog>().find<engine::Widget>("Button_close"));
+    wait(0.5);
+    EXPECT_FALSE(shows("帮助说明："));
+    server().edit(kLord, [](localserver::Context& context) {
+        context.lord().mutable_recruit()->set_freecount(1);
+        context.lord().mutable_recruit()->set_refreshcount(11);
+        context.role().set_gold(450);
+    });
+    tap("Button_close");
+    wait(0.6);
+    openPlatform();
+    EXPECT_TRUE(shows("刷新武将 （免费次数：1）"));
+    tap("Panel_1");
+    wait(0.5);
+    const std::vector<int> before(server().lord(kLord).recruit().platform().begin(),
+                                  server().lord(kLord).recruit().platform().end());
+    tap("Button_refresh");
+    waitForText("刷新武将 （免费次数：0）");
+    EXPECT_FALSE(shows("元宝刷新一次武将"));
+    EXPECT_EQ(serverRole().gold(), 450);
+    EXPECT_NE(std::vector<int>(server().lord(kLord).recruit().platform().begin(),
+                               server().lord(kLord).recruit().platform().end()),
+              before);
+    EXPECT_EQ(tryFind<engine::Widget>("Button_hand_1"), nullptr);
+    EXPECT_FALSE(shows("力量成长："));
+
+    tap("Button_refresh");
+    EXPECT_TRUE(shows("是否花费400元宝刷新一次武将？"));
+    tapText("确定");
+    waitUntil("the paid refresh", [&] { return game().role->gold == 50; });
+    expectLordAsOnServer();
+    wait(0.6);
+    tap("Button_refresh");
+    EXPECT_TRUE(shows("是否花费1000元宝刷新一次武将？"));
+    tapText("确定");
+    waitForText(ErrorCode("GOLD_NOT_ENOUGH"));
+    EXPECT_EQ(server().lord(kLord).recruit().refreshcount(), 12);
+    expectLordAsOnServer();
+}
+
+}  // namespace
+}  // namespace morvex

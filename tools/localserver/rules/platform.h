@@ -1,0 +1,31 @@
+// The recruit platform's rules: the day's entries, what refreshes and challenges cost, and how a challenge ends.
+#pragma once
+
+#include <optional>
+
+#include "localserver/rules/dice.h"
+#include "tables/config.h"
+#include "tools/localserver/save.pb.h"
+
+namespace localserver {
+
+constexpr int kPlatformSlots = 6;
+
+enum class HandResult { kWin = 1, kLose = 2, kDraw = 3 };
+
+/// Ingots for the next paid refresh, after `refreshCount` of them today.
+int refreshPrice(int refreshCount);
+/// Challenges a day at that VIP level; nothing when there is no limit.
+std::optional<int> challengeLimit(int vip);
+/// What the next challenge costs after `challengeCount` of them today; nothing for a free one.
+std::optional<tables::Award> challengeCost(int challengeCount);
+
+/// Six entries that are not unique generals, in slot order. A lord's first platform holds the two that the tutorial
+/// points at.
+void drawPlatform(const tables::Config& cfg, RecruitLord& share, Dice& dice);
+
+HandResult playHand(Dice& dice);
+/// What a won challenge gives: now and then the general himself when the lord lacks him, else his souls.
+tables::Award winningsOf(const tables::GeneralRow& general, bool owned, Dice& dice);
+
+}  // namespace localserver
