@@ -139,9 +139,6 @@ TEST_F(WorldMapTest, AnAreaMapDragsWithinItsEdgesShowsItsCitiesAndCollectsIncome
     wait(0.3);
     screenshot("war_area_dragged");
 
-    // The report has brought the income up to date; the next push carries it.
-    server().pushNow();
-    wait(0.5);
     expectBothSidesAgree();
     const Role before = *game().role;
     EXPECT_GT(before.areaCitySilver + before.areaCityExp + before.areaCityGold, 0);
