@@ -87,7 +87,6 @@ void openMaterialPanel() {
 // Refreshes of screens that cannot be open yet.
 void refreshGeneralBagTab() {}
 void refreshSmithyComposeTab() {}
-void refreshGangCompound() {}
 
 void openArenaPanel(ArenaTab) {
     unwritten("ArenaPanel");
@@ -111,18 +110,6 @@ void openTreasureCavePanel(int) {
 
 void openGuardPanel(int, const protocol::GuardNpcData&) {
     unwritten("GuardPanel");
-}
-
-void openGangMemberInfoPanel(int, int, int) {
-    unwritten("GangMemberInfoPanel");
-}
-
-void openGangPanel() {
-    unwritten("GangPanel");
-}
-
-void openGangApplicationPanel() {
-    unwritten("GangApplicationPanel");
 }
 
 void openGangAngelPanel() {
