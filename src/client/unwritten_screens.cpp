@@ -112,10 +112,6 @@ void openGuardPanel(int, const protocol::GuardNpcData&) {
     unwritten("GuardPanel");
 }
 
-void openGangAngelPanel() {
-    unwritten("GangAngelPanel");
-}
-
 void openGangGuardPanel() {
     unwritten("GangGuardPanel");
 }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "client/game.h"
+#include "client/logic/gang/guild/gang_angel_panel.h"
 #include "client/logic/gang/guild/gang_application_panel.h"
 #include "client/logic/gang/guild/gang_hall_panel.h"
 #include "client/logic/gang/guild/gang_member_panel.h"
@@ -431,6 +432,60 @@ TEST_F(GuildTest, LibraryLinesAtTheEnds) {
     EXPECT_EQ(mid.next, "参战武将法术暴击 +2.5%");
     EXPECT_EQ(mid.contribution, fmt::format("帮派贡献：70/{}", cfg().gangSkill.at(5).bangContribution));
     EXPECT_EQ(mid.fund, "已满级");
+}
+
+TEST_F(GuildTest, ThePrayerRaisesTheSpiritAndTheWheelStopsOnTheServersBox) {
+    createGuild("祈福堂");
+    server().edit("player", [](localserver::Context& context) { context.role().set_gold(100); });
+    server().pushNow();
+    waitUntil("the gold", [&] { return game().role->gold == 100; });
+    tapGuildBuilding();
+    waitForText("祈福堂");
+    EXPECT_TRUE(hasRedMark("Button_tab_2_unselect"));
+    tap("Button_tab_2_unselect");
+    EXPECT_TRUE(hasRedMark("Button_shrine"));
+    tap("Button_shrine");
+    waitForText("0/300");
+    EXPECT_EQ(game().viewName, "GangAngelPanel");
+    EXPECT_TRUE(shows("LV 0"));
+    EXPECT_TRUE(shows("参战武将力量 +0"));
+    EXPECT_TRUE(shows("帮派物资产量 +0"));
+
+    tap("Button_pray_2");
+    waitForText("是否消耗20元宝进行祈福");
+    tapText("确定");
+    waitForText("30/300");
+    EXPECT_EQ(game().role->gold, 80);
+    EXPECT_TRUE(game().role->isPray);
+    expectLordAsOnServer();
+    EXPECT_EQ(lordOnServer().guild().draws(), 2);
+    EXPECT_FALSE(hasRedMark("Button_shrine"));
+    EXPECT_EQ(GangPanel::mark.get(), nullptr);
+    tap("Button_pray_1");
+    tapText("确定");
+    waitForText(ErrorCode("GANG_PRAY_COUNT_FULL"));
+    wait(1.5);
+    screenshot("guild_shrine");
+
+    tap("Button_draw");
+    EXPECT_FALSE(find<engine::Widget>("Button_draw").isTouchEnabled());
+    waitUntil(
+        "the wheel to stop", [&] { return find<engine::Widget>("Button_draw").isTouchEnabled(); }, 10);
+    EXPECT_EQ(find<engine::Label>("Label_draws").text(), "1");
+    EXPECT_EQ(lordOnServer().guild().draws(), 1);
+    expectLordAsOnServer();
+    wait(1.5);
+
+    // The spin counts from box 1 and stops on the box it was given, however it stood before.
+    find<GangAngelPanel>().wheelAction(3);
+    waitForText("获得10元宝", 5);
+    wait(1.5);
+    // Closing during a spin stops it: no tip follows.
+    find<GangAngelPanel>().wheelAction(6);
+    wait(0.3);
+    tap("Button_close");
+    wait(4);
+    EXPECT_FALSE(shows("获得50元宝"));
 }
 
 TEST_F(GuildTest, HallDetailsOfEachBuilding) {

@@ -243,6 +243,7 @@ void addGuildHandlers(Router& router) {
     router.on<LookRoleInfoRequest>(lookRoleInfo);
     addGuildBuildingHandlers(router);
     addGuildLibraryHandlers(router);
+    addGuildShrineHandlers(router);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ struct Guild;
 void addGuildBuildingHandlers(Router& router);
 /// The library: research and study of the eight guild skills.
 void addGuildLibraryHandlers(Router& router);
+/// The shrine: prayers and the prize wheel.
+void addGuildShrineHandlers(Router& router);
 
 /// Runs the guild's clock up to now: the warehouse's output of each whole hour goes into its stocks, and each whole
 /// day wears its buildings down.
