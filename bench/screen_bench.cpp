@@ -72,7 +72,7 @@ protocol::ClientMessage shopReply(const localserver::Lord& lord) {
     localserver::Dice dice(1);
     localserver::restock(cfg(), stock, dice);
     protocol::OpenShopResponse shop;
-    localserver::showGoods(cfg(), lord, stock, *shop.mutable_goodslist());
+    localserver::showGoods(cfg(), localserver::World(), lord, stock, *shop.mutable_goodslist());
     shop.set_time(18);
     *shop.mutable_roledata() = localserver::snapshotOf(cfg(), lord, 0);
     return envelopeOf("OpenShop", shop);

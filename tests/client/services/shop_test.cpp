@@ -4,6 +4,7 @@
 #include "client/logic/shop/shop_panel.h"
 #include "engine/ui/scroll_view.h"
 #include "localserver/rules/holdings.h"
+#include "localserver/world/society.h"
 #include "proto/shop.pb.h"
 #include "tests/support/city_driver.h"
 
@@ -129,6 +130,23 @@ TEST_F(ShopTest, LockedSlotsNameWhatTheyNeedAndTheServerRefusesThem) {
     request.set_position(15);
     game().send(request);
     waitForText("等级不满足");
+}
+
+TEST_F(ShopTest, TheGuildsTreasurePavilionOpensItsSlots) {
+    push([](Context& context) {
+        context.role().set_gangid(0);
+        localserver::Guild& guild = localserver::foundGuild(context.world(), context.lord(), "聚宝阁", "", context.now);
+        guild.set_levels(localserver::kPavilion - 1, 6);
+    });
+    screens::openShopPanel(ShopType::Guild);
+    waitForReply();
+    const auto goods = stockOf(ShopType::Guild);
+    EXPECT_NE(goods[10].status(), 2);
+    EXPECT_FALSE(shows("珍宝阁等级3开启") || shows("珍宝阁等级6开启"));
+    auto& grid = find<engine::ScrollView>();
+    grid.scrollToPercentVertical(100);
+    step();
+    EXPECT_TRUE(shows("珍宝阁等级9开启") && shows("珍宝阁等级11开启"));
 }
 
 TEST_F(ShopTest, AShopThatIsClosedToHimClosesWithTheServersWord) {

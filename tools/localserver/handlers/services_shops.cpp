@@ -16,21 +16,21 @@ Stock& openStock(Context& context, int shopType) {
 
 void openShop(Context& context, const OpenShopRequest& request, OpenShopResponse& response) {
     const Stock& stock = openStock(context, request.shoptype());
-    showGoods(context.cfg, context.lord(), stock, *response.mutable_goodslist());
+    showGoods(context.cfg, context.world(), context.lord(), stock, *response.mutable_goodslist());
     response.set_time(refreshHourOf(stock, context.now, context.realm.options.utcOffset));
 }
 
 void buy(Context& context, const BuyGoodsRequest& request, BuyGoodsResponse& response) {
     Stock& stock = openStock(context, request.shoptype());
-    buyGoods(context.cfg, context.lord(), stock, request.position());
-    showGoods(context.cfg, context.lord(), stock, *response.mutable_goodslist());
+    buyGoods(context.cfg, context.world(), context.lord(), stock, request.position());
+    showGoods(context.cfg, context.world(), context.lord(), stock, *response.mutable_goodslist());
 }
 
 void refreshGoods(Context& context, const RefreshGoodsRequest& request, RefreshGoodsResponse& response) {
     Stock& stock = openStock(context, request.shoptype());
     spend(context.lord(), refreshFeeOf(request.shoptype()));
     restock(context.cfg, stock, context.dice);
-    showGoods(context.cfg, context.lord(), stock, *response.mutable_goodslist());
+    showGoods(context.cfg, context.world(), context.lord(), stock, *response.mutable_goodslist());
 }
 
 }  // namespace

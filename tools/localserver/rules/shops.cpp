@@ -8,6 +8,7 @@
 #include "localserver/rules/dice.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
+#include "localserver/world/society.h"
 
 namespace localserver {
 namespace {
@@ -160,8 +161,6 @@ struct Lock {
 };
 constexpr Lock kRankLocks[] = {{4, 5}, {7, 10}, {10, 16}, {13, 20}};
 constexpr Lock kPavilionLocks[] = {{6, 3}, {9, 6}, {12, 9}, {14, 11}};
-/// A guild's treasure pavilion begins at this level.
-constexpr int kFirstPavilionLevel = 1;
 
 int neededLevel(std::span<const Lock> locks, int slot) {
     int level = 0;
@@ -171,9 +170,14 @@ int neededLevel(std::span<const Lock> locks, int slot) {
     return level;
 }
 
-bool isLocked(const tables::Config& cfg, const Lord& lord, int shopType, int slot) {
+int pavilionLevelOf(const World& world, const Lord& lord) {
+    const Guild* guild = findGuild(world, lord.role().gangid());
+    return guild ? levelOf(*guild, kPavilion) : 0;
+}
+
+bool isLocked(const tables::Config& cfg, const World& world, const Lord& lord, int shopType, int slot) {
     if (shopType == kWarMeritShop) return postOf(cfg, lord) < neededLevel(kRankLocks, slot);
-    if (shopType == kGuildShop) return kFirstPavilionLevel < neededLevel(kPavilionLocks, slot);
+    if (shopType == kGuildShop) return pavilionLevelOf(world, lord) < neededLevel(kPavilionLocks, slot);
     return false;
 }
 
@@ -245,12 +249,12 @@ Stock& stockOf(const tables::Config& cfg, Lord& lord, int shopType, std::int64_t
     return stock;
 }
 
-void showGoods(const tables::Config& cfg, const Lord& lord, const Stock& stock,
+void showGoods(const tables::Config& cfg, const World& world, const Lord& lord, const Stock& stock,
                google::protobuf::RepeatedPtrField<GoodsData>& shown) {
     shown = stock.goods();
     for (int slot = 1; slot <= shown.size(); ++slot) {
         GoodsData& goods = shown[slot - 1];
-        if (goods.status() != kSold && isLocked(cfg, lord, stock.shoptype(), slot)) goods.set_status(kLocked);
+        if (goods.status() != kSold && isLocked(cfg, world, lord, stock.shoptype(), slot)) goods.set_status(kLocked);
     }
 }
 
@@ -260,11 +264,11 @@ int refreshHourOf(const Stock& stock, std::int64_t now, std::int64_t utcOffset) 
     return static_cast<int>((local / kDay - today) * 24 + local % kDay / kHour);
 }
 
-void buyGoods(const tables::Config& cfg, Lord& lord, Stock& stock, int position) {
+void buyGoods(const tables::Config& cfg, const World& world, Lord& lord, Stock& stock, int position) {
     const int slot = statedCount(position, stock.goods_size());
     GoodsData& goods = *stock.mutable_goods(slot - 1);
     require(goods.status() != kSold, "SHOP_GOODS_HAS_SOLD_OUT");
-    require(!isLocked(cfg, lord, stock.shoptype(), slot), "LEVEL_NOT_REACH");
+    require(!isLocked(cfg, world, lord, stock.shoptype(), slot), "LEVEL_NOT_REACH");
     spend(lord, priceOf({goods.moneytype(), goods.price()}, 1));
     grant(cfg, lord, {goods.cfgid(), goods.amount()});
     goods.set_status(kSold);

@@ -19,14 +19,14 @@ Stock& stockOf(const tables::Config& cfg, Lord& lord, int shopType, std::int64_t
                Dice& dice);
 /// Draws new goods, and leaves the time of the next automatic refresh as it was.
 void restock(const tables::Config& cfg, Stock& stock, Dice& dice);
-/// The goods as he sees them: sold, locked to him, or on sale.
-void showGoods(const tables::Config& cfg, const Lord& lord, const Stock& stock,
+/// The goods as he sees them: sold, locked to him (by his post, or by his guild's treasure pavilion), or on sale.
+void showGoods(const tables::Config& cfg, const World& world, const Lord& lord, const Stock& stock,
                google::protobuf::RepeatedPtrField<protocol::GoodsData>& shown);
 /// The hour of the stock's next refresh by the local clock; tomorrow's count from 24.
 int refreshHourOf(const Stock& stock, std::int64_t now, std::int64_t utcOffset);
 
 /// Pays the price of the slot, gives its goods and marks it sold; refuses a sold or locked slot.
-void buyGoods(const tables::Config& cfg, Lord& lord, Stock& stock, int position);
+void buyGoods(const tables::Config& cfg, const World& world, Lord& lord, Stock& stock, int position);
 /// What a refresh by hand costs in each shop.
 tables::Award refreshFeeOf(int shopType);
 
