@@ -8,12 +8,17 @@
 #include "client/logic/camp/camp_pre.h"
 #include "client/logic/camp/saodang_panel.h"
 #include "client/logic/formation/ui_formation.h"
+#include "client/logic/gifts/first_pay_panel.h"
+#include "client/logic/gifts/sign_in_panel.h"
 #include "client/logic/mail/mail_panel.h"
 #include "client/logic/role/general_panel.h"
+#include "client/logic/role/role_info_layer.h"
 #include "client/logic/shop/shop_panel.h"
 #include "client/logic/task/task_panel.h"
+#include "client/logic/vip/vip_panel.h"
 #include "client/main/congratulation_panel.h"
 #include "client/main/exchange_dialog.h"
+#include "client/main/func_layer.h"
 #include "client/net/dispatcher.h"
 #include "client/public/cfg.h"
 #include "engine/graphics/draw_list.h"
@@ -170,6 +175,11 @@ void screenOpen(benchmark::State& state) {
         {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Rank); }},
         {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Ten); }},
         {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Challenge); }},
+        {[&] { screen = &show<VipPanel>(); }},
+        {[&] { screen = &show<FirstPayPanel>(); }},
+        {[&] { screen = &show<SignInPanel>(); }},
+        {[&] { screen = &show<RoleInfoLayer>(); }},
+        {[&] { screen = &show<FuncLayer>(); }},
         {[&] {
             game().role = withGreatRoster(*game().role);
             screen = &show<GeneralPanel>();

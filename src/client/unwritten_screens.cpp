@@ -13,18 +13,11 @@ void unwritten(const char* screen) {
 
 }  // namespace
 
-void openRoleInfoLayer() {
-    unwritten("RoleInfoLayer");
-}
-
 void openGeneralWYMJPanel() {
     unwritten("GeneralWYMJPanel");
 }
 
 void reloadGeneralWYMJPanel() {}
-
-// Refreshes of screens that cannot be open yet.
-void refreshGangCompound() {}
 
 void openBullyPanel(int) {
     unwritten("BullyPanel");
@@ -44,22 +37,6 @@ void openTreasureCavePanel(int) {
 
 void openGuardPanel(int, const protocol::GuardNpcData&) {
     unwritten("GuardPanel");
-}
-
-void openGangMemberInfoPanel(int, int, int) {
-    unwritten("GangMemberInfoPanel");
-}
-
-void openGangPanel() {
-    unwritten("GangPanel");
-}
-
-void openGangApplicationPanel() {
-    unwritten("GangApplicationPanel");
-}
-
-void openGangAngelPanel() {
-    unwritten("GangAngelPanel");
 }
 
 }  // namespace morvex::screens

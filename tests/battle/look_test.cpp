@@ -25,12 +25,12 @@ void expectCrowdReadable(Battle& battle) {
         bars.push_back(unit->hpStrip->worldBounds());
         const engine::Rect drawing = unit->armature->worldBounds();
         EXPECT_TRUE(drawing.left() >= 0 && drawing.right() <= window.right()) << unit->name;
-        for (const auto& number : unit->floatingNumbers) {
-            if (!number) continue;
-            ++numbers;
-            const engine::Rect shown = number->worldBounds();
-            EXPECT_TRUE(shown.top() <= kTopBarBottom && shown.left() >= 0 && shown.right() <= window.right());
-        }
+    }
+    for (const auto& [number, end] : battle.risingTexts) {
+        if (!number) continue;
+        ++numbers;
+        const engine::Rect shown = number->worldBounds();
+        EXPECT_TRUE(shown.top() <= kTopBarBottom && shown.left() >= 0 && shown.right() <= window.right());
     }
     EXPECT_EQ(names.size(), 10u);
     EXPECT_GE(numbers, 4u);

@@ -82,7 +82,9 @@ TEST_F(ServerActivityTest, ASpinIsPaidFeedsThePoolAndGivesItsSlotsPrize) {
 
     lord.mutable_role()->set_gold(kSpinPrice.amount - 1);
     EXPECT_EQ(refusalOf([&] { spinTurntable(cfg, lord, pool, dice); }), "GOLD_NOT_ENOUGH");
-    EXPECT_THAT(turntableRanking(world, 10), testing::SizeIs(1));
+    const auto ranking = turntableRanking(world, 10);
+    ASSERT_EQ(ranking.size(), 1u);
+    EXPECT_EQ(ranking.front().integral(), lord.role().integral());
 }
 
 }  // namespace

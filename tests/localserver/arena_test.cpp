@@ -110,7 +110,23 @@ TEST_F(ServerArenaTest, ARankedFightNeedsAnOfferedOpponentAChallengeAndNoCoolDow
         EXPECT_EQ(end.myrank(), info.arenadata(0).rank());
         EXPECT_EQ(end.count(), 0);
         EXPECT_EQ(end.cooldown(), kRankCoolDown / kSecond);
+        // After a reconnection the same message comes again: it gets its answer once more, and nothing else.
+        const int silver = context.role().copper();
+        const ArenaRankBattleResultResponse again = ask<ArenaRankBattleResultResponse>(context, result);
+        EXPECT_EQ(again.SerializeAsString(), end.SerializeAsString());
+        EXPECT_EQ(context.role().copper(), silver);
+        EXPECT_EQ(context.lord().arena().rankrecords_size(), 1);
+        result.set_star(2);
         EXPECT_EQ(refusalOf([&] { ask<ArenaRankBattleResultResponse>(context, result); }), "REQUEST_PARAM_INVALID");
+
+        // The same message after a new fight is that fight's own.
+        result.set_star(0);
+        context.lord().mutable_arena()->clear_cooldownends();
+        context.lord().mutable_arena()->set_fightsbought(2);
+        context.lord().mutable_arena()->mutable_offered()->Add(fight.animyid());
+        ask<ArenaRankBattleResponse>(context, fight);
+        ask<ArenaRankBattleResultResponse>(context, result);
+        EXPECT_EQ(context.lord().arena().rankrecords_size(), 2);
     });
 }
 

@@ -113,7 +113,6 @@ void floatNumber(BattleMember& unit, double number, Digits digits, const Rise& r
     panel.setScale(unit.scale().y * (unit.isBuilding ? 1 : 1 / MODEL_SCALE_COEF));
     floatUp(panel, unit, unit, rise, kLanes);
     makeWay(unit.battle, panel);
-    unit.floatingNumbers.emplace_back(panel);
 }
 
 void floatText(BattleMember& unit, StatusText text) {

@@ -214,8 +214,6 @@ public:
     /// The status texts that wait to be shown, and the place of the next.
     std::vector<StatusText> txtList;
     size_t txtNum = 0;
-    /// The numbers that still rise over it, oldest first.
-    std::vector<engine::Weak<engine::Node>> floatingNumbers;
 
     // The state of passive skills
 

@@ -93,6 +93,30 @@ TEST_F(ActivityTest, TheWheelStopsOnTheServersSlotAndTheLordIsTakenAtOnce) {
               [&] { return server().requestsOf<protocol::TurntableInitRequest>().size() == 3; });
 }
 
+TEST_F(ActivityTest, ThePointsShopSellsForPointsAndAsksForThePoolAgainWhenItCloses) {
+    server().edit("player", [](localserver::Context& context) { context.role().set_integral(500); });
+    tap("Button_turn");
+    waitForText("奖池大奖");
+    tap("Button_shop");
+    waitForReply();
+    screenshot("turntable_shop");
+    // The first goods that open a card are an item's, not a currency's.
+    for (int position = 1; position <= 3 && !shows("价格："); ++position) {
+        tap(fmt::format("Goods_{}", position));
+    }
+    ASSERT_TRUE(shows("价格："));
+    const int points = game().role->integral;
+    tapText("购买");
+    waitUntil("the purchase", [&] { return game().role->integral < points; });
+    expectLordAsOnServer();
+
+    const std::size_t asked = server().requestsOf<protocol::TurntableInitRequest>().size();
+    tap("Button_close");
+    waitUntil("the pool asked for again",
+              [&] { return server().requestsOf<protocol::TurntableInitRequest>().size() == asked + 1; });
+    EXPECT_NE(tryFind<TurntablePanel>(), nullptr);
+}
+
 TEST_F(ActivityTest, ThePrizeIsToldAgainstTheLordBeforeTheSpin) {
     protocol::RoleData data;
     protocol::GeneralData& held = *data.add_generalsdata();

@@ -7,6 +7,7 @@
 #include "client/public/cfg.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/cities.h"
+#include "localserver/world/society.h"
 #include "proto/battle_result.pb.h"
 #include "proto/gang_war.pb.h"
 #include "tests/support/campaign_driver.h"
@@ -24,6 +25,12 @@ struct CityBattleTest : testing::Test, testkit::CampaignDriver {
         foundLord("lord", 1018);
         server().edit("lord", [generalLevel](Context& context) {
             context.role().set_level(20);
+            // The world's lords may hold these two; here nobody does.
+            for (const int cityId : {kGateCounty, kFarCounty}) {
+                localserver::CityHold& hold = localserver::holdOf(context.world(), cityId);
+                hold.set_ownerid(0);
+                hold.clear_garrisons();
+            }
             for (auto& general : *context.role().mutable_generalsdata()) {
                 general.set_level(generalLevel);
                 general.set_star(generalLevel > 30 ? 5 : 1);
@@ -73,9 +80,7 @@ struct CityBattleTest : testing::Test, testkit::CampaignDriver {
     }
     int ownerOf(int cityId) {
         int owner = 0;
-        server().edit("lord", [&](Context& context) {
-            if (const auto* state = localserver::findCity(context.view(), cityId)) owner = state->ownerid();
-        });
+        server().edit("lord", [&](Context& context) { owner = localserver::ownerOf(context.view(), cityId); });
         return owner;
     }
 };
@@ -179,5 +184,108 @@ TEST(GangBuildingDefRows, BeatenShareFollowsTheStrengthLeft) {
     }
 }
 
+namespace guild {
+
+constexpr int kCommandery = 200202;  // 太原郡, over 榆次县
+
+struct GuildWarTest : CityBattleTest {
+    int guildId = 0;
+    void SetUp() override {
+        foundWarlord(60);
+        server().edit("lord", [this](Context& context) {
+            localserver::Guild& guild =
+                localserver::foundGuild(context.world(), context.lord(), "赤焰盟", "", context.now);
+            guild.set_money(900);
+            guildId = guild.id();
+            localserver::CityHold& seat = localserver::holdOf(context.world(), kCommandery);
+            seat.set_ownerid(0);
+            seat.clear_challengerid();
+            seat.clear_garrisons();
+            localserver::takeCounty(context.world(), kGateCounty, context.role().roleid(), context.now);
+        });
+        server().pushNow();
+        wait(0.5);
+    }
+};
+
+TEST_F(GuildWarTest, DeclaresOnACommanderyStormsItBuildingByBuildingAndGarrisonsIt) {
+    openCity("Button_2");
+    EXPECT_TRUE(shows("并州-太原郡"));
+    EXPECT_TRUE(shows("*500"));
+    screenshot("war_city_commandery");
+    tap("Button_building_3");
+    waitForText("系统NPC");
+    screenshot("war_building_def_tower");
+    tap(find<GangBuildingDef>().root.find<engine::Widget>("Button_close"));
+    wait(0.6);
+
+    tap("Button_start");
+    waitForText("宣战成功");
+    tapText("确定");
+    EXPECT_TRUE(shows("进攻帮派：赤焰盟"));
+    EXPECT_TRUE(shows("挑战倒计时：02:00:00") || shows("挑战倒计时：01:59:59"));
+    int money = 0;
+    server().edit("lord", [&](Context& context) { money = localserver::guildOf(context.world(), guildId).money(); });
+    EXPECT_EQ(money, 400);
+
+    const Role before = *game().role;
+    for (int attack = 0; attack < 4 && ownerOf(kCommandery) != guildId; ++attack) {
+        wait(0.5);
+        tap("Button_start");
+        pickAndStart();
+        fightToTheEnd();
+        wait(1.6);
+        if (attack == 0) screenshot("war_guild_attack_result");
+        dismissResult();
+        EXPECT_FALSE(game().battleMain);
+        expectBothSidesAgree();
+    }
+    ASSERT_EQ(ownerOf(kCommandery), guildId);
+    EXPECT_TRUE(shows("所属：赤焰盟"));
+    EXPECT_GT(game().role->prestige, before.prestige);
+    expectBothSidesAgree();
+
+    tap("Button_start");
+    pickAndStart();
+    waitForText("驻守成功");
+    EXPECT_FALSE(game().role->gangPublicDefenders.empty());
+    EXPECT_THAT(game().role->gangPublicDefenderCity, testing::Each(kCommandery));
+    expectBothSidesAgree();
+    wait(1.2);
+    for (int building = 1; building <= 4; ++building) {
+        tap(fmt::format("Button_building_{}", building));
+        wait(0.6);
+        if (shows("lord")) break;
+        tap(find<GangBuildingDef>().root.find<engine::Widget>("Button_close"));
+        wait(0.6);
+    }
+    EXPECT_TRUE(shows("系统帮手NPC") && shows("lord"));
+    screenshot("war_building_def_garrison");
+}
+
+TEST_F(GuildWarTest, OnlyTheLeaderDeclaresAndALordWithoutAGuildIsNotOfferedAnAttack) {
+    server().edit("lord", [](Context& context) { localserver::leaveGuild(context.world(), context.lord()); });
+    server().pushNow();
+    wait(0.5);
+    openCity("Button_2");
+    tap("Button_start");
+    waitForText("未加入帮派");
+    wait(1.2);
+    server().edit("lord", [](Context& context) {
+        const int challenger = context.view().society().guilds(0).id();
+        localserver::holdOf(context.world(), kCommandery).set_challengerid(challenger);
+        localserver::holdOf(context.world(), kCommandery).set_challengeendsat(context.now + 60 * localserver::kMinute);
+    });
+    tap("Button_close");
+    wait(0.5);
+    tap("Button_2");
+    wait(0.5);
+    tap("Button_enter");
+    waitForText("进攻帮派：");
+    EXPECT_EQ(tryFind<engine::Widget>("Button_start"), nullptr);
+    EXPECT_EQ(tryFind<engine::Widget>("Panel_cost"), nullptr);
+}
+
+}  // namespace guild
 }  // namespace
 }  // namespace morvex

@@ -8,6 +8,7 @@
 #include "localserver/rules/cities.h"
 #include "localserver/rules/lords.h"
 #include "localserver/rules/veteran.h"
+#include "localserver/world/society.h"
 #include "tests/support/game_driver.h"
 
 namespace morvex {
@@ -15,20 +16,21 @@ namespace {
 
 using localserver::Context;
 
-constexpr int kGuild = 5;
 constexpr int kCommandery = 200202;
 
 struct GangGuardTest : testing::Test, testkit::GameDriver {
     void SetUp() override {
         server().edit("mate", [](Context& context) {
             auto& mate = localserver::addLord(context.cfg, context.world(), "mate", "mate", 1004, context.now);
-            mate.mutable_role()->set_gangid(kGuild);
             mate.set_guardid(mate.role().generalsdata(0).id());
+            localserver::foundGuild(context.world(), mate, "青龙会", "", context.now);
         });
         logInAs("lord");
         server().edit("lord", [](Context& context) {
-            context.role().set_gangid(kGuild);
-            localserver::cityStateOf(context.world(), kCommandery).set_ownerid(kGuild);
+            const int guildId = localserver::findLord(context.view(), "mate")->role().gangid();
+            localserver::Guild& guild = localserver::guildOf(context.world(), guildId);
+            localserver::joinGuild(context.world(), guild, context.lord(), context.now);
+            localserver::holdOf(context.world(), kCommandery).set_ownerid(guildId);
         });
         server().pushNow();
         wait(0.5);

@@ -114,9 +114,8 @@ TEST_F(WorldMapTest, AChallengeCountsDownInWholeSecondsAndHides) {
 
 TEST_F(WorldMapTest, AnAreaMapDragsWithinItsEdgesShowsItsCitiesAndCollectsIncome) {
     server().edit("lord", [](Context& context) {
-        localserver::CityState& county = localserver::cityStateOf(context.world(), kCounty);
-        county.set_ownerid(context.role().roleid());
-        county.set_countedto(context.now - 2 * localserver::kPayoutPeriod - localserver::kMinute);
+        localserver::takeCounty(context.world(), kCounty, context.role().roleid(),
+                                context.now - 2 * localserver::kPayoutPeriod - localserver::kMinute);
     });
     enterWorld();
     enterArea(2002);
@@ -140,9 +139,6 @@ TEST_F(WorldMapTest, AnAreaMapDragsWithinItsEdgesShowsItsCitiesAndCollectsIncome
     wait(0.3);
     screenshot("war_area_dragged");
 
-    // The report has brought the income up to date; the next push carries it.
-    server().pushNow();
-    wait(0.5);
     expectBothSidesAgree();
     const Role before = *game().role;
     EXPECT_GT(before.areaCitySilver + before.areaCityExp + before.areaCityGold, 0);

@@ -132,5 +132,27 @@ TEST_F(ChatTest, ALineSentComesBackThroughThePollAndOtherLordsTalkToo) {
     screenshot("chat_world_tab");
 }
 
+TEST_F(ChatTest, TheServerRefusesBrokenTextAndCutsALongLineBetweenCharacters) {
+    tap("Btn_chat");
+    protocol::SendChatMessageRequest request;
+    request.set_channel(1);
+    request.set_content("\xe4\xb8");  // the first two bytes of a character
+    game().send(request);
+    waitForText("请求参数错误");
+    tapText("确定");
+
+    std::string longLine;
+    for (int i = 0; i < 70; ++i) longLine += "字";
+    request.set_content(longLine);
+    game().send(request);
+    waitUntil("the cut line", [] {
+        return std::ranges::any_of(chatData().worldChatList(),
+                                   [](const ChatLine& said) { return said.title.find(kLord) != std::string::npos; });
+    });
+    const auto said = std::ranges::find_if(
+        chatData().worldChatList(), [](const ChatLine& line) { return line.title.find(kLord) != std::string::npos; });
+    EXPECT_EQ(said->content, longLine.substr(0, 60 * 3));
+}
+
 }  // namespace
 }  // namespace morvex

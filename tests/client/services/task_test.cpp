@@ -143,5 +143,16 @@ TEST_F(TaskTest, TheServerCountsWhatTheLordDoesAndAClosingDialogReloadsTheList) 
     }());
 }
 
+TEST_F(TaskTest, TheDailySweepTicketsGrowWithTheVipLevel) {
+    push([](Context& context) { context.role().set_vip(15); });
+    openTasks();
+    daily();
+    EXPECT_TRUE(shows("X160"));
+    tap("Button_reward2001");
+    waitForReply();
+    EXPECT_EQ(bag::getItemCount(tables::kSweepTicket), 160);
+    expectSameLord();
+}
+
 }  // namespace
 }  // namespace morvex

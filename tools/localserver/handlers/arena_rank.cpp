@@ -154,11 +154,13 @@ void rankBattle(Context& context, const ArenaRankBattleRequest& request, ArenaRa
     *battle.mutable_attacker() = lineUpOf(context.cfg, lord, teamOf(request));
     *battle.mutable_defender() = contenderOf(context.cfg, context.view(), request.animyid()).team;
     arena.set_fightingid(request.animyid());
+    forgetAnswer(lord);
 }
 
 void rankResult(Context& context, const ArenaRankBattleResultRequest& request,
                 ArenaRankBattleResultResponse& response) {
     Lord& lord = context.lord();
+    if (answeredBefore(lord, request, response)) return;
     ArenaLord& mine = *lord.mutable_arena();
     require(mine.fightingid() != 0 && mine.fightingid() == request.animyid(), "REQUEST_PARAM_INVALID");
     mine.clear_fightingid();
@@ -186,6 +188,7 @@ void rankResult(Context& context, const ArenaRankBattleResultRequest& request,
     response.set_copper(pay.copper);
     response.set_gold(pay.gold);
     describeLadder(context, response, true);
+    rememberAnswer(lord, request, response);
 }
 
 void cleanCoolDown(Context& context, const ArenaRankCleanCoolDownRequest&, ArenaRankCleanCoolDownResponse&) {

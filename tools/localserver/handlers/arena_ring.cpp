@@ -157,8 +157,8 @@ void challengeBattle(Context& context, const ArenaChallengeBattleRequest& reques
     require(ring, "ARENA_NOT_EXIST");
     const bool isFirst = request.battleid() == 0 && request.myroundid() == 1 && request.animyroundid() == 1;
     if (isFirst) setOut(context, request, *ring);
+    require(lord.arena().has_contest() && lord.arena().contest().ownerid() == ring->roleid(), "REQUEST_PARAM_INVALID");
     ArenaContest& contest = *lord.mutable_arena()->mutable_contest();
-    require(lord.arena().has_contest() && contest.ownerid() == ring->roleid(), "REQUEST_PARAM_INVALID");
     require(request.myroundid() == contest.myround() && request.animyroundid() == contest.animyround(),
             "REQUEST_PARAM_INVALID");
     require(isFirst || request.battleid() == contest.battleid(), "REQUEST_PARAM_INVALID");
@@ -166,6 +166,7 @@ void challengeBattle(Context& context, const ArenaChallengeBattleRequest& reques
     require(contest.animyround() <= std::ssize(defenders), "ARENA_NOT_EXIST");
     const ArenaTeam& team = contest.teams(contest.myround() - 1);
     contest.set_battleid(battleIdOf(contest.myround(), contest.animyround()));
+    forgetAnswer(lord);
     BattleData& battle = *response.mutable_battledata();
     battle.set_id(contest.battleid());
     *battle.mutable_attacker() = lineUpOf(context.cfg, lord, {team.unitids().begin(), team.unitids().end()});
@@ -196,14 +197,15 @@ void settleContest(Context& context, Ring& ring, bool attackerWon) {
     takeDownRing(world, ring.roleid());
 }
 
-void challengeResult(Context& context, const ArenaChallengeBattleResultRequest& request,
-                     ArenaChallengeBattleResultResponse& response) {
+void settleBout(Context& context, const ArenaChallengeBattleResultRequest& request,
+                ArenaChallengeBattleResultResponse& response) {
     World& world = context.world();
     Lord& lord = context.lord();
-    ArenaContest& contest = *lord.mutable_arena()->mutable_contest();
-    require(lord.arena().has_contest() && contest.ownerid() == request.roleid() &&
-                contest.myround() == request.myroundid() && contest.animyround() == request.animyroundid(),
+    const ArenaContest& asked = lord.arena().contest();
+    require(lord.arena().has_contest() && asked.ownerid() == request.roleid() &&
+                asked.myround() == request.myroundid() && asked.animyround() == request.animyroundid(),
             "REQUEST_PARAM_INVALID");
+    ArenaContest& contest = *lord.mutable_arena()->mutable_contest();
     Ring* ring = ringOf(world, contest.ownerid());
     require(ring, "ARENA_NOT_EXIST");
     if (request.result()) {
@@ -223,6 +225,13 @@ void challengeResult(Context& context, const ArenaChallengeBattleResultRequest& 
     lord.mutable_arena()->clear_contest();
     response.set_result(attackerWon);
     response.set_isended(true);
+}
+
+void challengeResult(Context& context, const ArenaChallengeBattleResultRequest& request,
+                     ArenaChallengeBattleResultResponse& response) {
+    if (answeredBefore(context.lord(), request, response)) return;
+    settleBout(context, request, response);
+    rememberAnswer(context.lord(), request, response);
 }
 
 }  // namespace

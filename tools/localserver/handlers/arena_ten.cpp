@@ -99,6 +99,7 @@ void setOut(Context& context, const ArenaTenBattleRequest& request) {
 
 void tenBattle(Context& context, const ArenaTenBattleRequest& request, ArenaTenBattleResponse& response) {
     if (request.roundid() == 1 && request.battleid() == 0) setOut(context, request);
+    forgetAnswer(context.lord());
     const Lord& lord = context.lord();
     const ArenaTenRun& run = lord.arena().run();
     require(lord.arena().has_run() && run.round() == request.roundid(), "REQUEST_PARAM_INVALID");
@@ -118,10 +119,10 @@ void endRun(ArenaLord& arena, int kills, ArenaTenBattleResultResponse& response)
     response.set_isended(true);
 }
 
-void tenResult(Context& context, const ArenaTenBattleResultRequest& request, ArenaTenBattleResultResponse& response) {
-    ArenaLord& arena = *context.lord().mutable_arena();
+void settleRound(Lord& lord, const ArenaTenBattleResultRequest& request, ArenaTenBattleResultResponse& response) {
+    ArenaLord& arena = *lord.mutable_arena();
+    require(arena.has_run() && request.roundid() == arena.run().round(), "REQUEST_PARAM_INVALID");
     ArenaTenRun& run = *arena.mutable_run();
-    require(arena.has_run() && request.roundid() == run.round(), "REQUEST_PARAM_INVALID");
     response.set_result(request.result());
     response.set_battleid(battleIdOf(run.round()));
     if (!request.result()) return endRun(arena, run.round() - 1, response);
@@ -130,6 +131,13 @@ void tenResult(Context& context, const ArenaTenBattleResultRequest& request, Are
     response.set_star(std::max(1, 3 - (before - run.team_size())));
     if (run.round() == kOpponents) return endRun(arena, kOpponents, response);
     run.set_round(run.round() + 1);
+}
+
+void tenResult(Context& context, const ArenaTenBattleResultRequest& request, ArenaTenBattleResultResponse& response) {
+    Lord& lord = context.lord();
+    if (answeredBefore(lord, request, response)) return;
+    settleRound(lord, request, response);
+    rememberAnswer(lord, request, response);
 }
 
 void tenAward(Context& context, const ArenaTenAwardRequest&, ArenaTenAwardResponse&) {

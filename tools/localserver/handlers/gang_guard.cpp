@@ -102,11 +102,11 @@ void recallGuard(Context& context, const GangRecallGuardRequest&, GangRecallGuar
 void allCityInfo(Context& context, const GangAllCityInfoRequest&, GangAllCityInfoResponse& response) {
     const Lord& lord = context.lord();
     require(lord.role().gangid() > 0, "GANG_NO_JOINING");
-    for (const CityState& state : context.view().war().cities()) {
-        const tables::CityRow* city = context.cfg.city.find(state.cityid());
-        if (!city || city->cityClass == kCountyClass || state.ownerid() != lord.role().gangid()) continue;
+    for (const CityHold& hold : context.view().society().cities()) {
+        const tables::CityRow* city = context.cfg.city.find(hold.cityid());
+        if (!city || isCounty(*city) || hold.ownerid() != lord.role().gangid()) continue;
         GarrisonCityData& entry = *response.add_mycity();
-        entry.set_cityid(state.cityid());
+        entry.set_cityid(hold.cityid());
         *entry.mutable_buildingdata() =
             cityInfoOf(context.cfg, context.view(), lord, *city, context.now).buildingdata();
     }

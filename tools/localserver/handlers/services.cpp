@@ -16,6 +16,7 @@ void addServiceHandlers(Router& router) {
     addVipHandlers(router);
     addSignInHandlers(router);
     addDeveloperHandlers(router);
+    addRoleInfoHandlers(router);
 }
 
 void beginDay(const tables::Config& cfg, Lord& lord) {

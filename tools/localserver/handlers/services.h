@@ -11,5 +11,6 @@ void addMailHandlers(Router& router);
 void addVipHandlers(Router& router);
 void addSignInHandlers(Router& router);
 void addDeveloperHandlers(Router& router);
+void addRoleInfoHandlers(Router& router);
 
 }  // namespace localserver

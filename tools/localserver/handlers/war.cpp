@@ -1,11 +1,14 @@
 // The territory war: the world and its areas, cities, garrisons and guards. A lord fights for counties alone: two
-// buildings, each held by an army of the tables or by the garrison of the lord who took it.
+// buildings, each held by an army of the tables or by the garrisons of the lord who took it. A guild declares war on
+// a commandery or a state city and its members storm it building by building: the arrow towers, the wall, then the
+// main hall, each defended by its helper army and then by the armies of the tables or the owners' garrisons.
 #include <set>
 
 #include "localserver/handlers/handlers.h"
 #include "localserver/rules/cities.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/teams.h"
+#include "localserver/world/society.h"
 #include "proto/battle_result.pb.h"
 #include "proto/gang_war.pb.h"
 
@@ -24,7 +27,15 @@ constexpr int kTokensForADefeat = 10;
 constexpr int kMeritShare = 4;
 constexpr double kFullPower = 1200;
 /// The wall falls before the main hall.
-constexpr int kStormingOrder[] = {2, 1};
+constexpr int kCountyOrder[] = {2, 1};
+/// The towers fall first, then the wall, then the main hall.
+constexpr int kGuildCityOrder[] = {3, 4, 2, 1};
+constexpr Millis kChallengeLength = 2 * 60 * kMinute;
+constexpr int kContributionPerRound = 10;
+constexpr int kMeritPerRound = 15;
+constexpr int kCapital = 200101;
+constexpr int kCapitalArea = 2001;
+constexpr int kStateCityClass = 3;
 
 int areaOfRequest(int areaId) {
     require(areaLevelOf(areaId).has_value(), "REQUEST_PARAM_INVALID");
@@ -33,18 +44,32 @@ int areaOfRequest(int areaId) {
 
 const CityRow& countyOf(const tables::Config& cfg, int cityId) {
     const CityRow& city = cityRowOf(cfg, cityId);
-    require(city.cityClass == kCountyClass, "REQUEST_PARAM_INVALID");
+    require(isCounty(city), "REQUEST_PARAM_INVALID");
     return city;
 }
 
-void worldInfo(Context&, const GangWorldInfoRequest&, GangWorldInfoResponse& response) {
+const CityRow& guildCityOf(const tables::Config& cfg, int cityId) {
+    const CityRow& city = cityRowOf(cfg, cityId);
+    require(!isCounty(city), "REQUEST_PARAM_INVALID");
+    return city;
+}
+
+int stateCityOf(int areaId) {
+    return areaId * 100 + 1;
+}
+
+void worldInfo(Context& context, const GangWorldInfoRequest&, GangWorldInfoResponse& response) {
+    const World& world = context.view();
     for (int area = kFirstArea; area < kFirstArea + kAreaCount; ++area) {
         WorldAreaData& entry = *response.add_worldinfo();
         entry.set_areaid(area);
-        entry.set_ownerid(0);
-        entry.set_ownername("");
-        entry.set_challengelefttime(0);
-        entry.set_challengename("");
+        const CityHold* hold = findHold(world, stateCityOf(area));
+        const Guild* owner = hold ? findGuild(world, hold->ownerid()) : nullptr;
+        const Guild* challenger = hold ? findGuild(world, hold->challengerid()) : nullptr;
+        entry.set_ownerid(owner ? owner->id() : 0);
+        entry.set_ownername(owner ? owner->name() : "");
+        entry.set_challengelefttime(challenger ? std::max<Millis>(0, hold->challengeendsat() - context.now) : 0);
+        entry.set_challengename(challenger ? challenger->name() : "");
     }
 }
 
@@ -53,6 +78,8 @@ void areaInfo(Context& context, const GangAreaInfoRequest& request, GangAreaInfo
     Lord& lord = context.lord();
     World& world = context.world();
     payIncome(context.cfg, world, lord, context.now);
+    const int lordId = lord.role().roleid();
+    const int gangId = lord.role().gangid();
     for (const auto& [cityId, city] : *context.cfg.getGangCitys(areaId)) {
         const CityInfo info = cityInfoOf(context.cfg, world, lord, *city, context.now);
         AreaCityData& entry = *response.add_areainfo();
@@ -61,9 +88,17 @@ void areaInfo(Context& context, const GangAreaInfoRequest& request, GangAreaInfo
         entry.set_garrisonednum(garrisonCount(context.cfg, world, *city));
         entry.set_earnings(info.earnings());
         entry.set_earngangsupplies(info.earngangsupplies());
-        if (info.canattack()) response.add_canattackcity(cityId);
+        const bool challengesIt = gangId > 0 && info.challengeid() == gangId;
+        if (info.canattack() || challengesIt) response.add_canattackcity(cityId);
+        const Lord* owner = isCounty(*city) && info.ownerid() ? findRole(world, info.ownerid()) : nullptr;
+        const bool isGuildsCounty = owner && gangId > 0 && owner->role().gangid() == gangId && info.ownerid() != lordId;
+        if ((!isCounty(*city) && gangId > 0 && info.ownerid() == gangId) || isGuildsCounty)
+            response.add_alliancecity(cityId);
+        if (info.challengeid() == 0) continue;
+        const bool isStormed = std::ranges::any_of(info.buildingdata(), [](const auto& b) { return b.percent() < 1; });
+        isStormed ? response.add_attackcity(cityId) : response.add_declarecity(cityId);
     }
-    for (const int cityId : countiesOf(context.cfg, world, lord.role().roleid())) response.add_mycity(cityId);
+    for (const int cityId : countiesOf(context.cfg, world, lordId)) response.add_mycity(cityId);
 }
 
 void gainReward(Context& context, const GangCityGainRewardRequest& request, GangCityGainRewardResponse&) {
@@ -87,54 +122,87 @@ void cityInfo(Context& context, const GangCityInfoRequest& request, GangCityInfo
     *response.mutable_cityinfo() = cityInfoOf(context.cfg, context.world(), lord, city, context.now);
 }
 
-// Attacking a county
+// Fighting
 
-std::vector<Foe> defendersOf(const World& world, const CityRow& county) {
+int nextBattleId(World& world, int areaId) {
+    WarWorld& war = *world.mutable_war();
+    war.set_lastbattleid(war.lastbattleid() + 1);
+    return war.lastbattleid() * kBattlefields + (areaId - kFirstArea);
+}
+
+/// The defenders of a foe as they stand now: a garrison's members whom their lord no longer has are gone.
+LineUp lineUpOfFoe(const tables::Config& cfg, const World& world, const Foe& foe) {
+    if (foe.armyid() != 0) return armyOf(cfg, foe.armyid());
+    const Lord* owner = findRole(world, foe.roleid());
+    return owner ? storedLineUp(cfg, *owner, {foe.unitids().begin(), foe.unitids().end()}) : LineUp();
+}
+
+/// Hit points and power go on into the next round; the fallen stay behind.
+void carryOver(CityFight& fight, const LineUp& reported) {
+    LineUp survivors;
+    for (const BattleMemberData& member : fight.team()) {
+        const auto report = std::ranges::find(reported, member.id(), &BattleMemberData::id);
+        if (report == reported.end() || !(report->attributedata().curhp() > 0)) continue;
+        AttributeData& state = *(*survivors.Add() = member).mutable_attributedata();
+        state.set_curhp(std::min(report->attributedata().curhp(), state.hp()));
+        state.set_curmp(std::min(std::max(0.0, report->attributedata().curmp()), kFullPower));
+    }
+    require(!survivors.empty(), "REQUEST_PARAM_INVALID");
+    *fight.mutable_team() = std::move(survivors);
+}
+
+CityFight& setOut(Context& context, const CityRow& city, const std::string& formation) {
+    Lord& lord = context.lord();
+    const LineUp team = hireLineUp(context.cfg, context.view(), lord, pickedIdsOf(formation));
+    CityFight& fight = *lord.mutable_war()->mutable_fight();
+    fight.Clear();
+    fight.set_cityid(city.id);
+    *fight.mutable_team() = team;
+    for (const BattleMemberData& member : team) fight.add_unitids(member.id());
+    return fight;
+}
+
+void requireRunningFight(const Lord& lord, int cityId, int battleId) {
+    const WarLord& war = lord.war();
+    require(war.has_fight() && war.fight().cityid() == cityId && war.fight().battleid() == battleId,
+            "REQUEST_PARAM_INVALID");
+}
+
+// Counties
+
+std::vector<Foe> countyDefenders(const World& world, const CityRow& county) {
     std::vector<Foe> foes;
-    const CityState* state = findCity(world, county.id);
-    for (const int building : kStormingOrder) {
+    const CityHold* hold = findHold(world, county.id);
+    const bool isHeld = hold && hold->ownerid() != 0;
+    for (const int building : kCountyOrder) {
         Foe foe;
         foe.set_building(building);
-        if (!state || state->ownerid() == 0) {
+        if (!isHeld) {
             foe.set_armyid(county.battleList.at(building - 1).at(0));
             foes.push_back(foe);
             continue;
         }
-        for (const BuildingState& stored : state->buildings()) {
-            if (stored.id() != building) continue;
-            for (const std::string& team : stored.formation()) {
-                if (membersOf(team).empty()) continue;
-                foe.set_team(team);
-                foes.push_back(foe);
-            }
+        for (const Garrison& garrison : hold->garrisons()) {
+            if (garrison.buildingid() != building || garrison.unitids().empty()) continue;
+            foe.set_roleid(garrison.roleid());
+            *foe.mutable_unitids() = garrison.unitids();
+            foes.push_back(foe);
         }
     }
     return foes;
 }
 
-/// The garrison as it stands now: members whom their lord no longer has are gone.
-LineUp teamLineUp(const tables::Config& cfg, const World& world, const std::string& team) {
-    LineUp members;
-    for (const TeamMember& member : membersOf(team)) {
-        const Lord* owner = findLordById(world, member.ownerId);
-        const GeneralData* unit = owner ? findUnit(*owner, member.value) : nullptr;
-        if (unit) members.Add(memberOf(cfg, *owner, describeUnit(cfg, *owner, *unit)));
-    }
-    return members;
-}
-
 /// The lord loses his garrison's posts in the city along with the city.
-void dropGarrison(World& world, int lordId, int cityId) {
-    for (Lord& lord : *world.mutable_lords()) {
-        if (lord.role().roleid() != lordId) continue;
-        RoleData& role = *lord.mutable_role();
-        auto& defenders = *role.mutable_gangpersonaldefenders();
-        auto& cities = *role.mutable_gangpersonaldefendercity();
-        for (int i = std::min(defenders.size(), cities.size()) - 1; i >= 0; --i) {
-            if (cities.Get(i) != cityId) continue;
-            defenders.erase(defenders.begin() + i);
-            cities.erase(cities.begin() + i);
-        }
+void dropDefendersOf(World& world, int lordId, int cityId) {
+    Lord* lord = findRole(world, lordId);
+    if (!lord) return;
+    RoleData& role = *lord->mutable_role();
+    auto& defenders = *role.mutable_gangpersonaldefenders();
+    auto& cities = *role.mutable_gangpersonaldefendercity();
+    for (int i = std::min(defenders.size(), cities.size()) - 1; i >= 0; --i) {
+        if (cities.Get(i) != cityId) continue;
+        defenders.erase(defenders.begin() + i);
+        cities.erase(cities.begin() + i);
     }
 }
 
@@ -162,11 +230,8 @@ void winCounty(Context& context, const CityRow& county, GangPersonalBattleResult
     const bool isFull = std::ssize(countiesOf(context.cfg, world, lordId)) >= countyCapOf(context.cfg, lord);
     if (!isFull) {
         payIncome(context.cfg, world, lord, context.now);
-        CityState& state = cityStateOf(world, county.id);
-        if (state.ownerid() != 0) dropGarrison(world, state.ownerid(), county.id);
-        state.set_ownerid(lordId);
-        state.set_countedto(context.now);
-        state.clear_buildings();
+        if (const int former = ownerOf(world, county.id)) dropDefendersOf(world, former, county.id);
+        takeCounty(world, county.id, lordId, context.now);
     }
     if (!response) return;
     response->set_token(kTokensForAVictory);
@@ -181,83 +246,52 @@ void winCounty(Context& context, const CityRow& county, GangPersonalBattleResult
 
 void setOutForCounty(Context& context, const CityRow& county, const std::string& formation) {
     Lord& lord = context.lord();
-    World& world = context.world();
     const int lordId = lord.role().roleid();
     require(lord.role().level() >= areaLevelOf(county.areaId).value_or(0), "LEVEL_NOT_REACH");
     require(lord.role().gangcitybattlecount() < kDailyCountyAttacks, "GANG_PERSONAL_BATTLE_COUNT_LIMIT");
-    const CityState* state = findCity(world, county.id);
-    require(!state || state->ownerid() != lordId, "GANG_PERSONAL_CITY_CAN_NOT_ATTACK");
-    const LineUp team = hireLineUp(context.cfg, world, lord, pickedIdsOf(formation));
-    spend(lord, attackCostOf(context.cfg, world, county, lordId));
+    require(ownerOf(context.view(), county.id) != lordId, "GANG_PERSONAL_CITY_CAN_NOT_ATTACK");
+    CityFight& fight = setOut(context, county, formation);
+    spend(lord, attackCostOf(context.cfg, context.view(), county, lordId));
     lord.mutable_role()->set_gangcitybattlecount(lord.role().gangcitybattlecount() + 1);
-
-    CountyFight& fight = *lord.mutable_war()->mutable_fight();
-    fight.Clear();
-    fight.set_cityid(county.id);
-    for (const Foe& foe : defendersOf(world, county)) *fight.add_foes() = foe;
-    *fight.mutable_team() = team;
-    for (const BattleMemberData& member : team) fight.add_unitids(member.id());
+    for (const Foe& foe : countyDefenders(context.view(), county)) *fight.add_foes() = foe;
 }
 
 void countyRound(Context& context, const GangPersonalCityBattleRequest& request,
                  GangPersonalCityBattleResponse& response) {
     const CityRow& county = countyOf(context.cfg, request.cfgcityid());
     Lord& lord = context.lord();
-    World& world = context.world();
     if (request.battleid() == 0) {
         setOutForCounty(context, county, request.formation());
     } else {
-        const WarLord& war = lord.war();
-        require(war.has_fight() && war.fight().cityid() == county.id && war.fight().battleid() == request.battleid(),
-                "REQUEST_PARAM_INVALID");
+        requireRunningFight(lord, county.id, request.battleid());
     }
-    CountyFight& fight = *lord.mutable_war()->mutable_fight();
+    CityFight& fight = *lord.mutable_war()->mutable_fight();
+    World& world = context.world();
+    // A garrison whose generals have all gone home gives way.
+    while (!fight.foes().empty() && lineUpOfFoe(context.cfg, world, fight.foes(0)).empty())
+        fight.mutable_foes()->erase(fight.mutable_foes()->begin());
     if (fight.foes().empty()) {
         winCounty(context, county, nullptr);
         lord.mutable_war()->clear_fight();
         response.set_isended(true);
     } else {
         const Foe& foe = fight.foes(0);
-        WarWorld& war = *world.mutable_war();
-        war.set_lastbattleid(war.lastbattleid() + 1);
-        fight.set_battleid(war.lastbattleid() * kBattlefields + (county.areaId - kFirstArea));
+        fight.set_battleid(nextBattleId(world, county.areaId));
         BattleData& battle = *response.mutable_battledata();
         battle.set_id(fight.battleid());
         *battle.mutable_attacker() = fight.team();
-        response.set_ispvp(foe.has_team());
-        *battle.mutable_defender() =
-            foe.has_team() ? teamLineUp(context.cfg, world, foe.team()) : armyOf(context.cfg, foe.armyid());
-        if (battle.defender().empty()) {
-            // A garrison whose generals have all gone home gives way.
-            fight.mutable_foes()->erase(fight.mutable_foes()->begin());
-            return countyRound(context, request, response);
-        }
+        *battle.mutable_defender() = lineUpOfFoe(context.cfg, world, foe);
+        response.set_ispvp(foe.armyid() == 0);
     }
     *response.mutable_cityinfo() = cityInfoOf(context.cfg, world, lord, county, context.now);
-}
-
-/// Hit points and power go on into the next round; the fallen stay behind.
-void carryOver(CountyFight& fight, const LineUp& reported) {
-    LineUp survivors;
-    for (const BattleMemberData& member : fight.team()) {
-        const auto report = std::ranges::find(reported, member.id(), &BattleMemberData::id);
-        if (report == reported.end() || !(report->attributedata().curhp() > 0)) continue;
-        AttributeData& state = *(*survivors.Add() = member).mutable_attributedata();
-        state.set_curhp(std::min(report->attributedata().curhp(), state.hp()));
-        state.set_curmp(std::min(std::max(0.0, report->attributedata().curmp()), kFullPower));
-    }
-    require(!survivors.empty(), "REQUEST_PARAM_INVALID");
-    *fight.mutable_team() = std::move(survivors);
 }
 
 void countyResult(Context& context, const GangPersonalBattleResultRequest& request,
                   GangPersonalBattleResultResponse& response) {
     const CityRow& county = countyOf(context.cfg, request.cfgcityid());
     Lord& lord = context.lord();
-    const WarLord& war = lord.war();
-    require(war.has_fight() && war.fight().cityid() == county.id && war.fight().battleid() == request.battledata().id(),
-            "REQUEST_PARAM_INVALID");
-    CountyFight& fight = *lord.mutable_war()->mutable_fight();
+    requireRunningFight(lord, county.id, request.battledata().id());
+    CityFight& fight = *lord.mutable_war()->mutable_fight();
     response.set_result(request.win());
     response.set_star(std::clamp(request.star(), 0, 3));
     response.set_battleid(fight.battleid());
@@ -279,46 +313,199 @@ void countyResult(Context& context, const GangPersonalBattleResultRequest& reque
     *response.mutable_cityinfo() = cityInfoOf(context.cfg, context.world(), lord, county, context.now);
 }
 
-// Garrisons
+// Guild cities
 
-BuildingState& buildingOf(CityState& state, int id) {
-    const auto found = std::ranges::find(*state.mutable_buildings(), id, &BuildingState::id);
-    if (found != state.mutable_buildings()->end()) return *found;
-    BuildingState& building = *state.add_buildings();
-    building.set_id(id);
-    return building;
+int declarationCost(const CityRow& city) {
+    if (city.cityClass == kStateCityClass) return city.id == kCapital ? 1600 : 800;
+    return city.areaId == kCapitalArea ? 1000 : 500;
 }
 
-/// The lord's generals who stand in the city, as its stored teams say, in the defender lists of its kind.
-void rebuildDefenders(const tables::Config& cfg, Lord& lord, const CityState& state) {
-    RoleData& role = *lord.mutable_role();
-    const bool isCounty = cfg.city.at(state.cityid()).cityClass == kCountyClass;
-    auto& defenders = isCounty ? *role.mutable_gangpersonaldefenders() : *role.mutable_gangpublicdefenders();
-    auto& cities = isCounty ? *role.mutable_gangpersonaldefendercity() : *role.mutable_gangpublicdefendercity();
-    for (int i = std::min(defenders.size(), cities.size()) - 1; i >= 0; --i) {
-        if (cities.Get(i) != state.cityid()) continue;
-        defenders.erase(defenders.begin() + i);
-        cities.erase(cities.begin() + i);
+void eraseSiege(World& world, int cityId) {
+    auto& sieges = *world.mutable_war()->mutable_sieges();
+    for (int i = sieges.size() - 1; i >= 0; --i) {
+        if (sieges.Get(i).cityid() == cityId) sieges.erase(sieges.begin() + i);
     }
-    for (const BuildingState& building : state.buildings()) {
-        for (const std::string& team : building.formation()) {
-            for (const TeamMember& member : membersOf(team)) {
-                if (member.ownerId != role.roleid()) continue;
-                defenders.Add(member.value);
-                cities.Add(state.cityid());
+}
+
+bool guildHolds(const tables::Config& cfg, const World& world, const Guild& guild, auto&& isWanted) {
+    for (const CityHold& hold : world.society().cities()) {
+        const CityRow* row = cfg.city.find(hold.cityid());
+        if (!row || !isWanted(*row)) continue;
+        if (!isCounty(*row) && hold.ownerid() == guild.id()) return true;
+        const Lord* owner = isCounty(*row) ? findRole(world, hold.ownerid()) : nullptr;
+        if (owner && owner->role().gangid() == guild.id()) return true;
+    }
+    return false;
+}
+
+void declare(Context& context, const GangCityDeclarRequest& request, GangCityDeclarResponse& response) {
+    const CityRow& city = guildCityOf(context.cfg, request.cfgcityid());
+    Lord& lord = context.lord();
+    require(lord.role().gangid() > 0, "GANG_NO_JOINING");
+    World& world = context.world();
+    Guild& guild = guildOf(world, lord.role().gangid());
+    const GuildMember* member = findMember(guild, lord.role().roleid());
+    require(member && member->authority() == kLeader, "GANG_IS_NOT_LEADER");
+    const CityHold* hold = findHold(world, city.id);
+    require(!hold || hold->ownerid() == 0, "GANG_HAS_OWNER_CITY");
+    require(!hold || hold->challengerid() == 0, "GANG_CHALLENGEING");
+    require(std::ranges::none_of(world.society().cities(),
+                                 [&](const CityHold& other) { return other.challengerid() == guild.id(); }),
+            "GANG_ONLY_CAN_ONE_DECLAR");
+    if (city.cityClass == kStateCityClass) {
+        require(guildHolds(context.cfg, world, guild,
+                           [&](const CityRow& row) { return row.areaId == city.areaId && row.cityClass == 2; }),
+                "GANG_AREA_NOT_OWN_MAIN_COUNTY");
+    } else {
+        require(guildHolds(context.cfg, world, guild, [&](const CityRow& row) { return row.hierarchy == city.id; }),
+                "GANG_AREA_NOT_OWN_COUNTY");
+    }
+    require(guild.money() >= declarationCost(city), "GANG_AREA_GANG_MONEY_NOT_ENOUGH");
+    addStock(guild, -declarationCost(city), 0, 0, 0);
+    CityHold& target = holdOf(world, city.id);
+    target.set_challengerid(guild.id());
+    target.set_challengeendsat(context.now + kChallengeLength);
+    eraseSiege(world, city.id);
+    *response.mutable_cityinfo() = cityInfoOf(context.cfg, world, lord, city, context.now);
+}
+
+/// The group of defenders that stands next on the building: its helper army, then the armies or the garrisons.
+Foe guildCityFoe(const World& world, const CityRow& city, int building, int group) {
+    Foe foe;
+    foe.set_building(building);
+    const size_t place = static_cast<size_t>(building - 1);
+    if (group == 0) {
+        foe.set_armyid(place < city.extraArmy.size() ? city.extraArmy[place] : 0);
+        return foe;
+    }
+    if (ownerOf(world, city.id) == 0) {
+        foe.set_armyid(city.battleList.at(place).at(group - 1));
+        return foe;
+    }
+    int found = 0;
+    for (const Garrison& garrison : findHold(world, city.id)->garrisons()) {
+        if (garrison.buildingid() != building || ++found != group) continue;
+        foe.set_roleid(garrison.roleid());
+        *foe.mutable_unitids() = garrison.unitids();
+    }
+    return foe;
+}
+
+/// The first building in storming order whose defenders are not all beaten; 0 when the city has fallen.
+int buildingUnderAttack(const tables::Config& cfg, const World& world, const CityRow& city, const Siege& siege) {
+    for (const int building : kGuildCityOrder) {
+        if (siege.beaten(building - 1) < defenderGroupsOf(cfg, world, city, building)) return building;
+    }
+    return 0;
+}
+
+void requireChallenge(const Context& context, const Lord& lord, const CityRow& city) {
+    require(lord.role().gangid() > 0, "GANG_NO_JOINING");
+    const CityHold* hold = findHold(context.view(), city.id);
+    require(hold && hold->challengerid() == lord.role().gangid(), "GANG_NOT_DECLAR");
+    require(hold->challengeendsat() > context.now, "GANG_AREA_TIME_NOT_RIGHT");
+}
+
+void guildCityRound(Context& context, const GangCityBattleRequest& request, GangCityBattleResponse& response) {
+    const CityRow& city = guildCityOf(context.cfg, request.cfgcityid());
+    Lord& lord = context.lord();
+    requireChallenge(context, lord, city);
+    if (request.battleid() != 0) {
+        requireRunningFight(lord, city.id, request.battleid());
+    } else if (request.has_formation()) {
+        setOut(context, city, request.formation());
+    } else {
+        // A paused attack goes on with the team that it kept.
+        require(lord.war().has_fight() && lord.war().fight().cityid() == city.id, "REQUEST_PARAM_INVALID");
+    }
+    World& world = context.world();
+    CityFight& fight = *lord.mutable_war()->mutable_fight();
+    Siege& siege = siegeOf(world, city.id, lord.role().gangid());
+    int building = buildingUnderAttack(context.cfg, world, city, siege);
+    Foe foe = guildCityFoe(world, city, building, building ? siege.beaten(building - 1) : 0);
+    // Defenders who have gone home leave their place empty.
+    while (building && lineUpOfFoe(context.cfg, world, foe).empty()) {
+        siege.set_beaten(building - 1, siege.beaten(building - 1) + 1);
+        building = buildingUnderAttack(context.cfg, world, city, siege);
+        if (building) foe = guildCityFoe(world, city, building, siege.beaten(building - 1));
+    }
+    require(building != 0, "GANG_ALREADY_FAIL");
+    fight.set_buildingid(building);
+    fight.set_battleid(nextBattleId(world, city.areaId));
+    BattleData& battle = *response.mutable_battledata();
+    battle.set_id(fight.battleid());
+    *battle.mutable_attacker() = fight.team();
+    *battle.mutable_defender() = lineUpOfFoe(context.cfg, world, foe);
+    response.set_ispvp(foe.armyid() == 0);
+    response.set_buildingid(building);
+    *response.mutable_cityinfo() = cityInfoOf(context.cfg, world, lord, city, context.now);
+}
+
+void takeGuildCity(World& world, const CityRow& city, int guildId) {
+    CityHold& hold = holdOf(world, city.id);
+    for (const Garrison& garrison : hold.garrisons()) {
+        if (Lord* keeper = findRole(world, garrison.roleid())) {
+            RoleData& role = *keeper->mutable_role();
+            auto& defenders = *role.mutable_gangpublicdefenders();
+            auto& cities = *role.mutable_gangpublicdefendercity();
+            for (int i = std::min(defenders.size(), cities.size()) - 1; i >= 0; --i) {
+                if (cities.Get(i) != city.id) continue;
+                defenders.erase(defenders.begin() + i);
+                cities.erase(cities.begin() + i);
             }
         }
     }
+    hold.set_ownerid(guildId);
+    hold.clear_challengerid();
+    hold.clear_challengeendsat();
+    hold.clear_garrisons();
+    eraseSiege(world, city.id);
 }
 
-/// Refuses strangers, helpers, a general twice and one who already stands in another city of the kind.
+void guildCityResult(Context& context, const GangBattleResultRequest& request, GangBattleResultResponse& response) {
+    const CityRow& city = guildCityOf(context.cfg, request.cfgcityid());
+    Lord& lord = context.lord();
+    requireRunningFight(lord, city.id, request.battledata().id());
+    CityFight& fight = *lord.mutable_war()->mutable_fight();
+    require(request.buildingid() == fight.buildingid(), "REQUEST_PARAM_INVALID");
+    World& world = context.world();
+    const int gangId = lord.role().gangid();
+    response.set_result(request.win());
+    response.set_star(std::clamp(request.star(), 0, 3));
+    response.set_battleid(fight.battleid());
+    bool isEnded = !request.win();
+    if (request.win()) {
+        carryOver(fight, request.battledata().attacker());
+        fight.set_contribution(fight.contribution() + kContributionPerRound);
+        fight.set_merit(fight.merit() + kMeritPerRound);
+        Siege& siege = siegeOf(world, city.id, gangId);
+        siege.set_beaten(fight.buildingid() - 1, siege.beaten(fight.buildingid() - 1) + 1);
+        if (buildingUnderAttack(context.cfg, world, city, siege) == 0) {
+            takeGuildCity(world, city, gangId);
+            isEnded = true;
+        }
+    }
+    if (isEnded) {
+        response.set_contribution(fight.contribution());
+        response.set_pestige(fight.merit());
+        grant(context.cfg, lord,
+              {{tables::kGuildContribution, fight.contribution()}, {tables::kWarMerit, fight.merit()}});
+        lord.mutable_war()->clear_fight();
+    }
+    response.set_isended(isEnded);
+    *response.mutable_cityinfo() = cityInfoOf(context.cfg, world, lord, city, context.now);
+}
+
+// Garrisons
+
+/// Refuses strangers, a unit twice and one who already stands in another city of the kind.
 std::vector<int> garrisonOf(const Lord& lord, const CityRow& city, const std::string& formation) {
     const std::vector<int> ids = pickedIdsOf(formation);
     std::set<int> seen;
     const RoleData& role = lord.role();
-    const bool isCounty = city.cityClass == kCountyClass;
-    const auto& defenders = isCounty ? role.gangpersonaldefenders() : role.gangpublicdefenders();
-    const auto& cities = isCounty ? role.gangpersonaldefendercity() : role.gangpublicdefendercity();
+    const bool isCountyCity = isCounty(city);
+    const auto& defenders = isCountyCity ? role.gangpersonaldefenders() : role.gangpublicdefenders();
+    const auto& cities = isCountyCity ? role.gangpersonaldefendercity() : role.gangpublicdefendercity();
     for (const int id : ids) {
         require(seen.insert(id).second, "REQUEST_PARAM_INVALID");
         unitOf(lord, id);
@@ -328,47 +515,40 @@ std::vector<int> garrisonOf(const Lord& lord, const CityRow& city, const std::st
     return ids;
 }
 
-/// Takes the lord's team out of every building of the city.
-void withdrawTeam(CityState& state, int lordId) {
-    for (BuildingState& building : *state.mutable_buildings()) {
-        auto& teams = *building.mutable_formation();
-        for (int i = teams.size() - 1; i >= 0; --i) {
-            const std::vector<TeamMember> members = membersOf(teams.Get(i));
-            if (!members.empty() && members.front().ownerId == lordId) teams.erase(teams.begin() + i);
-        }
-    }
-}
-
 void saveGarrison(Context& context, const GangFormationSaveRequest& request, GangFormationSaveResponse& response) {
     const CityRow& city = cityRowOf(context.cfg, request.cfgcityid());
     Lord& lord = context.lord();
     World& world = context.world();
     const int lordId = lord.role().roleid();
-    CityState& state = cityStateOf(world, city.id);
-    if (city.cityClass == kCountyClass) {
-        require(state.ownerid() == lordId, "GANG_AREA_NOT_OWN_COUNTY");
+    if (isCounty(city)) {
+        require(ownerOf(world, city.id) == lordId, "GANG_AREA_NOT_OWN_COUNTY");
         require(request.buildingid() == 1 || request.buildingid() == 2, "REQUEST_PARAM_INVALID");
     } else {
         require(lord.role().gangid() > 0, "GANG_NO_JOINING");
-        require(state.ownerid() == lord.role().gangid(), "GANG_GANG_NO_OWN_CITY");
+        require(ownerOf(world, city.id) == lord.role().gangid(), "GANG_GANG_NO_OWN_CITY");
     }
     const std::vector<int> ids = garrisonOf(lord, city, request.formation());
-    if (city.cityClass == kCountyClass) {
-        BuildingState& building = buildingOf(state, request.buildingid());
-        building.clear_formation();
-        if (!ids.empty()) building.add_formation(garrisonTextOf(context.cfg, lord, ids));
+    if (isCounty(city)) {
+        const int other = 3 - request.buildingid();
+        if (const Garrison* there = findGarrison(holdOf(world, city.id), lordId, other)) {
+            std::vector<int> kept(there->unitids().begin(), there->unitids().end());
+            std::erase_if(kept, [&](int id) { return std::ranges::find(ids, id) != ids.end(); });
+            setGarrison(world, lord, city.id, other, kept);
+        }
+        setGarrison(world, lord, city.id, request.buildingid(), ids);
     } else {
         require(!ids.empty(), "GANG_NO_GENERAL");
-        withdrawTeam(state, lordId);
-        // The server places a guild member's team where the fewest stand.
-        BuildingState* weakest = nullptr;
-        for (int id = 1; id <= 4; ++id) {
-            BuildingState& building = buildingOf(state, id);
-            if (!weakest || building.formation_size() < weakest->formation_size()) weakest = &building;
+        for (int building = 1; building <= kCityBuildings; ++building) setGarrison(world, lord, city.id, building, {});
+        // The server places a member's team where the fewest stand.
+        int weakest = 1;
+        for (int building = 2; building <= kCityBuildings; ++building) {
+            if (garrisonTextsOf(context.cfg, world, city.id, building).size() <
+                garrisonTextsOf(context.cfg, world, city.id, weakest).size())
+                weakest = building;
         }
-        weakest->add_formation(garrisonTextOf(context.cfg, lord, ids));
+        setGarrison(world, lord, city.id, weakest, ids);
     }
-    rebuildDefenders(context.cfg, lord, state);
+    rebuildDefenders(context.cfg, world, lord, city.id);
     *response.mutable_cityinfo() = cityInfoOf(context.cfg, world, lord, city, context.now);
 }
 
@@ -381,6 +561,9 @@ void addWarHandlers(Router& router) {
     router.on<GangCityInfoRequest>(cityInfo);
     router.on<GangPersonalCityBattleRequest>(countyRound);
     router.on<GangPersonalBattleResultRequest>(countyResult);
+    router.on<GangCityDeclarRequest>(declare);
+    router.on<GangCityBattleRequest>(guildCityRound);
+    router.on<GangBattleResultRequest>(guildCityResult);
     router.on<GangFormationSaveRequest>(saveGarrison);
 }
 
@@ -392,9 +575,7 @@ const Feature kWar = {
         [](const tables::Config&, World& world, Lord& lord, Millis now) {
             // A county of his own, with two payouts waiting.
             constexpr int kVeteranCounty = 200204;
-            CityState& state = cityStateOf(world, kVeteranCounty);
-            state.set_ownerid(lord.role().roleid());
-            state.set_countedto(now - 2 * kPayoutPeriod - 5 * kMinute);
+            takeCounty(world, kVeteranCounty, lord.role().roleid(), now - 2 * kPayoutPeriod - 5 * kMinute);
         },
 };
 

@@ -1,12 +1,11 @@
 #include "localserver/rules/cities.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
+#include "localserver/world/society.h"
 
 namespace localserver {
 namespace {
@@ -25,10 +24,7 @@ constexpr Area kAreas[] = {{2000, 35}, {2001, 60}, {2002, 20}, {2003, 55}, {2004
 constexpr int kGuildMoneyPerPayout = 200;
 constexpr int kGuildSuppliesPerPayout = 100;
 constexpr double kDetourSurcharge = 1.25;
-
-int buildingsOf(const CityRow& city) {
-    return city.cityClass == kCountyClass ? 2 : 4;
-}
+constexpr double kShareOfProduce = 0.3;
 
 const tables::Award* produceOf(const CityRow& county) {
     const auto found = std::ranges::find(county.adware, county.type, &tables::Award::id);
@@ -40,19 +36,27 @@ int membersOfArmy(const tables::Config& cfg, int armyId) {
     return army ? army->count + 1 : 0;
 }
 
-/// Who stands in the city's buildings now.
-int garrisonedOf(const tables::Config& cfg, const CityRow& city, const CityState* state) {
-    int count = 0;
-    if (state && state->ownerid() != 0) {
-        for (const BuildingState& building : state->buildings()) {
-            for (const std::string& team : building.formation()) count += std::ssize(membersOf(team));
+const CityIncome* findIncome(const World& world, int cityId) {
+    const auto& incomes = world.war().incomes();
+    const auto found = std::ranges::find(incomes, cityId, &CityIncome::cityid);
+    return found == incomes.end() ? nullptr : &*found;
+}
+
+CityIncome& incomeOf(World& world, int cityId) {
+    if (const CityIncome* income = findIncome(world, cityId)) return const_cast<CityIncome&>(*income);
+    CityIncome& income = *world.mutable_war()->add_incomes();
+    income.set_cityid(cityId);
+    return income;
+}
+
+std::vector<const Garrison*> garrisonsOn(const World& world, int cityId, int buildingId) {
+    std::vector<const Garrison*> found;
+    if (const CityHold* hold = findHold(world, cityId)) {
+        for (const Garrison& garrison : hold->garrisons()) {
+            if (garrison.buildingid() == buildingId) found.push_back(&garrison);
         }
-        return count;
     }
-    for (const std::vector<int>& armies : city.battleList) {
-        for (const int armyId : armies) count += membersOfArmy(cfg, armyId);
-    }
-    return count;
+    return found;
 }
 
 }  // namespace
@@ -69,26 +73,24 @@ const CityRow& cityRowOf(const tables::Config& cfg, int cityId) {
     return *row;
 }
 
-const CityState* findCity(const World& world, int cityId) {
-    const auto& cities = world.war().cities();
-    const auto found = std::ranges::find(cities, cityId, &CityState::cityid);
-    return found == cities.end() ? nullptr : &*found;
+bool isCounty(const CityRow& city) {
+    return city.cityClass == kCountyClass;
 }
 
-CityState& cityStateOf(World& world, int cityId) {
-    auto& cities = *world.mutable_war()->mutable_cities();
-    const auto found = std::ranges::find(cities, cityId, &CityState::cityid);
-    if (found != cities.end()) return *found;
-    CityState& state = *cities.Add();
-    state.set_cityid(cityId);
-    return state;
+int buildingsOf(const CityRow& city) {
+    return isCounty(city) ? 2 : kCityBuildings;
+}
+
+int ownerOf(const World& world, int cityId) {
+    const CityHold* hold = findHold(world, cityId);
+    return hold ? hold->ownerid() : 0;
 }
 
 std::vector<int> countiesOf(const tables::Config& cfg, const World& world, int lordId) {
     std::vector<int> held;
-    for (const CityState& state : world.war().cities()) {
-        const CityRow* row = cfg.city.find(state.cityid());
-        if (row && row->cityClass == kCountyClass && state.ownerid() == lordId) held.push_back(state.cityid());
+    for (const CityHold& hold : world.society().cities()) {
+        const CityRow* row = cfg.city.find(hold.cityid());
+        if (row && isCounty(*row) && hold.ownerid() == lordId) held.push_back(hold.cityid());
     }
     std::ranges::sort(held);
     return held;
@@ -106,17 +108,25 @@ double bonusOf(const tables::Config& cfg, const World& world, int lordId) {
 int earningsOf(const tables::Config& cfg, const World& world, const CityRow& county, int ownerId) {
     const tables::Award* produce = produceOf(county);
     if (!produce) return 0;
-    const double bonus = bonusOf(cfg, world, ownerId);
-    return static_cast<int>(std::lround(produce->amount * (100 + bonus) / 100));
+    return static_cast<int>(std::lround(produce->amount * (100 + bonusOf(cfg, world, ownerId)) / 100));
+}
+
+void takeCounty(World& world, int cityId, int lordId, Millis now) {
+    CityHold& hold = holdOf(world, cityId);
+    hold.set_ownerid(lordId);
+    hold.clear_garrisons();
+    incomeOf(world, cityId).set_countedto(now);
 }
 
 void payIncome(const tables::Config& cfg, World& world, Lord& lord, Millis now) {
     const int lordId = lord.role().roleid();
     for (const int cityId : countiesOf(cfg, world, lordId)) {
-        CityState& state = cityStateOf(world, cityId);
-        const Millis periods = (now - state.countedto()) / kPayoutPeriod;
+        CityIncome& income = incomeOf(world, cityId);
+        // A county that came with the world pays from the first time it is counted.
+        if (!income.has_countedto()) income.set_countedto(now);
+        const Millis periods = (now - income.countedto()) / kPayoutPeriod;
         if (periods <= 0) continue;
-        state.set_countedto(state.countedto() + periods * kPayoutPeriod);
+        income.set_countedto(income.countedto() + periods * kPayoutPeriod);
         const CityRow& county = cfg.city.at(cityId);
         const tables::Award* produce = produceOf(county);
         if (!produce) continue;
@@ -133,8 +143,7 @@ void payIncome(const tables::Config& cfg, World& world, Lord& lord, Millis now) 
 bool needsDetour(const tables::Config& cfg, const World& world, const CityRow& county, int lordId) {
     int gate = 0;
     for (const auto& [id, city] : *cfg.getGangCitys(county.areaId)) {
-        if (city->cityClass == kCountyClass && city->hierarchy == county.hierarchy && (gate == 0 || id < gate))
-            gate = id;
+        if (isCounty(*city) && city->hierarchy == county.hierarchy && (gate == 0 || id < gate)) gate = id;
     }
     if (county.id == gate) return false;
     return std::ranges::none_of(countiesOf(cfg, world, lordId),
@@ -142,43 +151,100 @@ bool needsDetour(const tables::Config& cfg, const World& world, const CityRow& c
 }
 
 tables::Award attackCostOf(const tables::Config& cfg, const World& world, const CityRow& county, int lordId) {
-    const tables::Award* produce = nullptr;
-    for (const tables::Award& entry : county.adware) {
-        if (entry.id != tables::kWarMerit) {
-            produce = &entry;
-            break;
-        }
-    }
-    const int currency = produce && produce->id == tables::kIngots ? tables::kIngots : tables::kSilver;
-    const CityState* state = findCity(world, county.id);
+    const auto produce =
+        std::ranges::find_if(county.adware, [](const tables::Award& entry) { return entry.id != tables::kWarMerit; });
+    const bool isGold = produce != county.adware.end() && produce->id == tables::kIngots;
+    const int owner = ownerOf(world, county.id);
     double cost = tables::Config::getGangPersonalCityCost(county);
-    if (state && state->ownerid() != 0) cost = 0.3 * earningsOf(cfg, world, county, state->ownerid());
+    if (owner != 0) cost = kShareOfProduce * earningsOf(cfg, world, county, owner);
     if (needsDetour(cfg, world, county, lordId)) cost *= kDetourSurcharge;
-    return {currency, static_cast<int>(std::lround(cost))};
+    return {isGold ? tables::kIngots : tables::kSilver, static_cast<int>(std::lround(cost))};
 }
 
-const Lord* findLordById(const World& world, int roleId) {
-    const auto found =
-        std::ranges::find_if(world.lords(), [&](const Lord& lord) { return lord.role().roleid() == roleId; });
-    return found == world.lords().end() ? nullptr : &*found;
+std::vector<std::string> garrisonTextsOf(const tables::Config& cfg, const World& world, int cityId, int buildingId) {
+    std::vector<std::string> texts;
+    for (const Garrison* garrison : garrisonsOn(world, cityId, buildingId)) {
+        const Lord* lord = findRole(world, garrison->roleid());
+        if (!lord) continue;
+        const std::vector<int> ids(garrison->unitids().begin(), garrison->unitids().end());
+        const LineUp members = storedLineUp(cfg, *lord, ids);
+        if (!members.empty()) texts.push_back(teamCardText(*lord, members));
+    }
+    return texts;
+}
+
+int garrisonCount(const tables::Config& cfg, const World& world, const CityRow& city) {
+    int count = 0;
+    if (ownerOf(world, city.id) != 0) {
+        if (const CityHold* hold = findHold(world, city.id)) {
+            for (const Garrison& garrison : hold->garrisons()) count += garrison.unitids_size();
+        }
+        return count;
+    }
+    for (const std::vector<int>& armies : city.battleList) {
+        for (const int armyId : armies) count += membersOfArmy(cfg, armyId);
+    }
+    return count;
+}
+
+int defenderGroupsOf(const tables::Config& cfg, const World& world, const CityRow& city, int buildingId) {
+    const size_t place = static_cast<size_t>(buildingId - 1);
+    if (ownerOf(world, city.id) != 0) return 1 + std::ssize(garrisonTextsOf(cfg, world, city.id, buildingId));
+    return 1 + (place < city.battleList.size() ? std::ssize(city.battleList[place]) : 0);
+}
+
+const Siege* findSiege(const World& world, int cityId, int guildId) {
+    const auto& sieges = world.war().sieges();
+    const auto found = std::ranges::find_if(
+        sieges, [&](const Siege& siege) { return siege.cityid() == cityId && siege.guildid() == guildId; });
+    return found == sieges.end() ? nullptr : &*found;
+}
+
+Siege& siegeOf(World& world, int cityId, int guildId) {
+    if (const Siege* siege = findSiege(world, cityId, guildId)) return const_cast<Siege&>(*siege);
+    Siege& siege = *world.mutable_war()->add_sieges();
+    siege.set_cityid(cityId);
+    siege.set_guildid(guildId);
+    siege.mutable_beaten()->Resize(kCityBuildings, 0);
+    return siege;
+}
+
+double strengthOf(const tables::Config& cfg, const World& world, const Lord& viewer, const CityRow& city,
+                  int buildingId) {
+    if (isCounty(city)) {
+        const CityFight* fight = viewer.war().has_fight() ? &viewer.war().fight() : nullptr;
+        const bool isStormed =
+            fight && fight->cityid() == city.id &&
+            std::ranges::none_of(fight->foes(), [&](const Foe& foe) { return foe.building() == buildingId; });
+        return isStormed ? 0 : 1;
+    }
+    const CityHold* hold = findHold(world, city.id);
+    const Siege* siege = hold ? findSiege(world, city.id, hold->challengerid()) : nullptr;
+    if (!siege || buildingId > siege->beaten_size()) return 1;
+    const int groups = defenderGroupsOf(cfg, world, city, buildingId);
+    return std::max(0.0, 1 - static_cast<double>(siege->beaten(buildingId - 1)) / groups);
 }
 
 protocol::CityInfo cityInfoOf(const tables::Config& cfg, const World& world, const Lord& viewer, const CityRow& city,
                               Millis now) {
     protocol::CityInfo info;
     info.set_cityid(city.id);
-    const CityState* state = findCity(world, city.id);
-    const int ownerId = state ? state->ownerid() : 0;
+    const CityHold* hold = findHold(world, city.id);
+    const int ownerId = hold ? hold->ownerid() : 0;
     info.set_ownerid(ownerId);
     info.set_ownername("");
     const int viewerId = viewer.role().roleid();
-    if (city.cityClass == kCountyClass) {
-        if (const Lord* owner = ownerId ? findLordById(world, ownerId) : nullptr) {
+    if (isCounty(city)) {
+        if (const Lord* owner = ownerId ? findRole(world, ownerId) : nullptr) {
             info.set_ownername(owner->role().name());
             info.mutable_master()->set_level(owner->role().level());
+            if (const Guild* guild = findGuild(world, owner->role().gangid()))
+                info.mutable_gang()->set_name(guild->name());
             info.set_earnings(earningsOf(cfg, world, city, ownerId));
             info.set_bonus(bonusOf(cfg, world, ownerId));
-            info.set_earnlefttime(static_cast<int>((state->countedto() + kPayoutPeriod - now + kSecond - 1) / kSecond));
+            const CityIncome* income = findIncome(world, city.id);
+            const Millis from = income && income->has_countedto() ? income->countedto() : now;
+            info.set_earnlefttime(static_cast<int>((from + kPayoutPeriod - now + kSecond - 1) / kSecond));
         } else if (const tables::Award* produce = produceOf(city)) {
             info.set_earnings(produce->amount);
         }
@@ -187,97 +253,76 @@ protocol::CityInfo cityInfoOf(const tables::Config& cfg, const World& world, con
         info.set_canattack(isOpen && ownerId != viewerId && viewer.role().gangcitybattlecount() < kDailyCountyAttacks);
         info.set_attackhelpernum(needsDetour(cfg, world, city, viewerId) ? 1 : 0);
     } else {
-        const int share = city.cityClass;
-        info.set_earnings(kGuildMoneyPerPayout * (share - 1));
-        info.set_earngangsupplies(kGuildSuppliesPerPayout * (share - 1));
+        if (const Guild* guild = ownerId ? findGuild(world, ownerId) : nullptr) {
+            info.set_ownername(guild->name());
+            info.mutable_gang()->set_name(guild->name());
+        }
+        info.set_earnings(kGuildMoneyPerPayout * (city.cityClass - 1));
+        info.set_earngangsupplies(kGuildSuppliesPerPayout * (city.cityClass - 1));
+        info.set_earnlefttime(static_cast<int>((kPayoutPeriod - now % kPayoutPeriod + kSecond - 1) / kSecond));
     }
-    info.set_challengeid(0);
-    info.set_challengename("");
-    info.set_challengelefttime(0);
-    info.set_pausebattleid(0);
+    const Guild* challenger = hold ? findGuild(world, hold->challengerid()) : nullptr;
+    info.set_challengeid(challenger ? challenger->id() : 0);
+    info.set_challengename(challenger ? challenger->name() : "");
+    info.set_challengelefttime(challenger ? std::max<Millis>(0, hold->challengeendsat() - now) : 0);
+    const CityFight* fight = viewer.war().has_fight() ? &viewer.war().fight() : nullptr;
+    const bool isPaused = fight && fight->cityid() == city.id && !isCounty(city);
+    info.set_pausebattleid(isPaused ? fight->battleid() : 0);
 
-    const CountyFight* fight = viewer.war().has_fight() ? &viewer.war().fight() : nullptr;
     for (int id = 1; id <= buildingsOf(city); ++id) {
         protocol::CityBuildingData& building = *info.add_buildingdata();
         building.set_id(id);
-        const bool isStormed =
-            fight && fight->cityid() == city.id &&
-            std::ranges::none_of(fight->foes(), [&](const Foe& foe) { return foe.building() == id; });
-        building.set_percent(isStormed ? 0 : 1);
-        if (!state) continue;
-        const auto stored = std::ranges::find(state->buildings(), id, &BuildingState::id);
-        if (stored != state->buildings().end()) *building.mutable_formation() = stored->formation();
+        building.set_percent(strengthOf(cfg, world, viewer, city, id));
+        for (const std::string& text : garrisonTextsOf(cfg, world, city.id, id)) building.add_formation(text);
     }
     return info;
 }
 
-int garrisonCount(const tables::Config& cfg, const World& world, const CityRow& city) {
-    return garrisonedOf(cfg, city, findCity(world, city.id));
+void dropFromGarrisons(World& world, int lordId, int unitId) {
+    for (CityHold& hold : *world.mutable_society()->mutable_cities()) {
+        auto& garrisons = *hold.mutable_garrisons();
+        for (int i = garrisons.size() - 1; i >= 0; --i) {
+            Garrison& garrison = *garrisons.Mutable(i);
+            if (garrison.roleid() != lordId) continue;
+            auto& ids = *garrison.mutable_unitids();
+            ids.erase(std::remove(ids.begin(), ids.end(), unitId), ids.end());
+            if (ids.empty()) garrisons.erase(garrisons.begin() + i);
+        }
+    }
 }
 
-std::vector<TeamMember> membersOf(const std::string& teamText) {
-    const nlohmann::json team = nlohmann::json::parse(teamText, nullptr, false);
-    std::vector<TeamMember> members;
-    if (!team.is_array()) return members;
-    for (const nlohmann::json& entry : team) {
-        if (!entry.is_object()) continue;
-        const auto number = [&](const char* key) {
-            const auto found = entry.find(key);
-            return found != entry.end() && found->is_number_integer() ? found->get<int>() : 0;
-        };
-        members.push_back({number("ownerId"), number("type"), number("value"), number("cfgId")});
+void rebuildDefenders(const tables::Config& cfg, World& world, Lord& lord, int cityId) {
+    protocol::RoleData& role = *lord.mutable_role();
+    const bool isCountyCity = isCounty(cfg.city.at(cityId));
+    auto& defenders = isCountyCity ? *role.mutable_gangpersonaldefenders() : *role.mutable_gangpublicdefenders();
+    auto& cities = isCountyCity ? *role.mutable_gangpersonaldefendercity() : *role.mutable_gangpublicdefendercity();
+    for (int i = std::min(defenders.size(), cities.size()) - 1; i >= 0; --i) {
+        if (cities.Get(i) != cityId) continue;
+        defenders.erase(defenders.begin() + i);
+        cities.erase(cities.begin() + i);
     }
-    return members;
+    const CityHold* hold = findHold(world, cityId);
+    if (!hold) return;
+    for (const Garrison& garrison : hold->garrisons()) {
+        if (garrison.roleid() != role.roleid()) continue;
+        for (const int unitId : garrison.unitids()) {
+            defenders.Add(unitId);
+            cities.Add(cityId);
+        }
+    }
 }
 
 std::vector<int> pickedIdsOf(const std::string& formation) {
     const nlohmann::json team = nlohmann::json::parse(formation, nullptr, false);
     require(team.is_array() && team.size() <= kTeamSize, "REQUEST_PARAM_INVALID");
     std::vector<int> ids;
-    for (const TeamMember& member : membersOf(formation)) {
-        require(member.value > 0, "REQUEST_PARAM_INVALID");
-        ids.push_back(member.value);
+    for (const nlohmann::json& entry : team) {
+        require(entry.is_object(), "REQUEST_PARAM_INVALID");
+        const auto value = entry.find("value");
+        require(value != entry.end() && value->is_number_integer() && value->get<int>() > 0, "REQUEST_PARAM_INVALID");
+        ids.push_back(value->get<int>());
     }
-    require(ids.size() == team.size(), "REQUEST_PARAM_INVALID");
     return ids;
-}
-
-void dropFromGarrisons(World& world, int lordId, int unitId) {
-    for (CityState& state : *world.mutable_war()->mutable_cities()) {
-        for (BuildingState& building : *state.mutable_buildings()) {
-            auto& teams = *building.mutable_formation();
-            for (int i = teams.size() - 1; i >= 0; --i) {
-                const nlohmann::json stored = nlohmann::json::parse(teams.Get(i), nullptr, false);
-                if (!stored.is_array()) continue;
-                nlohmann::json team = nlohmann::json::array();
-                for (const nlohmann::json& entry : stored) {
-                    const bool isHis = entry.is_object() && entry.value("ownerId", 0) == lordId;
-                    if (!isHis || entry.value("value", 0) != unitId) team.push_back(entry);
-                }
-                if (team.empty()) {
-                    teams.erase(teams.begin() + i);
-                } else {
-                    *teams.Mutable(i) = team.dump();
-                }
-            }
-        }
-    }
-}
-
-std::string garrisonTextOf(const tables::Config&, const Lord& lord, const std::vector<int>& unitIds) {
-    nlohmann::json team = nlohmann::json::array();
-    for (const int unitId : unitIds) {
-        const protocol::GeneralData& unit = unitOf(lord, unitId);
-        const bool isMachine = unit.type() == static_cast<int>(tables::UnitType::kMachine);
-        team.push_back({{"ownerId", lord.role().roleid()},
-                        {"ownerName", lord.role().name()},
-                        {"type", isMachine ? 5 : 4},
-                        {"value", unit.id()},
-                        {"cfgId", unit.cfgid()},
-                        {"quality", unit.star()},
-                        {"level", unit.level()}});
-    }
-    return team.dump();
 }
 
 }  // namespace localserver

@@ -1,4 +1,5 @@
-// The cities of the territory war: who holds them, what they pay, and how a city looks to one lord.
+// The cities of the territory war: who holds them (the world's holds), what they pay, their defenders, and how a
+// city looks to one lord.
 #pragma once
 
 #include <optional>
@@ -12,19 +13,20 @@ namespace localserver {
 constexpr int kCountyClass = 1;
 constexpr int kDailyCountyAttacks = 5;
 constexpr Millis kPayoutPeriod = 10 * kMinute;
-/// Each city a lord holds raises the produce of all of them by this many percent.
+/// Each county a lord holds raises the produce of all of them by this many percent.
 constexpr double kBonusPerCity = 2.5;
+constexpr int kCityBuildings = 4;
 
 /// The lowest lord level that may enter an area; nullopt for an id that is no area.
 std::optional<int> areaLevelOf(int areaId);
 
 /// Refuses an id without a row.
 const tables::CityRow& cityRowOf(const tables::Config& cfg, int cityId);
+bool isCounty(const tables::CityRow& city);
+int buildingsOf(const tables::CityRow& city);
 
-const CityState* findCity(const World& world, int cityId);
-/// Adds the state of a city that nobody has held yet.
-CityState& cityStateOf(World& world, int cityId);
-
+/// A county's lord, a guild city's guild, or 0.
+int ownerOf(const World& world, int cityId);
 /// The counties that the lord holds, by id.
 std::vector<int> countiesOf(const tables::Config& cfg, const World& world, int lordId);
 /// How many counties his post lets him hold.
@@ -33,6 +35,8 @@ double bonusOf(const tables::Config& cfg, const World& world, int lordId);
 /// What the county pays its holder every period, bonus included.
 int earningsOf(const tables::Config& cfg, const World& world, const tables::CityRow& county, int ownerId);
 
+/// Makes the lord the county's holder, without its former garrisons, and starts its income from now.
+void takeCounty(World& world, int cityId, int lordId, Millis now);
 /// Moves what his counties have produced up to now into the pool that he collects.
 void payIncome(const tables::Config& cfg, World& world, Lord& lord, Millis now);
 
@@ -41,30 +45,31 @@ bool needsDetour(const tables::Config& cfg, const World& world, const tables::Ci
 /// Silver or ingots, with the surcharge of a detour.
 tables::Award attackCostOf(const tables::Config& cfg, const World& world, const tables::CityRow& county, int lordId);
 
+/// The teams that stand on a building of a held city, as the screens show them.
+std::vector<std::string> garrisonTextsOf(const tables::Config& cfg, const World& world, int cityId, int buildingId);
+/// How many stand in the city's buildings: the armies of the tables until somebody holds it.
+int garrisonCount(const tables::Config& cfg, const World& world, const tables::CityRow& city);
+
+/// The share of a building's defenders that stand, 0 to 1, in the guild's siege or the lord's own fight.
+double strengthOf(const tables::Config& cfg, const World& world, const Lord& viewer, const tables::CityRow& city,
+                  int buildingId);
+/// The groups of defenders of a guild city's building: its helper army, then the armies or the garrisons.
+int defenderGroupsOf(const tables::Config& cfg, const World& world, const tables::CityRow& city, int buildingId);
+
 /// The city as the lord sees it.
 protocol::CityInfo cityInfoOf(const tables::Config& cfg, const World& world, const Lord& viewer,
                               const tables::CityRow& city, Millis now);
 
-/// How many stand in the city's buildings: the armies of the tables until somebody holds it.
-int garrisonCount(const tables::Config& cfg, const World& world, const tables::CityRow& city);
+/// The lord's own guild's siege of the city, if it has begun.
+const Siege* findSiege(const World& world, int cityId, int guildId);
+Siege& siegeOf(World& world, int cityId, int guildId);
 
-/// Takes one of the lord's generals out of every garrison team of his.
+/// Takes one of the lord's generals out of every garrison of his.
 void dropFromGarrisons(World& world, int lordId, int unitId);
+/// Makes the lord's defender lists of the city's kind say who of his stands in it.
+void rebuildDefenders(const tables::Config& cfg, World& world, Lord& lord, int cityId);
 
-/// Null for a lord who is not in the world.
-const Lord* findLordById(const World& world, int roleId);
-
-/// The entries of a stored team; nothing for a text that does not parse.
-struct TeamMember {
-    int ownerId = 0;
-    int type = 0;
-    int value = 0;
-    int cfgId = 0;
-};
-std::vector<TeamMember> membersOf(const std::string& teamText);
 /// The picked units' ids of a picker's line-up text. Refuses a text that does not parse.
 std::vector<int> pickedIdsOf(const std::string& formation);
-/// The lord's own units as a stored garrison team.
-std::string garrisonTextOf(const tables::Config& cfg, const Lord& lord, const std::vector<int>& unitIds);
 
 }  // namespace localserver

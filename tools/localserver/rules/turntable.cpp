@@ -4,6 +4,7 @@
 #include <ranges>
 
 #include "localserver/rules/holdings.h"
+#include "localserver/world/society.h"
 #include "tables/lists.h"
 
 namespace localserver {
@@ -105,16 +106,11 @@ Spin spinTurntable(const tables::Config& cfg, Lord& lord, ActivityWorld& pool, D
 }
 
 std::vector<protocol::TurntableRankData> turntableRanking(const World& world, int most) {
-    std::vector<const Lord*> players;
-    for (const Lord& lord : world.lords())
-        if (lord.activity().turntablepoints() > 0) players.push_back(&lord);
-    std::ranges::stable_sort(players, std::greater{},
-                             [](const Lord* lord) { return lord->activity().turntablepoints(); });
     std::vector<protocol::TurntableRankData> rows;
-    for (const Lord* lord : players | std::views::take(most)) {
+    for (const Lord* lord : lordsByPoints(world, static_cast<std::size_t>(most))) {
         protocol::TurntableRankData& row = rows.emplace_back();
         row.set_name(lord->role().name());
-        row.set_integral(lord->activity().turntablepoints());
+        row.set_integral(lord->role().integral());
     }
     return rows;
 }

@@ -30,7 +30,7 @@ struct Spin {
 /// Takes the price, feeds the pool, adds his points, draws a slot and gives him its prize.
 Spin spinTurntable(const tables::Config& cfg, Lord& lord, ActivityWorld& pool, Dice& dice);
 
-/// The lords with turntable points, most first, at most `most` of them.
+/// The lords of the world, the players among them, with the most points, most first; at most `most` of them.
 std::vector<protocol::TurntableRankData> turntableRanking(const World& world, int most);
 
 }  // namespace localserver

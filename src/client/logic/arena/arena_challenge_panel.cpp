@@ -196,12 +196,8 @@ void ArenaChallengePanel::onGiveUpCallback(const Reply<protocol::ArenaChallengeG
 void ArenaChallengePanel::onBattleCallback(const Reply<protocol::ArenaChallengeBattleResponse>& reply) {
     Wait::close();
     if (!succeeded(reply)) return abandonFight();
-    if (game().battleMain) game().battleMain->close();
-    if (_uiFormation) _uiFormation->close();
-    const protocol::BattleData& data = reply->battledata();
-    battlePanel = Battle::create(
-        BattleConfig::BATTLE_TYPE_PVP, data.attacker(), data.defender(), BattleConfig::ARENA_CHALLENGE, data.id(),
-        {.moduleObj = this, .type = type, .roleId = roleId, .myRound = myRoundId, .animyRound = animyRoundId});
+    showFight(reply->battledata(), BattleConfig::ARENA_CHALLENGE,
+              {.type = type, .roleId = roleId, .myRound = myRoundId, .animyRound = animyRoundId}, _uiFormation.get());
 }
 
 void ArenaChallengePanel::onBattleResultCallback(const Reply<protocol::ArenaChallengeBattleResultResponse>& reply) {

@@ -218,10 +218,10 @@ void ArenaRankPanel::onFormationCallback(const Reply<protocol::ArenaSaveFormatio
 void ArenaRankPanel::onBattleCallback(const Reply<protocol::ArenaRankBattleResponse>& reply) {
     Wait::close();
     if (!succeeded(reply)) return;
-    if (_uiFormation) _uiFormation->close();
-    const protocol::BattleData& data = reply->battledata();
-    battlePanel = Battle::create(BattleConfig::BATTLE_TYPE_PVP, data.attacker(), data.defender(),
-                                 BattleConfig::ARENA_RANK, 0, {.moduleObj = this, .animyId = animyId});
+    // The fight's battle id stays 0: the result message names the opponent instead.
+    protocol::BattleData data = reply->battledata();
+    data.set_id(0);
+    showFight(data, BattleConfig::ARENA_RANK, {.animyId = animyId}, _uiFormation.get());
 }
 
 void ArenaRankPanel::onResultCallback(const Reply<protocol::ArenaRankBattleResultResponse>& reply) {

@@ -171,12 +171,8 @@ void ArenaTenPanel::onBattleCallback(const Reply<protocol::ArenaTenBattleRespons
         roundId = 1;
         return abandonFight();
     }
-    if (game().battleMain) game().battleMain->close();
-    if (_uiFormation) _uiFormation->close();
-    const protocol::BattleData& data = reply->battledata();
-    battlePanel =
-        Battle::create(BattleConfig::BATTLE_TYPE_PVP, data.attacker(), data.defender(), BattleConfig::ARENA_TEN,
-                       data.id(), {.moduleObj = this, .curRound = roundId, .roundId = roundId});
+    showFight(reply->battledata(), BattleConfig::ARENA_TEN, {.curRound = roundId, .roundId = roundId},
+              _uiFormation.get());
 }
 
 void ArenaTenPanel::onBattleResultCallback(const Reply<protocol::ArenaTenBattleResultResponse>& reply) {

@@ -281,6 +281,8 @@ void AreaMapLayer::handleAreaInfo(const Reply<protocol::GangAreaInfoResponse>& r
             for (const Marker& marker : kMarkers) slot->second->removeChildByTag(marker.tag);
         }
     }
+    // The report counts the income up to now, which the income dialog shows.
+    if (reply->has_roledata()) game().takeRole(reply->roledata());
     myCity.assign(reply->mycity().begin(), reply->mycity().end());
     allianceCity.assign(reply->alliancecity().begin(), reply->alliancecity().end());
     canAttackCity.assign(reply->canattackcity().begin(), reply->canattackcity().end());

@@ -1,0 +1,150 @@
+// The guild's hall: its five buildings, their repairs and upgrades, and the guild's clock.
+#include <algorithm>
+#include <cmath>
+
+#include "localserver/handlers/guild_parts.h"
+#include "localserver/rules/refusal.h"
+#include "localserver/world/society.h"
+#include "proto/guild.pb.h"
+
+namespace localserver {
+namespace {
+
+using namespace protocol;
+
+constexpr Millis kHour = 60 * kMinute;
+/// Of each material, per point of durability that a repair puts back.
+constexpr int kRepairCost = 30;
+/// Of a building's most durability, lost each day.
+constexpr double kDailyWear = 0.05;
+
+struct Uses {
+    bool stone, wood, iron;
+};
+
+/// What each building's repair and upgrade take beside funds, by index.
+constexpr Uses kUses[kBuildings] = {
+    {true, true, true}, {true, true, true}, {true, true, false}, {false, true, true}, {true, false, true}};
+
+GuildClock& clockOf(World& world, const Guild& guild, Millis now) {
+    auto& clocks = *world.mutable_guild()->mutable_clocks();
+    // Clocks of guilds that are gone are dropped as they are met.
+    for (int i = clocks.size() - 1; i >= 0; --i) {
+        if (!findGuild(world, clocks.Get(i).guildid())) clocks.DeleteSubrange(i, 1);
+    }
+    for (GuildClock& clock : clocks) {
+        if (clock.guildid() == guild.id()) return clock;
+    }
+    GuildClock& clock = *clocks.Add();
+    clock.set_guildid(guild.id());
+    clock.set_producedto(now);
+    clock.set_wornto(now);
+    return clock;
+}
+
+Building buildingAt(int index) {
+    require(index >= 1 && index <= kBuildings, "REQUEST_PARAM_INVALID");
+    return static_cast<Building>(index);
+}
+
+void requireStock(const Guild& guild, int money, int wood, int iron, int stone) {
+    require(guild.money() >= money, "GANG_FUND_NOT_ENOUGH");
+    require(guild.wood() >= wood && guild.iron() >= iron && guild.stone() >= stone, "GANG_MATERIAL_NOT_ENOUGH");
+}
+
+template <class Response>
+void describeBuildings(const Guild& guild, Response& response) {
+    for (int building = kHall; building <= kBarracks; ++building) {
+        response.add_level(levelOf(guild, static_cast<Building>(building)));
+        response.add_durability(building <= guild.durability_size() ? guild.durability(building - 1) : 0);
+    }
+    response.set_money(guild.money());
+    response.set_wood(guild.wood());
+    response.set_iron(guild.iron());
+    response.set_stone(guild.stone());
+}
+
+void initBuildings(Context& context, const GangBuildingInfoRequest&, GangBuildingInfoResponse& response) {
+    describeBuildings(callersGuild(context), response);
+}
+
+void repair(Context& context, const GangBuildingRepairRequest& request, GangBuildingRepairResponse& response) {
+    Guild& guild = callersGuild(context);
+    requireAuthority(guild, context.role().roleid(), kDeputy);
+    const Building building = buildingAt(request.index());
+    const int level = levelOf(guild, building);
+    const int missing = 100 * level - guild.durability(building - 1);
+    require(missing > 0, "GANG_NO_NEED_REPAIR");
+    const Uses uses = kUses[building - 1];
+    const int cost = kRepairCost * missing;
+    const int wood = uses.wood ? cost : 0, iron = uses.iron ? cost : 0, stone = uses.stone ? cost : 0;
+    requireStock(guild, 0, wood, iron, stone);
+    addStock(guild, 0, -wood, -iron, -stone);
+    guild.set_durability(building - 1, 100 * level);
+    describeBuildings(guild, response);
+}
+
+void upgrade(Context& context, const GangBuildingUpRequest& request, GangBuildingUpResponse& response) {
+    Guild& guild = callersGuild(context);
+    requireAuthority(guild, context.role().roleid(), kDeputy);
+    const Building building = buildingAt(request.index());
+    const int level = levelOf(guild, building);
+    require(level < kTopBuildingLevel, "GANG_LEVEL_FULL");
+    require(guild.durability(building - 1) >= 100 * level, "GANG_DURABILITY_NOT_FULL");
+    require(building == kHall || level < levelOf(guild, kHall), "GANG_HALL_LEVEL_NOT_ENOUGH");
+    const tables::GangRow* row = context.cfg.gang.find((building - 1) * kTopBuildingLevel + level + 1);
+    require(row, "GANG_LEVEL_FULL");
+    const Uses uses = kUses[building - 1];
+    const int wood = uses.wood ? row->wood : 0, iron = uses.iron ? row->iron : 0, stone = uses.stone ? row->stone : 0;
+    requireStock(guild, row->fund, wood, iron, stone);
+    addStock(guild, -row->fund, -wood, -iron, -stone);
+    guild.set_levels(building - 1, level + 1);
+    guild.set_durability(building - 1, 100 * (level + 1));
+    describeBuildings(guild, response);
+}
+
+}  // namespace
+
+void runGuildClock(World& world, Guild& guild, Millis now) {
+    GuildClock& clock = clockOf(world, guild, now);
+    const Millis hours = std::max<Millis>(0, (now - clock.producedto()) / kHour);
+    if (hours > 0) {
+        const int output = static_cast<int>(hours) * (200 * levelOf(guild, kWarehouse) + 400);
+        addStock(guild, 0, output, output, output);
+        clock.set_producedto(clock.producedto() + hours * kHour);
+    }
+    const Millis days = std::max<Millis>(0, (now - clock.wornto()) / kDay);
+    if (days > 0) {
+        for (int i = 0; i < guild.durability_size() && i < guild.levels_size(); ++i) {
+            const int wear = static_cast<int>(std::lround(days * kDailyWear * 100 * guild.levels(i)));
+            guild.set_durability(i, std::max(0, guild.durability(i) - wear));
+        }
+        clock.set_wornto(clock.wornto() + days * kDay);
+    }
+}
+
+Guild& callersGuild(Context& context) {
+    const int id = context.lord().role().gangid();
+    require(id != 0, "GANG_NO_JOINING");
+    Guild& guild = guildOf(context.world(), id);
+    runGuildClock(context.world(), guild, context.now);
+    return guild;
+}
+
+int authorityIn(const Guild& guild, int roleId) {
+    const GuildMember* member = findMember(guild, roleId);
+    require(member, "GANG_IS_NOT_MEMBER");
+    return member->authority();
+}
+
+void requireAuthority(const Guild& guild, int roleId, int least) {
+    require(authorityIn(guild, roleId) >= least, least == kLeader ? "GANG_IS_NOT_LEADER" : "GANG_AUTHORITY_NOT_ENOUGH");
+}
+
+void addGuildBuildingHandlers(Router& router) {
+    router.on<GangBuildingInfoRequest>(initBuildings);
+    router.on<GangBuildingRepairRequest>(repair);
+    router.on<GangBuildingUpRequest>(upgrade);
+}
+
+}  // namespace localserver

@@ -1,0 +1,106 @@
+// The guild's library: the guild researches its eight skills with its funds, and each member learns them up to that
+// level with his contribution and silver.
+#include "localserver/handlers/guild_parts.h"
+#include "localserver/rules/holdings.h"
+#include "localserver/rules/refusal.h"
+#include "localserver/world/society.h"
+#include "proto/guild.pb.h"
+
+namespace localserver {
+namespace {
+
+using namespace protocol;
+
+constexpr int kSkills = 8;
+constexpr int kTopSkillLevel = 60;
+/// Research goes this far for each level of the library.
+constexpr int kResearchPerLibraryLevel = 5;
+
+int skillAt(int index) {
+    require(index >= 1 && index <= kSkills, "REQUEST_PARAM_INVALID");
+    return index - 1;
+}
+
+GuildResearch& researchOf(World& world, const Guild& guild) {
+    auto& all = *world.mutable_guild()->mutable_research();
+    for (int i = all.size() - 1; i >= 0; --i) {
+        if (!findGuild(world, all.Get(i).guildid())) all.DeleteSubrange(i, 1);
+    }
+    for (GuildResearch& research : all) {
+        if (research.guildid() == guild.id()) return research;
+    }
+    GuildResearch& research = *all.Add();
+    research.set_guildid(guild.id());
+    return research;
+}
+
+void fill(GuildResearch& research, GuildLord& share) {
+    while (research.levels_size() < kSkills) research.add_levels(0);
+    while (share.skills_size() < kSkills) share.add_skills(0);
+}
+
+template <class Response>
+void describe(const Guild& guild, const GuildResearch& research, const Lord& lord, Response& response) {
+    for (int skill = 0; skill < kSkills; ++skill) {
+        response.add_level(lord.guild().skills(skill));
+        response.add_levelmax(research.levels(skill));
+    }
+    response.set_condition(lord.contribution());
+    response.set_money(guild.money());
+}
+
+struct Library {
+    Guild& guild;
+    GuildResearch& research;
+    Lord& lord;
+};
+
+Library libraryOf(Context& context) {
+    Guild& guild = callersGuild(context);
+    GuildResearch& research = researchOf(context.world(), guild);
+    Lord& lord = context.lord();
+    fill(research, *lord.mutable_guild());
+    return {guild, research, lord};
+}
+
+void initSkills(Context& context, const GangSkillInfoRequest&, GangSkillInfoResponse& response) {
+    const Library library = libraryOf(context);
+    describe(library.guild, library.research, library.lord, response);
+}
+
+void research(Context& context, const GangSkillResearchRequest& request, GangSkillResearchResponse& response) {
+    const Library library = libraryOf(context);
+    requireAuthority(library.guild, library.lord.role().roleid(), kDeputy);
+    const int skill = skillAt(request.index());
+    const int level = library.research.levels(skill);
+    require(level < kTopSkillLevel, "GANG_SKILL_FULL");
+    require(level < kResearchPerLibraryLevel * levelOf(library.guild, kLibrary), "GANG_LIARARY_LEVEL_NOT_ENOUGH");
+    const tables::GangSkillRow& row = context.cfg.gangSkill.at(level + 1);
+    require(library.guild.money() >= row.bangMoney, "GANG_FUND_NOT_ENOUGH");
+    addStock(library.guild, -row.bangMoney, 0, 0, 0);
+    library.research.set_levels(skill, level + 1);
+    describe(library.guild, library.research, library.lord, response);
+}
+
+void study(Context& context, const GangSkillStudyRequest& request, GangSkillStudyResponse& response) {
+    const Library library = libraryOf(context);
+    const int skill = skillAt(request.index());
+    const int level = library.lord.guild().skills(skill);
+    require(level < kTopSkillLevel, "GANG_SKILL_FULL");
+    require(level < library.research.levels(skill), "GANG_SKILL_LEVEL_NOT_ENOUGH");
+    const tables::GangSkillRow& row = context.cfg.gangSkill.at(level + 1);
+    spend(library.lord, {tables::kGuildContribution, row.bangContribution});
+    spend(library.lord, {tables::kSilver, row.money});
+    library.lord.mutable_guild()->set_skills(skill, level + 1);
+    describe(library.guild, library.research, library.lord, response);
+}
+
+}  // namespace
+
+void addGuildLibraryHandlers(Router& router) {
+    router.on<GangSkillInfoRequest>(initSkills);
+    router.on<GangSkillResearchRequest>(research);
+    router.on<GangSkillStudyRequest>(study);
+}
+
+}  // namespace localserver
