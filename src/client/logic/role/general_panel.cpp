@@ -175,22 +175,37 @@ void GeneralPanel::initUI(std::optional<size_t> selectIndex) {
 
 void GeneralPanel::fillHeads() {
     heads_.removeAllChildren();
-    const double height = heads_.contentSize().height;
-    heads_.setInnerSize({std::max(heads_.contentSize().width, kHeadPitch * generalList.size()), height});
-    for (size_t i = 0; i < generalList.size(); ++i) {
-        const General& general = generalList[i];
-        auto icon = box::getGeneralIcon(general.cfgGeneralId, general.star, {.withBadge = true, .withStars = true});
-        icon->setScale(0.9);
-        auto level = utils::getOutlinedText("LV" + std::to_string(general.level), 20);
-        level->place({icon->contentSize().width - 8, icon->contentSize().height - 6}, anchor::kTopRight);
-        icon->addChild(std::move(level), 11);
-        ImageView& head = utils::addAt(heads_, std::move(icon), {kHeadPitch * (i + 0.5), height / 2});
-        head.setName(fmt::format("Head_{}", i + 1));
-        utils::onClick(head, [this, i, id = general.cfgGeneralId] {
-            headPanelClicked(i);
-            playVoice(id);
-        });
-    }
+    headNodes_.assign(generalList.size(), nullptr);
+    heads_.setInnerSize(
+        {std::max(heads_.contentSize().width, kHeadPitch * generalList.size()), heads_.contentSize().height});
+    heads_.setScrollListener([this] { addShownHeads(); });
+    addShownHeads();
+}
+
+/// Heads are made as they come into sight, so that a long roster opens as fast as a short one.
+void GeneralPanel::addShownHeads() {
+    const double left = -heads_.innerPosition().x;
+    const auto first = static_cast<size_t>(std::max(0.0, left / kHeadPitch - 1));
+    const auto last = static_cast<size_t>((left + heads_.contentSize().width) / kHeadPitch + 1);
+    for (size_t i = first; i <= last && i < generalList.size(); ++i) headAt(i);
+}
+
+Node& GeneralPanel::headAt(size_t i) {
+    if (headNodes_.at(i)) return *headNodes_[i];
+    const General& general = generalList[i];
+    auto icon = box::getGeneralIcon(general.cfgGeneralId, general.star, {.withBadge = true, .withStars = true});
+    icon->setScale(0.9);
+    auto level = utils::getOutlinedText("LV" + std::to_string(general.level), 20);
+    level->place({icon->contentSize().width - 8, icon->contentSize().height - 6}, anchor::kTopRight);
+    icon->addChild(std::move(level), 11);
+    ImageView& head = utils::addAt(heads_, std::move(icon), {kHeadPitch * (i + 0.5), heads_.contentSize().height / 2});
+    head.setName(fmt::format("Head_{}", i + 1));
+    utils::onClick(head, [this, i, id = general.cfgGeneralId] {
+        headPanelClicked(i);
+        playVoice(id);
+    });
+    headNodes_[i] = &head;
+    return head;
 }
 
 void GeneralPanel::headPanelClicked(size_t index) {
@@ -198,10 +213,10 @@ void GeneralPanel::headPanelClicked(size_t index) {
     curId = index;
     generalId_ = generalList[index].id;
     if (selection_) selection_->removeFromParent();
-    Node* head = heads_.inner().children().at(index);
+    Node& head = headAt(index);
     auto frame = utils::getImage("UI/select_90_2.png");
     frame->setScale(4.0 / 3);
-    selection_ = utils::addCentered(*head, std::move(frame));
+    selection_ = utils::addCentered(head, std::move(frame));
     toggle(selectToggle_.empty() ? kAttributeTab : selectToggle_);
 
     const General& general = generalList[index];

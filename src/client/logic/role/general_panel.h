@@ -62,6 +62,8 @@ private:
     void dropTab();
     void highlightTab(const std::string& tabName);
     void fillHeads();
+    void addShownHeads();
+    engine::Node& headAt(size_t index);
     void showSlots(const General& general);
     void showDetails(const General& general);
     void showFigure(const General& general);
@@ -71,6 +73,8 @@ private:
     engine::ScrollView& heads_;
     engine::Node& tabArea_;
     std::vector<General> generalList;
+    /// Null for a head that has not come into sight yet.
+    std::vector<engine::Node*> headNodes_;
     size_t curId = 0;
     std::optional<int> generalId_;
     std::string selectToggle_;

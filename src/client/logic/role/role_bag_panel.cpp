@@ -75,32 +75,49 @@ void RoleBagPanel::closeTab() {
 }
 
 void RoleBagPanel::fillGrid() {
-    const std::vector<Entry> entries = equipmentInBag();
-    const size_t rows = std::max(kLeastRows, (entries.size() + kColumns - 1) / kColumns);
-    maxHeight_ = kCell * rows;
+    entries_.clear();
+    for (const Entry& entry : equipmentInBag()) entries_.push_back({entry.item, entry.row});
+    rows_ = std::max(kLeastRows, (entries_.size() + kColumns - 1) / kColumns);
+    maxHeight_ = kCell * rows_;
     grid_.removeAllChildren();
     grid_.setInnerSize({kView.width, maxHeight_});
-    for (size_t cell = 0; cell < rows * kColumns; ++cell) {
+    builtRows_.assign(rows_, false);
+    grid_.setScrollListener([this] { addShownRows(); });
+    addShownRows();
+}
+
+/// Rows are made as they come into sight, so that a bag of hundreds of pieces opens at once.
+void RoleBagPanel::addShownRows() {
+    const double top = maxHeight_ + grid_.innerPosition().y - kView.height;  // hidden above the view
+    const auto first = static_cast<size_t>(std::max(0.0, top / kCell - 1));
+    const auto last = static_cast<size_t>((top + kView.height) / kCell + 1);
+    for (size_t row = first; row <= last && row < rows_; ++row) addRow(row);
+}
+
+void RoleBagPanel::addRow(size_t row) {
+    if (builtRows_.at(row)) return;
+    builtRows_[row] = true;
+    for (size_t cell = row * kColumns; cell < (row + 1) * kColumns; ++cell) {
         const Vec2 centre{kLeftMargin + kCell * (cell % kColumns + 0.5), maxHeight_ - kCell * (cell / kColumns + 0.5)};
         Node& frame = utils::addAt(grid_, utils::getImage(box::getItemBox(0)), centre);
-        if (cell >= entries.size()) continue;
-        const Entry& entry = entries[cell];
-        box::Icon icon = box::getItemIcon(entry.item.cfgId);
-        const bool fits = general_ && entry.row->fitsType(cfg().general.at(general_->cfgGeneralId).type);
-        if (!fits || !general_ || general_->level < entry.row->useLevel) icon->setColor(color::gray);
-        if (entry.item.amount > 0) {
-            auto amount = utils::getOutlinedText(std::to_string(entry.item.amount), 20);
+        if (cell >= entries_.size()) continue;
+        const auto& [item, piece] = entries_[cell];
+        box::Icon icon = box::getItemIcon(item.cfgId);
+        const bool fits = general_ && piece->fitsType(cfg().general.at(general_->cfgGeneralId).type);
+        if (!fits || !general_ || general_->level < piece->useLevel) icon->setColor(color::gray);
+        if (item.amount > 0) {
+            auto amount = utils::getOutlinedText(std::to_string(item.amount), 20);
             amount->place({icon->contentSize().width - 8, 6}, anchor::kBottomRight);
             icon->addChild(std::move(amount), 5);
         }
-        if (!isSeen(entry.item)) {
+        if (!isSeen(item)) {
             auto mark = utils::getImage("UI/mark_new.png");
             mark->place({8, icon->contentSize().height - 8}, anchor::kTopLeft);
             icon->addChild(std::move(mark), 6);
         }
         ImageView& shown = utils::addCentered(frame, std::move(icon));
         shown.setName(fmt::format("Bag_item_{}", cell + 1));
-        utils::onClick(shown, [this, item = entry.item] { onItemTapped(item); });
+        utils::onClick(shown, [this, item = item] { onItemTapped(item); });
     }
 }
 
@@ -171,6 +188,7 @@ void RoleBagPanel::savePercent() {
 
 void RoleBagPanel::scrollTo(double percent) {
     grid_.scrollToPercentVertical(percent);
+    addShownRows();
 }
 
 template <class Body>

@@ -11,6 +11,10 @@ class SellGemResponse;
 class SellPropResponse;
 }  // namespace protocol
 
+namespace tables {
+struct EquipRow;
+}
+
 namespace morvex {
 
 class RoleBagPanel : public GeneralTabPanel {
@@ -29,6 +33,8 @@ public:
 
 private:
     void fillGrid();
+    void addShownRows();
+    void addRow(size_t row);
     void onItemTapped(const Item& item);
     void savePercent();
     void equip(int cfgId);
@@ -40,6 +46,9 @@ private:
     GeneralPanel& parent_;
     engine::ScrollView& grid_;
     double maxHeight_ = 0;
+    std::vector<std::pair<Item, const tables::EquipRow*>> entries_;
+    size_t rows_ = 0;
+    std::vector<bool> builtRows_;
 };
 
 }  // namespace morvex
