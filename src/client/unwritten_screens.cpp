@@ -94,20 +94,8 @@ void openArenaPanel(ArenaTab) {
     unwritten("ArenaPanel");
 }
 
-void openBullyPanel(int) {
-    unwritten("BullyPanel");
-}
-
-void openMakeGeneralPanel(int) {
-    unwritten("MakeGeneralPanel");
-}
-
 void openBossAttackPanel(int, int) {
     unwritten("BossAttackPanel");
-}
-
-void openTreasureCavePanel(int) {
-    unwritten("TreasureCavePanel");
 }
 
 void openGuardPanel(int, const protocol::GuardNpcData&) {
