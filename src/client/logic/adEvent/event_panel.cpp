@@ -22,13 +22,12 @@ namespace {
 constexpr double kFigureScale = 1.2;
 constexpr double kFigureFoot = 30;
 
-/// Whether anything in the tables answers to the id of a reward.
+}  // namespace
+
 bool isKnownReward(int id) {
     if (tables::isCurrency(id)) return id >= tables::kSilver && id <= tables::kPoints;
     return cfg().general.find(id) || cfg().prop.find(id) || cfg().equip.find(id) || cfg().kits.find(id);
 }
-
-}  // namespace
 
 EventPanel::EventPanel(std::string viewName, const std::string& layoutFile, int order, int eventId)
     : Screen(std::move(viewName), order),

@@ -12,6 +12,9 @@ class Label;
 
 namespace morvex {
 
+/// Whether the tables have a row for the id of a reward or a prize: a currency, a general or an item.
+bool isKnownReward(int id);
+
 class EventPanel : public Screen {
 protected:
     /// Loads the layout, binds its close button and writes the talk line.

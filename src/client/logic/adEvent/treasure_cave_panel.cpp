@@ -18,16 +18,6 @@ namespace morvex {
 
 using namespace engine;
 
-namespace {
-
-/// Whether the prize has a row to be drawn from.
-bool isKnownPrize(int id) {
-    if (tables::isCurrency(id)) return id >= tables::kSilver && id <= tables::kPoints;
-    return cfg().general.find(id) || cfg().prop.find(id) || cfg().equip.find(id) || cfg().kits.find(id);
-}
-
-}  // namespace
-
 int chestPrice(int eventStatus) {
     switch (eventStatus) {
         case 2: return 20;
@@ -65,7 +55,7 @@ void TreasureCavePanel::onOpen(const Reply<protocol::TreasureCaveOpenResponse>& 
     if (!succeeded(reply)) return;
     for (const protocol::CaveChest& chest : reply->itemlist()) {
         if (chest.status() == 0 || !hasAcquireItem.insert(chest.position()).second) continue;
-        if (!isKnownPrize(chest.cfgid())) continue;
+        if (!isKnownReward(chest.cfgid())) continue;
         tips(fmt::format("获得了{}*{}", box::getMoneyIcon(chest.cfgid()).name, chest.amount()));
     }
     drawChests(reply->itemlist());
@@ -100,7 +90,7 @@ void TreasureCavePanel::drawChest(int slot, const protocol::CaveChest& chest) {
     }
     price.setText("已打开");
     holder.setTouchEnabled(false);
-    if (!isKnownPrize(chest.cfgid()))
+    if (!isKnownReward(chest.cfgid()))
         return cclog("a chest of the cave %d holds %d, which has no row", eventId, chest.cfgid());
     auto& icon = utils::addCentered(holder, std::move(box::getMoneyIcon(chest.cfgid()).picture));
     icon.setTouchEnabled(false);
