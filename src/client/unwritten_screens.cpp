@@ -19,20 +19,8 @@ void openGeneralWYMJPanel() {
 
 void reloadGeneralWYMJPanel() {}
 
-void openBullyPanel(int) {
-    unwritten("BullyPanel");
-}
-
-void openMakeGeneralPanel(int) {
-    unwritten("MakeGeneralPanel");
-}
-
 void openBossAttackPanel(int, int) {
     unwritten("BossAttackPanel");
-}
-
-void openTreasureCavePanel(int) {
-    unwritten("TreasureCavePanel");
 }
 
 void openGuardPanel(int, const protocol::GuardNpcData&) {

@@ -12,6 +12,8 @@
 #include "client/public/lookups.h"
 #include "client/scene.h"
 #include "client/views.h"
+#include "client/widgets/overlays.h"
+#include "client/widgets/screen.h"
 #include "engine/audio/audio.h"
 #include "native/sdk_helper.h"
 #include "proto/envelope.pb.h"
@@ -148,6 +150,15 @@ TEST_F(GameTest, EachEventHasOneFigureOnItsMapForAsLongAsItIsOpen) {
         EXPECT_FALSE(hasOpened(screen));
         tapAt(middle);
         EXPECT_TRUE(hasOpened(screen));
+        std::vector<engine::Weak<Screen>> panels;
+        for (Node* child : scene().children()) {
+            if (auto* panel = dynamic_cast<Screen*>(child)) panels.emplace_back(panel);
+        }
+        for (const auto& panel : panels) {
+            if (panel) panel->close();
+        }
+        Wait::close();
+        step();
     }
 }
 

@@ -1,4 +1,5 @@
 // The recruit platform, the unique famous generals and the random map events.
+#include "localserver/handlers/ad_events.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/rules/claims.h"
 #include "localserver/rules/holdings.h"
@@ -74,6 +75,7 @@ void addRecruitHandlers(Router& router) {
     router.on<ZMInitUIRequest>(initPlatform);
     router.on<ZMRefreshGeneralRequest>(refreshPlatform);
     router.on<ZMBattleRequest>(challenge);
+    addAdEventHandlers(router);
 }
 
 /// The platform changes every morning, and unused free refreshes go with the old one.

@@ -1,6 +1,7 @@
 #include "localserver/rules/events.h"
 
 #include "localserver/rules/holdings.h"
+#include "localserver/rules/refusal.h"
 
 namespace localserver {
 namespace {
@@ -59,15 +60,52 @@ protocol::AdEventData& openEvent(Lord& lord, EventType type, int period, Millis 
     event.set_desc(kind->desc);
     event.set_stime(period);
     event.set_etime(hourAfter(period, kEventHours));
+    EventState& state = *lord.mutable_recruit()->add_events();
+    state.set_id(event.id());
+    state.set_closesat(now + kEventHours * kGameHour);
     if (type == EventType::kMysteryMerchant)
         lord.set_shop3closesat(std::max(lord.shop3closesat(), now + kEventHours * kGameHour));
     return event;
+}
+
+protocol::AdEventData& openEventOf(Lord& lord, int eventId, EventType type) {
+    auto& events = *lord.mutable_role()->mutable_adevent();
+    const auto event = std::ranges::find(events, eventId, &protocol::AdEventData::id);
+    require(event != events.end() && event->type() == static_cast<int>(type), "EVENT_NOT_FOUND");
+    require(event->status() != tables::kEventEnded, "EVENT_HAS_CLOSE");
+    return *event;
+}
+
+EventState& stateOf(Lord& lord, int eventId) {
+    auto& states = *lord.mutable_recruit()->mutable_events();
+    const auto state = std::ranges::find(states, eventId, &EventState::id);
+    if (state != states.end()) return *state;
+    EventState& made = *states.Add();
+    made.set_id(eventId);
+    return made;
+}
+
+Millis leftTimeOf(const Lord& lord, int eventId, Millis now) {
+    const auto& states = lord.recruit().events();
+    const auto state = std::ranges::find(states, eventId, &EventState::id);
+    return state == states.end() ? 0 : std::max<Millis>(state->closesat() - now, 0);
+}
+
+void endEvent(Lord& lord, int eventId) {
+    for (protocol::AdEventData& event : *lord.mutable_role()->mutable_adevent()) {
+        if (event.id() == eventId) event.set_status(tables::kEventEnded);
+    }
 }
 
 void moveEventsOn(Lord& lord, int period, Millis now, Dice& dice) {
     auto& events = *lord.mutable_role()->mutable_adevent();
     const auto hasEnded = [](const protocol::AdEventData& event) { return event.status() == tables::kEventEnded; };
     events.erase(std::remove_if(events.begin(), events.end(), hasEnded), events.end());
+    auto& states = *lord.mutable_recruit()->mutable_events();
+    const auto isGone = [&](const EventState& state) {
+        return std::ranges::count(events, state.id(), &protocol::AdEventData::id) == 0;
+    };
+    states.erase(std::remove_if(states.begin(), states.end(), isGone), states.end());
     for (protocol::AdEventData& event : events) {
         if (!lastsInto(event, period)) event.set_status(tables::kEventEnded);
     }

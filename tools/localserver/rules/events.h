@@ -20,6 +20,16 @@ Sky nextHour(Sky sky, Dice& dice);
 /// Opens an event that lasts three game hours, from `period` on.
 protocol::AdEventData& openEvent(Lord& lord, tables::EventType type, int period, Millis now);
 
+/// The lord's open event of that id and type, or a refusal: EVENT_NOT_FOUND for another lord's, another type's or an
+/// unknown id, EVENT_HAS_CLOSE for one that has ended.
+protocol::AdEventData& openEventOf(Lord& lord, int eventId, tables::EventType type);
+/// What the event holds beside its record; made empty on first use.
+EventState& stateOf(Lord& lord, int eventId);
+/// Milliseconds until it ends, 0 once it is over.
+Millis leftTimeOf(const Lord& lord, int eventId, Millis now);
+/// Ends it at once: its figure goes with the next push.
+void endEvent(Lord& lord, int eventId);
+
 /// At the start of a game hour: drops the events that have ended, ends those whose time is up, and may open one that
 /// suits the lord's level.
 void moveEventsOn(Lord& lord, int period, Millis now, Dice& dice);

@@ -1,0 +1,102 @@
+#include "client/logic/adEvent/bully_panel.h"
+
+#include "client/battle/battle.h"
+#include "client/battle/battle_result.h"
+#include "client/game.h"
+#include "client/logic/formation/ui_formation.h"
+#include "client/net/dispatcher.h"
+#include "client/public/cfg.h"
+#include "client/public/error_code.h"
+#include "client/public/log.h"
+#include "client/public/touch.h"
+#include "client/screens.h"
+#include "client/widgets/messages.h"
+#include "client/widgets/overlays.h"
+#include "proto/battle_result.pb.h"
+
+namespace morvex {
+
+using namespace engine;
+
+BullyPanel::BullyPanel(int eventId)
+    : EventPanel("BullyPanel", "GUI/UI_Qiyushijian_1.ExportJson", ORDER_LOGIC_LAYER, eventId) {
+    dispatcher().on(this, &BullyPanel::onBattle);
+    dispatcher().on(this, &BullyPanel::onInit);
+    writeTalk("在大爷我的地盘也敢撒野，找死！");
+    utils::onClick(mainPanel.find<Widget>("Button_fight"), [this] { openFormation(); });
+    lookAgain();
+}
+
+void BullyPanel::lookAgain() {
+    protocol::BullyUIRequest request;
+    request.set_eventid(eventId);
+    game().send(request);
+}
+
+void BullyPanel::onInit(const Reply<protocol::BullyUIResponse>& reply) {
+    if (!succeeded(reply)) return;
+    std::vector<int> rewards;
+    if (reply->itemlist_size() > 0) rewards.push_back(reply->itemlist(0).cfgid());
+    fillRewards(rewards);
+    armyId = reply->armyid();
+    if (const auto* army = cfg().army.find(armyId)) {
+        showFigure(army->figure);
+    } else {
+        cclog("the bully's army %d has no row", armyId);
+    }
+    startCountdown(reply->lefttime());
+}
+
+void BullyPanel::openFormation() {
+    formation = show<UIFormation>(FormationOptions{.startBtnText = "开始\n战斗",
+                                                   .onStart = [this](UIFormation& picker) { startDuel(picker); },
+                                                   .scope = *this,
+                                                   .helper = false,
+                                                   .limitMemberNum = 1});
+}
+
+void BullyPanel::startDuel(UIFormation& picker) {
+    if (!picker.requireMembers()) return;
+    if (picker.getSelectGenerals().size() > 1) return alert("只能选择一个武将上阵");
+    // Without the bully's army the server would not know whom the general fights.
+    if (armyId == 0) return cclog("the bully of the event %d has not shown his army yet", eventId);
+    protocol::BullyBattleRequest request;
+    request.set_battleid(0);
+    request.set_generalid(picker.getSelectGenerals().front().id);
+    request.set_armyid(armyId);
+    sendAndWait(request);
+}
+
+void BullyPanel::onBattle(const Reply<protocol::BullyBattleResponse>& reply) {
+    if (!succeeded(reply)) {
+        if (battlePanel) battlePanel->abandon();
+        return;
+    }
+    Wait::close();
+    if (game().battleMain) game().battleMain->close();
+    if (formation) formation->close();
+    const protocol::BattleData& data = reply->battledata();
+    battlePanel =
+        Battle::create(BattleConfig::BATTLE_TYPE_PVE, data.attacker(), data.defender(), BattleConfig::EVENT_BULLY,
+                       data.id(), {.moduleObj = this, .totalRound = 1, .treasureNum = 0, .eventId = eventId});
+}
+
+void BullyPanel::onBattleResultCallback(const Reply<protocol::BullyBattleResultResponse>& reply) {
+    if (!reply->isended()) return;
+    // Won or lost, the duel is over and the panel goes with the card.
+    BattleResult::show(reply->result(), reply->star(), BattleConfig::EVENT_BULLY,
+                       {.itemList = toRewards(reply->itemlist())}, *this, [this] { close(); });
+    game().takeRole(reply->roledata());
+}
+
+void BullyPanel::close() {
+    EventPanel::close();
+    game().clearBattleRes();
+    game().viewName = "HUDLayer";
+}
+
+void screens::openBullyPanel(int eventId) {
+    show<BullyPanel>(eventId);
+}
+
+}  // namespace morvex

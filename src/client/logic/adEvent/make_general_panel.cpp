@@ -1,0 +1,132 @@
+#include "client/logic/adEvent/make_general_panel.h"
+
+#include "client/game.h"
+#include "client/logic/tips/tips.h"
+#include "client/model/role.h"
+#include "client/net/dispatcher.h"
+#include "client/public/box.h"
+#include "client/public/cfg.h"
+#include "client/public/color.h"
+#include "client/public/error_code.h"
+#include "client/public/factories.h"
+#include "client/public/log.h"
+#include "client/public/touch.h"
+#include "client/screens.h"
+#include "client/views.h"
+#include "client/widgets/messages.h"
+#include "client/widgets/overlays.h"
+
+namespace morvex {
+
+using namespace engine;
+
+namespace {
+
+std::unique_ptr<Label> outlined(std::string text, int size, Color color = kWhite) {
+    return utils::getTextWidget(
+        {.content = std::move(text), .fontSize = size, .fontColor = color, .outLineColor = kBlack, .outLineSize = 2});
+}
+
+}  // namespace
+
+int makeGeneralPrice(int star) {
+    switch (star) {
+        case 2: return 600;
+        case 3: return 1500;
+        default: return 300;
+    }
+}
+
+std::optional<int> makeGeneralSouls(int star) {
+    switch (star) {
+        case 1: return 7;
+        case 2: return 18;
+        case 3: return 30;
+        case 4: return 50;
+        default: return std::nullopt;
+    }
+}
+
+MakeGeneralPanel::MakeGeneralPanel(int eventId)
+    : EventPanel("MakeGeneralPanel", "GUI/UI_Qiyushijian_2.ExportJson", ORDER_LOGIC_LAYER, eventId),
+      makeButton(mainPanel.find<Widget>("Button_buy")) {
+    dispatcher().on(this, &MakeGeneralPanel::onInit);
+    dispatcher().on(this, &MakeGeneralPanel::onMake);
+    // No question and no overlay: the server weighs his ingots.
+    utils::onClick(makeButton, [this] {
+        protocol::MakeGeneralRequest request;
+        request.set_eventid(this->eventId);
+        game().send(request);
+    });
+    protocol::MakeGeneralUIRequest request;
+    request.set_eventid(eventId);
+    sendAndWait(request);
+}
+
+void MakeGeneralPanel::lookAgain() {
+    protocol::MakeGeneralUIRequest request;
+    request.set_eventid(eventId);
+    game().send(request);
+}
+
+void MakeGeneralPanel::onInit(const Reply<protocol::MakeGeneralUIResponse>& reply) {
+    if (!succeeded(reply)) return Wait::close();
+    Wait::close();
+    generalData = reply->general();
+    const tables::GeneralRow* general = cfg().general.find(generalData.cfgid());
+    if (!general) return cclog("the general for sale %d has no row", generalData.cfgid());
+    drawCard(*general, generalData.star());
+    const General* owned = game().role->findGeneralByCfgId(general->id);
+    oldGeneral = owned ? std::optional(*owned) : std::nullopt;
+    startCountdown(reply->lefttime());
+}
+
+void MakeGeneralPanel::drawCard(const tables::GeneralRow& general, int star) {
+    showFigure(general.icon);
+    Node& card = mainPanel.find("Panel_card");
+    card.removeAllChildren();
+    const double top = card.contentSize().height - 36;
+    auto& name = utils::addAt(card, outlined(general.name, 30, color::yellow), {30, top}, anchor::kLeft);
+    utils::addAt(card, box::getElementIcon(std::to_string(general.type)),
+                 {name.boundingBox().origin.x + name.contentSize().width + 34, top});
+    for (int i = 0; i < star; ++i) utils::addAt(card, utils::getImage("UI/star_3.png"), {330 + 36.0 * i, top});
+
+    const struct {
+        const char *name, *growth;
+        double value, grow;
+    } rows[] = {{"力量：", "力量成长：", general.str, general.str_grow},
+                {"敏捷：", "敏捷成长：", general.agi, general.agi_grow},
+                {"智力：", "智力成长：", general.inte, general.int_grow}};
+    double y = top - 52;
+    for (const auto& row : rows) {
+        utils::addAt(card, outlined(fmt::format("{}{:g}", row.name, row.value), 24), {30, y}, anchor::kLeft);
+        utils::addAt(card, outlined(fmt::format("{}{:g}", row.growth, row.grow), 24), {250, y}, anchor::kLeft);
+        y -= 40;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const int skill = general.skills[i];
+        auto& icon = utils::addAt(card, box::getSkillIcon(skill), {80 + 126.0 * i, 58});
+        icon.setScale(0.8);
+        utils::onClick(icon, [skill] { Tips::createSkill(skill); });
+    }
+    writeTalk(fmt::format("天寒地冻，如果谁能给我|#r{}元宝|，我便会誓死跟随！  ", makeGeneralPrice(star)), 35);
+}
+
+void MakeGeneralPanel::onMake(const Reply<protocol::MakeGeneralResponse>& reply) {
+    if (!reply) return ShowError(reply.errorCode());
+    game().takeRole(reply->roledata());
+    makeButton.setVisible(false);
+    if (!oldGeneral) return;
+    if (oldGeneral->star < generalData.star()) {
+        const General* now = game().role->findGeneralById(oldGeneral->id);
+        if (now && game().hud) game().hud->updateStarUp(*now, *oldGeneral);
+    } else if (const std::optional<int> souls = makeGeneralSouls(generalData.star())) {
+        tips(fmt::format("获得{}碎片×{}", generalData.name(), *souls));
+    }
+}
+
+void screens::openMakeGeneralPanel(int eventId) {
+    show<MakeGeneralPanel>(eventId);
+}
+
+}  // namespace morvex

@@ -1,0 +1,161 @@
+#include "localserver/handlers/ad_events.h"
+
+#include "localserver/rules/event_offers.h"
+#include "localserver/rules/holdings.h"
+#include "localserver/rules/units.h"
+#include "proto/ad_event.pb.h"
+#include "proto/battle_result.pb.h"
+
+namespace localserver {
+namespace {
+
+using namespace protocol;
+using tables::EventType;
+
+constexpr int kDuelStars = 3;
+
+int openEventIdOf(const Lord& lord, EventType type) {
+    for (const AdEventData& event : lord.role().adevent()) {
+        if (event.type() == static_cast<int>(type) && event.status() != tables::kEventEnded) return event.id();
+    }
+    throw Refusal("EVENT_NOT_FOUND");
+}
+
+// The general for sale
+
+EventState& saleOf(Context& context, int eventId) {
+    openEventOf(context.lord(), eventId, EventType::kGeneralForSale);
+    EventState& state = stateOf(context.lord(), eventId);
+    if (!state.has_generalcfgid()) makeSaleOffer(context.cfg, state, context.dice);
+    return state;
+}
+
+void showSale(Context& context, const MakeGeneralUIRequest& request, MakeGeneralUIResponse& response) {
+    const EventState& state = saleOf(context, request.eventid());
+    MakeGeneralOffer& offer = *response.mutable_general();
+    offer.set_cfgid(state.generalcfgid());
+    offer.set_star(state.star());
+    offer.set_name(context.cfg.general.at(state.generalcfgid()).name);
+    response.set_lefttime(leftTimeOf(context.lord(), request.eventid(), context.now));
+}
+
+/// He follows his new lord, so the event ends with the purchase.
+void buyGeneral(Context& context, const MakeGeneralRequest& request, MakeGeneralResponse&) {
+    const EventState state = saleOf(context, request.eventid());
+    spend(context.lord(), {tables::kIngots, salePrice(state.star())});
+    takeGeneralOnSale(context.cfg, context.lord(), state.generalcfgid(), state.star());
+    endEvent(context.lord(), request.eventid());
+}
+
+// The treasure cave
+
+EventState& caveOf(Context& context, int eventId) {
+    openEventOf(context.lord(), eventId, EventType::kTreasureCave);
+    EventState& state = stateOf(context.lord(), eventId);
+    if (state.chests_size() == 0) fillCave(state, context.dice);
+    return state;
+}
+
+template <class Response>
+void listChests(Context& context, int eventId, Response& response) {
+    const EventState& state = caveOf(context, eventId);
+    for (int i = 0; i < state.chests_size(); ++i) {
+        const CaveChestState& chest = state.chests(i);
+        CaveChest& shown = *response.add_itemlist();
+        shown.set_id(eventId * 10 + i + 1);
+        shown.set_cfgid(chest.cfgid());
+        shown.set_amount(chest.amount());
+        shown.set_status(chest.opened() ? 1 : 0);
+        shown.set_position(i + 1);
+    }
+    response.set_lefttime(leftTimeOf(context.lord(), eventId, context.now));
+}
+
+void showCave(Context& context, const TreasureCaveUIRequest& request, TreasureCaveUIResponse& response) {
+    listChests(context, request.eventid(), response);
+}
+
+/// A chest's id is its event's id and its place. Each one opened raises the price of the next, and the last one
+/// opened ends the event.
+void openChest(Context& context, const TreasureCaveOpenRequest& request, TreasureCaveOpenResponse& response) {
+    const int eventId = request.itemid() / 10;
+    const int place = request.itemid() % 10;
+    require(place >= 1 && place <= kCaveChests, "EVENT_CAVE_ITEM_NOT_FOUND");
+    EventState& state = caveOf(context, eventId);
+    CaveChestState& chest = *state.mutable_chests(place - 1);
+    require(!chest.opened(), "EVENT_CAVE_ITEM_NOT_FOUND");
+    AdEventData& event = openEventOf(context.lord(), eventId, EventType::kTreasureCave);
+    spend(context.lord(), {tables::kIngots, chestPrice(event.status())});
+    grant(context.cfg, context.lord(), {chest.cfgid(), chest.amount()});
+    chest.set_opened(true);
+    const int opened = static_cast<int>(std::ranges::count(state.chests(), true, &CaveChestState::opened));
+    listChests(context, eventId, response);
+    event.set_status(opened >= kCaveChests ? tables::kEventEnded : opened + 1);
+}
+
+// The street bully
+
+EventState& bullyOf(Context& context, int eventId) {
+    openEventOf(context.lord(), eventId, EventType::kBully);
+    EventState& state = stateOf(context.lord(), eventId);
+    if (!state.has_armyid()) makeBully(context.cfg, state, context.role().level(), context.dice);
+    return state;
+}
+
+void showBully(Context& context, const BullyUIRequest& request, BullyUIResponse& response) {
+    const EventState& state = bullyOf(context, request.eventid());
+    EventReward& reward = *response.add_itemlist();
+    reward.set_cfgid(tables::kIngots);
+    reward.set_amount(state.rewardamount());
+    response.set_armyid(state.armyid());
+    response.set_lefttime(leftTimeOf(context.lord(), request.eventid(), context.now));
+}
+
+/// The start names no event: the lord has one bully at a time.
+void startDuel(Context& context, const BullyBattleRequest& request, BullyBattleResponse& response) {
+    const int eventId = openEventIdOf(context.lord(), EventType::kBully);
+    const EventState& state = bullyOf(context, eventId);
+    require(request.armyid() == state.armyid(), "REQUEST_PARAM_INVALID");
+    BattleData& battle = *response.mutable_battledata();
+    *battle.mutable_attacker() = lineUpOf(context.cfg, context.lord(), {request.generalid()});
+    require(battle.attacker_size() == 1, "REQUEST_PARAM_INVALID");
+    *battle.mutable_defender() = armyOf(context.cfg, state.armyid());
+    battle.set_id(eventId);
+    EventFight& fight = *context.lord().mutable_recruit()->mutable_fight();
+    fight.Clear();
+    fight.set_eventid(eventId);
+    fight.set_armyid(state.armyid());
+    fight.add_unitids(request.generalid());
+}
+
+/// A beaten bully pays and leaves; a lost duel may be fought again while the event lasts.
+void endDuel(Context& context, const BullyBattleResultRequest& request, BullyBattleResultResponse& response) {
+    const EventFight& fight = context.lord().recruit().fight();
+    require(fight.eventid() == request.eventid() && fight.eventid() != 0, "REQUEST_PARAM_INVALID");
+    const EventState state = bullyOf(context, request.eventid());
+    response.set_isended(true);
+    response.set_result(request.result());
+    response.set_star(request.result() ? kDuelStars : 0);
+    if (request.result()) {
+        grant(context.cfg, context.lord(), {tables::kIngots, state.rewardamount()});
+        ItemData& item = *response.add_itemlist();
+        item.set_cfgid(tables::kIngots);
+        item.set_amount(state.rewardamount());
+        endEvent(context.lord(), request.eventid());
+    }
+    context.lord().mutable_recruit()->clear_fight();
+}
+
+}  // namespace
+
+void addAdEventHandlers(Router& router) {
+    router.on<MakeGeneralUIRequest>(showSale);
+    router.on<MakeGeneralRequest>(buyGeneral);
+    router.on<TreasureCaveUIRequest>(showCave);
+    router.on<TreasureCaveOpenRequest>(openChest);
+    router.on<BullyUIRequest>(showBully);
+    router.on<BullyBattleRequest>(startDuel);
+    router.on<BullyBattleResultRequest>(endDuel);
+}
+
+}  // namespace localserver

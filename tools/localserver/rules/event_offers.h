@@ -1,0 +1,28 @@
+// What the random events offer: the wandering general and his price, the bully's army and purse, the cave's chests.
+#pragma once
+
+#include "localserver/rules/dice.h"
+#include "tables/config.h"
+#include "tools/localserver/save.pb.h"
+
+namespace localserver {
+
+constexpr int kCaveChests = 3;
+
+/// Ingots for a general offered at that star.
+int salePrice(int star);
+/// Souls given instead when the lord's own general stands as high already.
+int saleSouls(int star);
+/// A general who is not one of the unique ones, at one to three stars.
+void makeSaleOffer(const tables::Config& cfg, EventState& state, Dice& dice);
+/// He joins at the offered star, or his owned self rises to it, or he brings his souls.
+void takeGeneralOnSale(const tables::Config& cfg, Lord& lord, int generalCfgId, int star);
+
+/// Ingots for the next chest, by the event's `status`: the first is free, and each one opened raises it.
+int chestPrice(int status);
+void fillCave(EventState& state, Dice& dice);
+
+/// The bully's army of that lord level, and the ingots that beating him brings.
+void makeBully(const tables::Config& cfg, EventState& state, int lordLevel, Dice& dice);
+
+}  // namespace localserver
