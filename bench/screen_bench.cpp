@@ -4,6 +4,7 @@
 #include "client/logic/camp/camp_pre.h"
 #include "client/logic/camp/saodang_panel.h"
 #include "client/logic/formation/ui_formation.h"
+#include "client/logic/gang/guild/gang_panel.h"
 #include "client/main/congratulation_panel.h"
 #include "client/main/exchange_dialog.h"
 #include "client/net/dispatcher.h"
@@ -12,6 +13,7 @@
 #include "localserver/rules/veteran.h"
 #include "proto/camp.pb.h"
 #include "proto/envelope.pb.h"
+#include "proto/guild.pb.h"
 #include "tests/support/game_driver.h"
 
 namespace bench {
@@ -42,15 +44,43 @@ protocol::SaoDangResponse tenSweeps() {
     return sweep;
 }
 
+/// A guild of 30 members, the most that a guild can have.
+protocol::ClientMessage fullGuildReply(int lordId) {
+    protocol::GangInitDataResponse guild;
+    protocol::GangData& data = *guild.mutable_gangdata();
+    data.set_name("老兵营");
+    data.set_level(12);
+    data.set_count(30);
+    data.set_money(18000);
+    data.set_announce("招贤纳士，共守江山。每日祈福，多捐资金，早升聚义厅，共图大业。");
+    for (int member = 0; member < 30; ++member) {
+        protocol::GangMemberData& row = *data.add_member();
+        row.set_id(member == 0 ? lordId : 100'001 + member);
+        row.set_authority(member == 0 ? 3 : member < 3 ? 2 : 1);
+        row.set_name(member == 0 ? "老兵" : "成员" + std::to_string(member));
+        row.set_contribution(100 * member);
+        row.set_status(member % 3 == 0 ? "在线" : "离线");
+    }
+    guild.set_applycount(2);
+    guild.set_warehouselevel(9);
+    protocol::ClientMessage envelope;
+    envelope.set_type("GangInitData");
+    envelope.set_errorcode(kSuccess);
+    envelope.set_body(guild.SerializeAsString());
+    return envelope;
+}
+
 /// The frame loop's time from the call that opens a screen until its draw list stands, with the reply that fills it
 /// and the pictures that it loads, but without the wait for that reply. The figure is the slowest screen's median.
 void screenOpen(benchmark::State& state) {
     testkit::GameDriver driver;
     driver.logInAs(localserver::kVeteran);
-    driver.server().scriptAll(
-        [](const std::string& type) { return localserver::Script{.ignore = type == "InitCamp"}; });
+    driver.server().scriptAll([](const std::string& type) {
+        return localserver::Script{.ignore = type == "InitCamp" || type == "GangInitData"};
+    });
     const protocol::ClientMessage progress = progressReply(driver.server().lord(localserver::kVeteran));
     const protocol::SaoDangResponse sweep = tenSweeps();
+    const protocol::ClientMessage guild = fullGuildReply(game().role->id);
     const General general = game().role->generals.front();
     struct Opening {
         std::function<void()> open;
@@ -64,6 +94,7 @@ void screenOpen(benchmark::State& state) {
         {[&] { screen = &show<SaodangPanel>(sweep, kStage); }},
         {[&] { screen = &show<ExchangeDialog>(ExchangeKind::Silver); }},
         {[&] { screen = &show<CongratulationPanel>(CongratulationPanel::Kind::NewGeneral, general); }},
+        {[&] { screen = &show<GangPanel>(); }, [&] { dispatcher().dispatch(guild); }},
     };
 
     engine::DrawList list;
