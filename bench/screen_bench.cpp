@@ -16,6 +16,7 @@
 #include "client/logic/shop/shop_panel.h"
 #include "client/logic/task/task_panel.h"
 #include "client/logic/vip/vip_panel.h"
+#include "client/logic/gang/guild/gang_panel.h"
 #include "client/main/congratulation_panel.h"
 #include "client/main/exchange_dialog.h"
 #include "client/main/func_layer.h"
@@ -29,6 +30,7 @@
 #include "localserver/rules/veteran.h"
 #include "proto/camp.pb.h"
 #include "proto/envelope.pb.h"
+#include "proto/guild.pb.h"
 #include "tests/support/game_driver.h"
 
 namespace bench {
@@ -132,6 +134,32 @@ protocol::SaoDangResponse tenSweeps() {
     return sweep;
 }
 
+/// A guild of 30 members, the most that a guild can have.
+protocol::ClientMessage fullGuildReply(int lordId) {
+    protocol::GangInitDataResponse guild;
+    protocol::GangData& data = *guild.mutable_gangdata();
+    data.set_name("老兵营");
+    data.set_level(12);
+    data.set_count(30);
+    data.set_money(18000);
+    data.set_announce("招贤纳士，共守江山。每日祈福，多捐资金，早升聚义厅，共图大业。");
+    for (int member = 0; member < 30; ++member) {
+        protocol::GangMemberData& row = *data.add_member();
+        row.set_id(member == 0 ? lordId : 100'001 + member);
+        row.set_authority(member == 0 ? 3 : member < 3 ? 2 : 1);
+        row.set_name(member == 0 ? "老兵" : "成员" + std::to_string(member));
+        row.set_contribution(100 * member);
+        row.set_status(member % 3 == 0 ? "在线" : "离线");
+    }
+    guild.set_applycount(2);
+    guild.set_warehouselevel(9);
+    protocol::ClientMessage envelope;
+    envelope.set_type("GangInitData");
+    envelope.set_errorcode(kSuccess);
+    envelope.set_body(guild.SerializeAsString());
+    return envelope;
+}
+
 /// The frame loop's time from the call that opens a screen until its draw list stands, with the reply that fills it
 /// and the pictures that it loads, but without the wait for that reply. The figure is the slowest screen's median.
 void screenOpen(benchmark::State& state) {
@@ -144,7 +172,11 @@ void screenOpen(benchmark::State& state) {
     const protocol::ClientMessage progress = progressReply(veteran);
     const protocol::ClientMessage tasks = tasksReply(veteran);
     const protocol::ClientMessage goods = shopReply(veteran);
+        return localserver::Script{.ignore = type == "InitCamp" || type == "GangInitData"};
+    });
+    const protocol::ClientMessage progress = progressReply(driver.server().lord(localserver::kVeteran));
     const protocol::SaoDangResponse sweep = tenSweeps();
+    const protocol::ClientMessage guild = fullGuildReply(game().role->id);
     const General general = game().role->generals.front();
     struct Opening {
         std::function<void()> open;
@@ -191,6 +223,7 @@ void screenOpen(benchmark::State& state) {
             generals.toggle(GeneralPanel::kSkillTab);
             screen = &generals;
         }},
+        {[&] { screen = &show<GangPanel>(); }, [&] { dispatcher().dispatch(guild); }},
     };
 
     engine::DrawList list;
