@@ -166,84 +166,82 @@ void screenOpen(benchmark::State& state) {
     testkit::GameDriver driver;
     driver.logInAs(localserver::kVeteran);
     driver.server().scriptAll([](const std::string& type) {
-        return localserver::Script{.ignore = type == "InitCamp" || type == "InitTask" || type == "OpenShop"};
+        return localserver::Script{.ignore = type == "InitCamp" || type == "InitTask" || type == "OpenShop" ||
+                                             type == "GangInitData"};
     });
     const localserver::Lord& veteran = driver.server().lord(localserver::kVeteran);
     const protocol::ClientMessage progress = progressReply(veteran);
     const protocol::ClientMessage tasks = tasksReply(veteran);
     const protocol::ClientMessage goods = shopReply(veteran);
-    return localserver::Script{.ignore = type == "InitCamp" || type == "GangInitData"};
-});
-const protocol::ClientMessage progress = progressReply(driver.server().lord(localserver::kVeteran));
-const protocol::SaoDangResponse sweep = tenSweeps();
-const protocol::ClientMessage guild = fullGuildReply(game().role->id);
-const General general = game().role->generals.front();
-struct Opening {
-    std::function<void()> open;
-    std::function<void()> answer = [] {};
-};
-engine::Node* screen = nullptr;
-const std::vector<Opening> screens = {
-    {[&] { screen = &show<CampList>(1); }, [&] { dispatcher().dispatch(progress); }},
-    {[&] { screen = &show<CampPre>(cfg().camp.at(kStage), game().role->findCampRecord(kStage)); }},
-    {[&] { screen = &show<UIFormation>(FormationOptions{.startBtnText = "开始\n战斗"}); }},
-    {[&] { screen = &show<SaodangPanel>(sweep, kStage); }},
-    {[&] { screen = &show<ExchangeDialog>(ExchangeKind::Silver); }},
-    {[&] { screen = &show<CongratulationPanel>(CongratulationPanel::Kind::NewGeneral, general); }},
-    {[&] { screen = &show<TaskPanel>(); }, [&] { dispatcher().dispatch(tasks); }},
-    {[&] { screen = &show<ShopPanel>(screens::ShopType::Main); }, [&] { dispatcher().dispatch(goods); }},
-    {[&] { screen = &show<MailPanel>(); }},
-    {[&] { screen = &show<ChatLayer>(); }},
-    {[&] {
-        game().role = withFullBag(*game().role);
-        screen = &show<BagPanel>();
-    }},
-    // A page turn of the book rebuilds the pages of the book chosen.
-    {[&] {
-        auto& book = show<AtlasPanel>();
-        book.updateMain(AtlasPanel::kEquipment);
-        screen = &book;
-    }},
-    {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Rank); }},
-    {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Ten); }},
-    {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Challenge); }},
-    {[&] { screen = &show<VipPanel>(); }},
-    {[&] { screen = &show<FirstPayPanel>(); }},
-    {[&] { screen = &show<SignInPanel>(); }},
-    {[&] { screen = &show<RoleInfoLayer>(); }},
-    {[&] { screen = &show<FuncLayer>(); }},
-    {[&] {
-        game().role = withGreatRoster(*game().role);
-        screen = &show<GeneralPanel>();
-    }},
-    // Each of the generals screen's tabs is built afresh when it is chosen.
-    {[&] {
-        auto& generals = show<GeneralPanel>();
-        generals.toggle(GeneralPanel::kBagTab);
-        generals.toggle(GeneralPanel::kSkillTab);
-        screen = &generals;
-    }},
-    {[&] { screen = &show<GangPanel>(); }, [&] { dispatcher().dispatch(guild); }},
-};
+    const protocol::SaoDangResponse sweep = tenSweeps();
+    const protocol::ClientMessage guild = fullGuildReply(game().role->id);
+    const General general = game().role->generals.front();
+    struct Opening {
+        std::function<void()> open;
+        std::function<void()> answer = [] {};
+    };
+    engine::Node* screen = nullptr;
+    const std::vector<Opening> screens = {
+        {[&] { screen = &show<CampList>(1); }, [&] { dispatcher().dispatch(progress); }},
+        {[&] { screen = &show<CampPre>(cfg().camp.at(kStage), game().role->findCampRecord(kStage)); }},
+        {[&] { screen = &show<UIFormation>(FormationOptions{.startBtnText = "开始\n战斗"}); }},
+        {[&] { screen = &show<SaodangPanel>(sweep, kStage); }},
+        {[&] { screen = &show<ExchangeDialog>(ExchangeKind::Silver); }},
+        {[&] { screen = &show<CongratulationPanel>(CongratulationPanel::Kind::NewGeneral, general); }},
+        {[&] { screen = &show<TaskPanel>(); }, [&] { dispatcher().dispatch(tasks); }},
+        {[&] { screen = &show<ShopPanel>(screens::ShopType::Main); }, [&] { dispatcher().dispatch(goods); }},
+        {[&] { screen = &show<MailPanel>(); }},
+        {[&] { screen = &show<ChatLayer>(); }},
+        {[&] {
+            game().role = withFullBag(*game().role);
+            screen = &show<BagPanel>();
+        }},
+        // A page turn of the book rebuilds the pages of the book chosen.
+        {[&] {
+            auto& book = show<AtlasPanel>();
+            book.updateMain(AtlasPanel::kEquipment);
+            screen = &book;
+        }},
+        {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Rank); }},
+        {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Ten); }},
+        {[&] { screen = &show<ArenaPanel>(screens::ArenaTab::Challenge); }},
+        {[&] { screen = &show<VipPanel>(); }},
+        {[&] { screen = &show<FirstPayPanel>(); }},
+        {[&] { screen = &show<SignInPanel>(); }},
+        {[&] { screen = &show<RoleInfoLayer>(); }},
+        {[&] { screen = &show<FuncLayer>(); }},
+        {[&] {
+            game().role = withGreatRoster(*game().role);
+            screen = &show<GeneralPanel>();
+        }},
+        // Each of the generals screen's tabs is built afresh when it is chosen.
+        {[&] {
+            auto& generals = show<GeneralPanel>();
+            generals.toggle(GeneralPanel::kBagTab);
+            generals.toggle(GeneralPanel::kSkillTab);
+            screen = &generals;
+        }},
+        {[&] { screen = &show<GangPanel>(); }, [&] { dispatcher().dispatch(guild); }},
+    };
 
-engine::DrawList list;
-std::vector<std::vector<double>> times(screens.size());
-for (auto _ : state) {
-    for (size_t i = 0; i < screens.size(); ++i) {
-        times[i].push_back(millisecondsOf(screens[i].open));
-        driver.wait(kReplySeconds);
-        times[i].back() += millisecondsOf([&] {
-            screens[i].answer();
-            engine::director().draw(list);
-        });
-        list.clear();
-        screen->close();
-        driver.step();
+    engine::DrawList list;
+    std::vector<std::vector<double>> times(screens.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < screens.size(); ++i) {
+            times[i].push_back(millisecondsOf(screens[i].open));
+            driver.wait(kReplySeconds);
+            times[i].back() += millisecondsOf([&] {
+                screens[i].answer();
+                engine::director().draw(list);
+            });
+            list.clear();
+            screen->close();
+            driver.step();
+        }
     }
-}
-double slowest = 0;
-for (const std::vector<double>& samples : times) slowest = std::max(slowest, percentile(samples, 0.5));
-state.counters["screen_open_ms"] = slowest;
+    double slowest = 0;
+    for (const std::vector<double>& samples : times) slowest = std::max(slowest, percentile(samples, 0.5));
+    state.counters["screen_open_ms"] = slowest;
 }
 BENCHMARK(screenOpen)->Iterations(20);
 

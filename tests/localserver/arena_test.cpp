@@ -116,6 +116,9 @@ TEST_F(ServerArenaTest, ARankedFightNeedsAnOfferedOpponentAChallengeAndNoCoolDow
         EXPECT_EQ(again.SerializeAsString(), end.SerializeAsString());
         EXPECT_EQ(context.role().copper(), silver);
         EXPECT_EQ(context.lord().arena().rankrecords_size(), 1);
+        // The daily task of ranked fights counts this one once.
+        ASSERT_EQ(context.lord().services().deeds_size(), 1);
+        EXPECT_EQ(context.lord().services().deeds(0).value(), 1);
         result.set_star(2);
         EXPECT_EQ(refusalOf([&] { ask<ArenaRankBattleResultResponse>(context, result); }), "REQUEST_PARAM_INVALID");
 

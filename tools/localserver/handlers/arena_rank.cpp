@@ -6,6 +6,7 @@
 #include "localserver/rules/arena_ladder.h"
 #include "localserver/rules/arena_teams.h"
 #include "localserver/rules/holdings.h"
+#include "localserver/rules/tasks.h"
 #include "localserver/rules/teams.h"
 #include "localserver/world/society.h"
 #include "proto/arena.pb.h"
@@ -166,6 +167,7 @@ void rankResult(Context& context, const ArenaRankBattleResultRequest& request,
     mine.clear_fightingid();
     mine.set_fightsused(mine.fightsused() + 1);
     mine.set_cooldownends(context.now + kRankCoolDown);
+    countDeed(lord, kArenaFight);
 
     World& world = context.world();
     const Contender other = contenderOf(context.cfg, world, request.animyid());

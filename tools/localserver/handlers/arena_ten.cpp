@@ -4,6 +4,7 @@
 #include "localserver/rules/arena_teams.h"
 #include "localserver/rules/claims.h"
 #include "localserver/rules/holdings.h"
+#include "localserver/rules/tasks.h"
 #include "proto/arena.pb.h"
 #include "proto/battle_result.pb.h"
 
@@ -137,6 +138,7 @@ void tenResult(Context& context, const ArenaTenBattleResultRequest& request, Are
     Lord& lord = context.lord();
     if (answeredBefore(lord, request, response)) return;
     settleRound(lord, request, response);
+    countDeed(lord, kTenKillFight);
     rememberAnswer(lord, request, response);
 }
 
