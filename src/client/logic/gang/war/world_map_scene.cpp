@@ -194,22 +194,24 @@ void WorldMapLayer::handleWorldInfo(const Reply<protocol::GangWorldInfoResponse>
     for (const protocol::WorldAreaData& entry : reply->worldinfo()) {
         Node* button = map_.childByTag(entry.areaid());
         if (!button) continue;
-        const Vec2 middle = button->contentRect().center();
+        // Over every region, so that a neighbour drawn later covers no part of them.
+        const Vec2 middle = button->position();
         if (entry.ownerid() > 0) {
-            utils::addAt(*button, utils::getOutlinedText("占领帮派：" + entry.ownername(), 22, color::yellow),
-                         middle + Vec2{0, kLabelRise});
+            utils::addAt(map_, utils::getOutlinedText("占领帮派：" + entry.ownername(), 22, color::yellow),
+                         middle + Vec2{0, kLabelRise})
+                .setZOrder(kLabelOrder);
         }
         if (entry.challengelefttime() > 0) {
-            utils::addAt(*button, utils::getOutlinedText("正在挑战帮派：" + entry.challengename(), 22, color::red),
-                         middle);
-            addCountdown(*button, war::secondsOf(entry.challengelefttime()));
+            utils::addAt(map_, utils::getOutlinedText("正在挑战帮派：" + entry.challengename(), 22, color::red), middle)
+                .setZOrder(kLabelOrder);
+            addCountdown(middle - Vec2{0, kLabelRise}, war::secondsOf(entry.challengelefttime()));
         }
     }
 }
 
-void WorldMapLayer::addCountdown(Node& button, long long seconds) {
-    auto& label =
-        utils::addAt(button, utils::getOutlinedText("", 22), button.contentRect().center() - Vec2{0, kLabelRise});
+void WorldMapLayer::addCountdown(Vec2 place, long long seconds) {
+    auto& label = utils::addAt(map_, utils::getOutlinedText("", 22), place);
+    label.setZOrder(kLabelOrder);
     const auto left = std::make_shared<long long>(seconds);
     label.setText("剩余时间：" + utils::timeFormat(*left));
     auto timer = std::make_shared<Timer>();

@@ -44,7 +44,7 @@ private:
     void addAreas();
     void onAreaTapped(engine::Widget& button, int areaId);
     void handleWorldInfo(const Reply<protocol::GangWorldInfoResponse>& reply);
-    void addCountdown(engine::Node& button, long long seconds);
+    void addCountdown(engine::Vec2 place, long long seconds);
 
     engine::Node& map_;
     engine::Label* tokens_ = nullptr;
