@@ -37,6 +37,5 @@ inline void forgetAnswer(Lord& lord) {
 }
 
 /// Keeps the survivors of a won round, with their hit points and power, for the next one. Refuses a report without any.
-LineUp survivorsOf(const LineUp& team, const LineUp& reported);
 
 }  // namespace localserver

@@ -167,20 +167,6 @@ void tenBox(Context& context, const ArenaTenBoxRequest& request, ArenaTenBoxResp
 
 }  // namespace
 
-LineUp survivorsOf(const LineUp& team, const LineUp& reported) {
-    constexpr double kFullPower = 1200;
-    LineUp survivors;
-    for (const BattleMemberData& member : team) {
-        const auto report = std::ranges::find(reported, member.id(), &BattleMemberData::id);
-        if (report == reported.end() || !(report->attributedata().curhp() > 0)) continue;
-        AttributeData& state = *(*survivors.Add() = member).mutable_attributedata();
-        state.set_curhp(std::min(report->attributedata().curhp(), state.hp()));
-        state.set_curmp(std::min(std::max(0.0, report->attributedata().curmp()), kFullPower));
-    }
-    require(!survivors.empty(), "REQUEST_PARAM_INVALID");
-    return survivors;
-}
-
 void addArenaTenHandlers(Router& router) {
     router.on<ArenaTenInfoRequest>(tenInfo);
     router.on<ArenaTenResetRequest>(tenReset);

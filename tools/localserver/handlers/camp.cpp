@@ -13,7 +13,6 @@ using namespace protocol;
 using tables::CampRow;
 
 constexpr int kBattlefields = 9;
-constexpr double kFullPower = 1200;
 constexpr int kRepeatedSweepVip = 4;
 constexpr int kResetPrice = 20;
 constexpr int kLevelForMerchants = 10;
@@ -106,20 +105,6 @@ void startRound(Context& context, const BattleRequest& request, BattleResponse& 
     *battle.mutable_defender() = armyOf(context.cfg, stage.battleList.at(fight.round() - 1));
 }
 
-/// Hit points and power go on into the next round; the fallen stay behind.
-void carryOver(StageFight& fight, const LineUp& reported) {
-    LineUp survivors;
-    for (const BattleMemberData& member : fight.team()) {
-        const auto report = std::ranges::find(reported, member.id(), &BattleMemberData::id);
-        if (report == reported.end() || !(report->attributedata().curhp() > 0)) continue;
-        AttributeData& state = *(*survivors.Add() = member).mutable_attributedata();
-        state.set_curhp(std::min(report->attributedata().curhp(), state.hp()));
-        state.set_curmp(std::min(std::max(0.0, report->attributedata().curmp()), kFullPower));
-    }
-    require(!survivors.empty(), "REQUEST_PARAM_INVALID");
-    *fight.mutable_team() = std::move(survivors);
-}
-
 void winStage(Context& context, const CampRow& stage, const StageFight& fight, BattleResultResponse& response) {
     Lord& lord = context.lord();
     CampData* record = findRecord(context.role(), stage.id);
@@ -152,7 +137,8 @@ void endRound(Context& context, const BattleResultRequest& request, BattleResult
         // A report that comes again after a reconnection has been counted.
         if (request.roundid() == fight.round() - 1) return;
         require(request.roundid() == fight.round(), "REQUEST_PARAM_INVALID");
-        carryOver(fight, request.battledata().attacker());
+        // Hit points and power go on into the next round; the fallen stay behind.
+        *fight.mutable_team() = survivorsOf(fight.team(), request.battledata().attacker());
         // The client rolls the drops, so the server keeps only what the round's defenders could have left.
         const Items loot =
             claimedLoot(context.cfg, armyOf(context.cfg, stage.battleList.at(fight.round() - 1)), request.itemlist());

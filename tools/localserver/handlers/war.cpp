@@ -6,6 +6,7 @@
 
 #include "localserver/handlers/handlers.h"
 #include "localserver/rules/cities.h"
+#include "localserver/rules/claims.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/teams.h"
 #include "localserver/world/society.h"
@@ -25,7 +26,6 @@ constexpr int kTokensForAVictory = 30;
 constexpr int kTokensForADefeat = 10;
 /// A victory pays this many times the county's war merit of a period.
 constexpr int kMeritShare = 4;
-constexpr double kFullPower = 1200;
 /// The wall falls before the main hall.
 constexpr int kCountyOrder[] = {2, 1};
 /// The towers fall first, then the wall, then the main hall.
@@ -135,20 +135,6 @@ LineUp lineUpOfFoe(const tables::Config& cfg, const World& world, const Foe& foe
     if (foe.armyid() != 0) return armyOf(cfg, foe.armyid());
     const Lord* owner = findRole(world, foe.roleid());
     return owner ? storedLineUp(cfg, *owner, {foe.unitids().begin(), foe.unitids().end()}) : LineUp();
-}
-
-/// Hit points and power go on into the next round; the fallen stay behind.
-void carryOver(CityFight& fight, const LineUp& reported) {
-    LineUp survivors;
-    for (const BattleMemberData& member : fight.team()) {
-        const auto report = std::ranges::find(reported, member.id(), &BattleMemberData::id);
-        if (report == reported.end() || !(report->attributedata().curhp() > 0)) continue;
-        AttributeData& state = *(*survivors.Add() = member).mutable_attributedata();
-        state.set_curhp(std::min(report->attributedata().curhp(), state.hp()));
-        state.set_curmp(std::min(std::max(0.0, report->attributedata().curmp()), kFullPower));
-    }
-    require(!survivors.empty(), "REQUEST_PARAM_INVALID");
-    *fight.mutable_team() = std::move(survivors);
 }
 
 CityFight& setOut(Context& context, const CityRow& city, const std::string& formation) {
@@ -296,7 +282,8 @@ void countyResult(Context& context, const GangPersonalBattleResultRequest& reque
     response.set_star(std::clamp(request.star(), 0, 3));
     response.set_battleid(fight.battleid());
     if (request.win()) {
-        carryOver(fight, request.battledata().attacker());
+        // Hit points and power go on into the next round; the fallen stay behind.
+        *fight.mutable_team() = survivorsOf(fight.team(), request.battledata().attacker());
         fight.mutable_foes()->erase(fight.mutable_foes()->begin());
         if (!fight.foes().empty()) {
             *response.mutable_cityinfo() = cityInfoOf(context.cfg, context.view(), lord, county, context.now);
@@ -475,7 +462,8 @@ void guildCityResult(Context& context, const GangBattleResultRequest& request, G
     response.set_battleid(fight.battleid());
     bool isEnded = !request.win();
     if (request.win()) {
-        carryOver(fight, request.battledata().attacker());
+        // Hit points and power go on into the next round; the fallen stay behind.
+        *fight.mutable_team() = survivorsOf(fight.team(), request.battledata().attacker());
         fight.set_contribution(fight.contribution() + kContributionPerRound);
         fight.set_merit(fight.merit() + kMeritPerRound);
         Siege& siege = siegeOf(world, city.id, gangId);

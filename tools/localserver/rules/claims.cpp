@@ -42,4 +42,18 @@ Items claimedLoot(const tables::Config& cfg, const LineUp& defenders, const Item
     return loot;
 }
 
+LineUp survivorsOf(const LineUp& team, const LineUp& reported) {
+    constexpr double kFullPower = 1200;
+    LineUp survivors;
+    for (const protocol::BattleMemberData& member : team) {
+        const auto report = std::ranges::find(reported, member.id(), &protocol::BattleMemberData::id);
+        if (report == reported.end() || !(report->attributedata().curhp() > 0)) continue;
+        protocol::AttributeData& state = *(*survivors.Add() = member).mutable_attributedata();
+        state.set_curhp(std::min(report->attributedata().curhp(), state.hp()));
+        state.set_curmp(std::min(std::max(0.0, report->attributedata().curmp()), kFullPower));
+    }
+    require(!survivors.empty(), "REQUEST_PARAM_INVALID");
+    return survivors;
+}
+
 }  // namespace localserver

@@ -24,4 +24,8 @@ std::vector<const tables::ItemChestRow*> dropsOf(const tables::Config& cfg, cons
 /// own drops. A claimed chest that no defender could have left is not given; amounts are the table's.
 Items claimedLoot(const tables::Config& cfg, const LineUp& defenders, const Items& claimed);
 
+/// The members that a round's report leaves standing, as the server knows them: hit points and power as reported but
+/// never above their own, the fallen and strangers left behind. Refuses a report in which nobody stands.
+LineUp survivorsOf(const LineUp& team, const LineUp& reported);
+
 }  // namespace localserver
