@@ -42,22 +42,18 @@ constexpr int kStage = 100809;
 /// The period at which the client reads its connection.
 constexpr double kReplySeconds = 0.1;
 
-protocol::ClientMessage progressReply(const localserver::Lord& lord) {
-    protocol::InitCampResponse progress;
-    *progress.mutable_campdata() = lord.role().campdata();
-    protocol::ClientMessage envelope;
-    envelope.set_type("InitCamp");
-    envelope.set_errorcode(kSuccess);
-    envelope.set_body(progress.SerializeAsString());
-    return envelope;
-}
-
 protocol::ClientMessage envelopeOf(const std::string& type, const google::protobuf::Message& body) {
     protocol::ClientMessage envelope;
     envelope.set_type(type);
     envelope.set_errorcode(kSuccess);
     envelope.set_body(body.SerializeAsString());
     return envelope;
+}
+
+protocol::ClientMessage progressReply(const localserver::Lord& lord) {
+    protocol::InitCampResponse progress;
+    *progress.mutable_campdata() = lord.role().campdata();
+    return envelopeOf("InitCamp", progress);
 }
 
 protocol::ClientMessage tasksReply(const localserver::Lord& lord) {
@@ -80,20 +76,26 @@ protocol::ClientMessage shopReply(const localserver::Lord& lord) {
     return envelopeOf("OpenShop", shop);
 }
 
+/// Fills the bag with 500 entries of one type, going round the table's ids.
+template <class Table>
+void fillBag(Role& lord, const Table& table, tables::ItemType type, int firstId, int mostAmount) {
+    std::vector<int> ids;
+    for (const auto& row : table) ids.push_back(row.id);
+    lord.bag.items.clear();
+    for (int i = 0; i < 500; ++i) {
+        Item item;
+        item.id = firstId + i;
+        item.type = type;
+        item.cfgId = ids[i % ids.size()];
+        item.amount = 1 + i % mostAmount;
+        lord.bag.items.push_back(item);
+    }
+}
+
 /// The lord with a bag of 500 entries of props.
 std::shared_ptr<Role> withFullBag(const Role& lord) {
     auto full = std::make_shared<Role>(lord);
-    std::vector<int> props;
-    for (const tables::PropRow& prop : cfg().prop) props.push_back(prop.id);
-    full->bag.items.clear();
-    for (int i = 0; i < 500; ++i) {
-        Item item;
-        item.id = 1'000'000 + i;
-        item.type = tables::ItemType::kProp;
-        item.cfgId = props[i % props.size()];
-        item.amount = 1 + i % 7;
-        full->bag.items.push_back(item);
-    }
+    fillBag(*full, cfg().prop, tables::ItemType::kProp, 1'000'000, 7);
     return full;
 }
 
@@ -111,17 +113,7 @@ std::shared_ptr<Role> withGreatRoster(const Role& lord) {
         general.power += i;
         great->generals.push_back(general);
     }
-    std::vector<int> pieces;
-    for (const tables::EquipRow& piece : cfg().equip) pieces.push_back(piece.id);
-    great->bag.items.clear();
-    for (int i = 0; i < 500; ++i) {
-        Item item;
-        item.id = 3'000'000 + i;
-        item.type = tables::ItemType::kEquip;
-        item.cfgId = pieces[i % pieces.size()];
-        item.amount = 1 + i % 3;
-        great->bag.items.push_back(item);
-    }
+    fillBag(*great, cfg().equip, tables::ItemType::kEquip, 3'000'000, 3);
     return great;
 }
 
@@ -153,11 +145,7 @@ protocol::ClientMessage fullGuildReply(int lordId) {
     }
     guild.set_applycount(2);
     guild.set_warehouselevel(9);
-    protocol::ClientMessage envelope;
-    envelope.set_type("GangInitData");
-    envelope.set_errorcode(kSuccess);
-    envelope.set_body(guild.SerializeAsString());
-    return envelope;
+    return envelopeOf("GangInitData", guild);
 }
 
 /// The frame loop's time from the call that opens a screen until its draw list stands, with the reply that fills it
