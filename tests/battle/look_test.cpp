@@ -75,5 +75,22 @@ TEST(BattleLook, ACampaignRoundFromLoadingScreenToWinPose) {
     driver.screenshot("battle_end");
 }
 
+TEST(BattleLook, EveryUnitStandsInsideTheWindowOnceTheWalkInIsOver) {
+    FightDriver driver;
+    Fight fight;
+    // A side with more ground-takers walks further in, which leaves the other side's rear beyond the edge.
+    fight.attackers = {general(1038), machine(2022), machine(2029), machine(2001), machine(2008)};
+    fight.defenders = {dummy(1002), dummy(1003), dummy(1004), dummy(1005), machine(2036)};
+    Battle& battle = driver.startFighting(fight);
+    driver.wait(2);
+    for (const auto& [index, unit] : battle.heroAll) {
+        if (unit->isDead || unit->isBuilding) continue;
+        const engine::Rect drawing = unit->armature->worldBounds();
+        EXPECT_TRUE(drawing.left() >= 0 && drawing.right() <= engine::kDesignSize.width)
+            << unit->name << " " << drawing.left() << " " << drawing.right();
+    }
+    driver.screenshot("battle_machines");
+}
+
 }  // namespace
 }  // namespace morvex

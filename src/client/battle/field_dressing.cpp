@@ -57,14 +57,17 @@ void BattleMember::keepInFrame(double seconds) {
     // A building is drawn for the place where it stands, reaching beyond the window where it must.
     if (isBuilding) return;
     const Vec2 feet = position();
+    const double step = lastFeet ? feet.x - lastFeet->x : 0;
     const bool walking = lastFeet && *lastFeet != feet;
     lastFeet = feet;
-    // A unit that walks in from beyond an edge is not held at it; one whose feet are beyond the edge is away.
+    // A unit that walks in from beyond an edge is not held at it, nor one that walks out. Once the walk-in is over,
+    // one whose feet stand or come in beyond an edge is drawn inside the window all the same.
     if (battle.curPhase == SCENE_WALK && walking) return;
     const double scale = screenScale(*this);
     if (scale <= 0) return;
+    const bool walksOut = (feet.x < 0 && step < 0) || (feet.x > engine::kDesignSize.width && step > 0);
     double wanted = 0;
-    if (feet.x >= 0 && feet.x <= engine::kDesignSize.width) {
+    if (!walksOut) {
         engine::Rect drawing = armature->worldBounds();
         drawing.origin.x -= frameShift * scale;
         const double right = engine::kDesignSize.width - kWindowMargin;
