@@ -40,14 +40,12 @@ struct WarDuesTest : testing::Test {
 
 TEST_F(WarDuesTest, GuildCitiesAndPostsPayOnceADayFromTheFirstMidnight) {
     const auto welcomed = testing::ElementsAre("欢迎主公");
-    payDailyDues(cfg, world, kNoon, 0);
-    EXPECT_FALSE(areDuesOwed(world, kNoon + kHour, 0));
-    EXPECT_THAT(titlesOf(member), welcomed);
-    EXPECT_EQ(guild().money(), 0);
-
     const Millis midnight = kNoon + 12 * kHour;
-    EXPECT_FALSE(areDuesOwed(world, midnight - kSecond, 0));
-    EXPECT_TRUE(areDuesOwed(world, midnight, 0));
+    for (const Millis now : {kNoon, midnight - kSecond}) {
+        payDailyDues(cfg, world, now, 0);
+        EXPECT_THAT(titlesOf(member), welcomed);
+        EXPECT_EQ(guild().money(), 0);
+    }
     payDailyDues(cfg, world, midnight, 0);
     // The state city pays twice what the commandery does.
     EXPECT_EQ(guild().money(), guildFundsOf(cfg.city.at(kCommandery)) * 3);

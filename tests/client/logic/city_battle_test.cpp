@@ -305,6 +305,7 @@ TEST_F(GuildWarTest, DeclaresOnACommanderyStormsItBuildingByBuildingAndGarrisons
 
     // Its own city pays the guild at midnight, four hours on, and tells its members by mail.
     EXPECT_TRUE(shows("发放奖励"));
+    screenshot("war_city_guild_owned");
     server().edit("lord", [&](Context& context) {
         const localserver::Millis offset = context.realm.options.utcOffset;
         localserver::payDailyDues(context.cfg, context.world(), context.now, offset);

@@ -201,6 +201,30 @@ TEST_F(WorldMapTest, TheCavesPortalStandsOnItsAreaAndTheBossOnHisAndTheirTapsOpe
     EXPECT_TRUE(log().find("BossAttackPanel") != std::string::npos || game().viewName == "BossAttackPanel");
 }
 
+TEST_F(WorldMapTest, EveryAreaOpensAtTheTopLevelWithItsNameAndEveryCityOnItsSlot) {
+    server().edit("lord", [](Context& context) { context.role().set_level(75); });
+    server().pushNow();
+    wait(0.5);
+    dismissNotices();
+    enterWorld();
+    for (const auto& [areaId, cities] : cfg().getGangAreas()) {
+        enterArea(areaId);
+        EXPECT_TRUE(shows(cities.begin()->second->areaName)) << areaId;
+        for (const auto& [cityId, city] : cities) {
+            EXPECT_TRUE(std::ranges::any_of(findAll<engine::Label>(), [&](engine::Label* label) {
+                return label->text() == city->cityName;
+            })) << cityId;
+        }
+        screenshot(fmt::format("war_area_{}", areaId));
+        drag({1000, 200}, {100, 650}, 0.5);
+        drag({1000, 200}, {100, 650}, 0.5);
+        wait(0.3);
+        screenshot(fmt::format("war_area_{}_south", areaId));
+        tap("Button_close");
+        wait(0.5);
+    }
+}
+
 TEST_F(WorldMapTest, AFailedFirstReportClosesTheAreaMap) {
     enterWorld();
     server().script("GangAreaInfo", {.errorCode = "SYSTEM_ERROR"});

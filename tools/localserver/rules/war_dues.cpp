@@ -54,14 +54,6 @@ void paySalary(const tables::Config& cfg, Lord& lord, int today, Millis now) {
 
 }  // namespace
 
-bool areDuesOwed(const World& world, Millis now, Millis utcOffset) {
-    const int today = localDayOf(now, utcOffset);
-    if (!world.war().has_paidday() || world.war().paidday() < today) return true;
-    return std::ranges::any_of(world.lords(), [&](const Lord& lord) {
-        return isPlayer(lord) && (!lord.war().has_salaryday() || lord.war().salaryday() < today);
-    });
-}
-
 void payDailyDues(const tables::Config& cfg, World& world, Millis now, Millis utcOffset) {
     const int today = localDayOf(now, utcOffset);
     WarWorld& war = *world.mutable_war();

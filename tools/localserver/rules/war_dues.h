@@ -8,9 +8,6 @@
 
 namespace localserver {
 
-/// Whether a payout of the day is still to be made.
-bool areDuesOwed(const World& world, Millis now, Millis utcOffset);
-
 /// Makes the payouts of the day that have not been made. After a pause only the present day pays.
 void payDailyDues(const tables::Config& cfg, World& world, Millis now, Millis utcOffset);
 
