@@ -2,7 +2,7 @@
 // once a day, and a guild that the server's lords lead answers its join requests and takes in lords without a guild.
 #include "localserver/handlers/guild_parts.h"
 #include "localserver/rules/activities.h"
-#include "localserver/rules/refusal.h"
+#include "localserver/rules/holdings.h"
 #include "localserver/world/society.h"
 
 namespace localserver {
@@ -38,11 +38,9 @@ void giveAndPray(const tables::Config& cfg, World& world, Guild& guild, Dice& di
         GuildLord& share = *lord->mutable_guild();
         if (share.prayedon() == day || !dice.chance(kPrayerChance)) continue;
         share.set_prayedon(day);
-        try {
-            offerPrayer(cfg, world, guild, *lord, kSilverOffering);
-        } catch (const Refusal&) {
-            // Short of silver, he only bows.
-        }
+        // The world's lords keep no purse of their own: the day's stages bring the silver of the offering.
+        grant(cfg, *lord, offeringCost(kSilverOffering));
+        offerPrayer(cfg, world, guild, *lord, kSilverOffering);
     }
 }
 

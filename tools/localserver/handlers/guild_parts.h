@@ -32,6 +32,8 @@ void runGuildClocks(Context& context);
 
 /// The offering of that index (1 to 3) at the guild's shrine: the lord pays, gains draws and the spirit experience.
 void offerPrayer(const tables::Config& cfg, World& world, const Guild& guild, Lord& lord, int index);
+/// What the offering of that index costs.
+tables::Award offeringCost(int index);
 /// 0 for a guild whose spirit has not been prayed to.
 int angelLevelOf(const World& world, int guildId);
 

@@ -94,6 +94,11 @@ void draw(Context& context, const GangAwardRequest&, GangAwardResponse& response
 
 }  // namespace
 
+tables::Award offeringCost(int index) {
+    require(index >= 1 && index <= static_cast<int>(kOfferings.size()), "REQUEST_PARAM_INVALID");
+    return kOfferings[index - 1].cost;
+}
+
 void offerPrayer(const tables::Config& cfg, World& world, const Guild& guild, Lord& lord, int index) {
     require(index >= 1 && index <= static_cast<int>(kOfferings.size()), "REQUEST_PARAM_INVALID");
     const Offering& offering = kOfferings[index - 1];
