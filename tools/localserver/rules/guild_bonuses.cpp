@@ -29,23 +29,32 @@ constexpr std::array<Raised, 8> kRaised = {{
 constexpr int kTreatment = 7;
 constexpr double kThousandths = 1000;
 
+const tables::AngelRow* angelOf(const tables::Config& cfg, const Lord& lord) {
+    const int gangId = lord.role().gangid();
+    const GuildLord& share = lord.guild();
+    if (gangId == 0 || share.angelguildid() != gangId || share.angellevel() <= 0) return nullptr;
+    return cfg.angel.find(share.angellevel());
+}
+
 }  // namespace
 
 GuildBonuses guildBonusesOf(const tables::Config& cfg, const Lord& lord) {
     GuildBonuses bonuses;
-    const int gangId = lord.role().gangid();
-    if (gangId == 0) return bonuses;
+    if (lord.role().gangid() == 0) return bonuses;
     const GuildLord& share = lord.guild();
     for (int skill = 0; skill < std::min<int>(share.skills_size(), bonuses.skills.size()); ++skill)
         bonuses.skills[skill] = share.skills(skill);
-    if (share.angelguildid() == gangId && share.angellevel() > 0) {
-        if (const tables::AngelRow* angel = cfg.angel.find(share.angellevel())) {
-            bonuses.strength = angel->str;
-            bonuses.intellect = angel->inte;
-            bonuses.agility = angel->agi;
-        }
+    if (const tables::AngelRow* angel = angelOf(cfg, lord)) {
+        bonuses.strength = angel->str;
+        bonuses.intellect = angel->inte;
+        bonuses.agility = angel->agi;
     }
     return bonuses;
+}
+
+double angelShareOf(const tables::Config& cfg, const Lord& lord, double tables::AngelRow::*bonus) {
+    const tables::AngelRow* angel = angelOf(cfg, lord);
+    return angel ? angel->*bonus : 0;
 }
 
 void applyGuildSkills(const tables::Config& cfg, const GuildBonuses& bonuses, AttributeData& attributes) {

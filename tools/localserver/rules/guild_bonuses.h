@@ -21,6 +21,10 @@ GuildBonuses guildBonusesOf(const tables::Config& cfg, const Lord& lord);
 /// to it, and the healing bonus adds in thousandths. The skill bonus has no attribute of its own and is not applied.
 void applyGuildSkills(const tables::Config& cfg, const GuildBonuses& bonuses, protocol::AttributeData& attributes);
 
+/// The share that the spirit of his guild adds to what a stage pays, `&AngelRow::expAdd` or `&AngelRow::monyAdd`;
+/// 0 outside a guild or before the spirit has a level.
+double angelShareOf(const tables::Config& cfg, const Lord& lord, double tables::AngelRow::*bonus);
+
 /// Each member keeps the level of his guild's spirit, so that his generals' attributes follow from his own record.
 void mirrorAngel(World& world, const Guild& guild, int angelLevel);
 
