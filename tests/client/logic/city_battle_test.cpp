@@ -301,6 +301,15 @@ TEST_F(GuildWarTest, DeclaresOnACommanderyStormsItBuildingByBuildingAndGarrisons
     for (int attack = 0; attack < 4 && ownerOf(kCommandery) != guildId; ++attack) {
         wait(0.5);
         tap("Button_start");
+        if (attack == 0) {
+            // Past the war hours the challenge waits for the evening; the picker keeps its line-up.
+            setLocalHour(23);
+            pickAndStart();
+            waitForText("每日18点到22点，可由帮主宣战攻打");
+            EXPECT_FALSE(game().battleMain);
+            wait(1.2);
+            setLocalHour(20);
+        }
         pickAndStart();
         fightToTheEnd();
         wait(1.6);
