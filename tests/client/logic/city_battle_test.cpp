@@ -7,6 +7,7 @@
 #include "client/public/cfg.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/cities.h"
+#include "localserver/rules/lords.h"
 #include "localserver/rules/war_dues.h"
 #include "localserver/world/society.h"
 #include "proto/battle_result.pb.h"
@@ -184,6 +185,35 @@ TEST_F(CityBattleTest, ARefusedNextRoundClosesTheFinishedFight) {
     EXPECT_TRUE(shows("所属："));
 }
 
+TEST_F(CityBattleTest, ACountyIsFoughtByOneLordAtATimeUntilTheOtherLetsHisFightLie) {
+    foundWarlord(60);
+    const auto rivalFights = [this](localserver::Millis since) {
+        server().edit("rival", [since](Context& context) {
+            localserver::Lord* rival = localserver::findLord(context.world(), "rival");
+            if (!rival)
+                rival = &localserver::addLord(context.cfg, context.world(), "rival", "rival", 1004, context.now);
+            localserver::CityFight& fight = *rival->mutable_war()->mutable_fight();
+            fight.set_cityid(kGateCounty);
+            fight.set_roundat(context.now - since);
+        });
+    };
+    rivalFights(0);
+    openCity("Button_4");
+    tap("Button_start");
+    pickAndStart();
+    waitForText("其他主公正在挑战");
+    EXPECT_TRUE(find<UIFormation>().isVisible());
+    EXPECT_EQ(stored().gangcitybattlecount(), 0);
+    expectBothSidesAgree();
+    wait(1.2);
+
+    rivalFights(6 * localserver::kMinute);
+    pickAndStart();
+    waitUntilTheFightBegins();
+    EXPECT_EQ(stored().gangcitybattlecount(), 1);
+    expectBothSidesAgree();
+}
+
 TEST(GangBuildingDefRows, BeatenShareFollowsTheStrengthLeft) {
     struct Case {
         int rows;
@@ -271,6 +301,15 @@ TEST_F(GuildWarTest, DeclaresOnACommanderyStormsItBuildingByBuildingAndGarrisons
     for (int attack = 0; attack < 4 && ownerOf(kCommandery) != guildId; ++attack) {
         wait(0.5);
         tap("Button_start");
+        if (attack == 0) {
+            // Past the war hours the challenge waits for the evening; the picker keeps its line-up.
+            setLocalHour(23);
+            pickAndStart();
+            waitForText("每日18点到22点，可由帮主宣战攻打");
+            EXPECT_FALSE(game().battleMain);
+            wait(1.2);
+            setLocalHour(20);
+        }
         pickAndStart();
         fightToTheEnd();
         wait(1.6);

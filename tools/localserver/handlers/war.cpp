@@ -153,6 +153,14 @@ CityFight& setOut(Context& context, const CityRow& city, const std::string& form
     return fight;
 }
 
+/// A county is fought by one lord at a time; a fight whose lord has let it lie gives way.
+constexpr Millis kFightLapses = 5 * kMinute;
+
+bool isFightingFor(const Lord& lord, int cityId, Millis now) {
+    const WarLord& war = lord.war();
+    return war.has_fight() && war.fight().cityid() == cityId && now - war.fight().roundat() < kFightLapses;
+}
+
 void requireRunningFight(const Lord& lord, int cityId, int battleId) {
     const WarLord& war = lord.war();
     require(war.has_fight() && war.fight().cityid() == cityId && war.fight().battleid() == battleId,
@@ -241,6 +249,12 @@ void setOutForCounty(Context& context, const CityRow& county, const std::string&
     require(lord.role().level() >= areaLevelOf(county.areaId).value_or(0), "LEVEL_NOT_REACH");
     require(lord.role().gangcitybattlecount() < kDailyCountyAttacks, "GANG_PERSONAL_BATTLE_COUNT_LIMIT");
     require(ownerOf(context.view(), county.id) != lordId, "GANG_PERSONAL_CITY_CAN_NOT_ATTACK");
+    require(std::ranges::none_of(context.view().lords(),
+                                 [&](const Lord& other) {
+                                     return other.role().roleid() != lordId &&
+                                            isFightingFor(other, county.id, context.now);
+                                 }),
+            "GANG_ROLE_CHALLENGEING");
     CityFight& fight = setOut(context, county, formation);
     spend(lord, attackCostOf(context.cfg, context.view(), county, lordId));
     lord.mutable_role()->set_gangcitybattlecount(lord.role().gangcitybattlecount() + 1);
@@ -268,6 +282,7 @@ void countyRound(Context& context, const GangPersonalCityBattleRequest& request,
     } else {
         const Foe& foe = fight.foes(0);
         fight.set_battleid(nextBattleId(world, county.areaId));
+        fight.set_roundat(context.now);
         BattleData& battle = *response.mutable_battledata();
         battle.set_id(fight.battleid());
         *battle.mutable_attacker() = fight.team();

@@ -50,6 +50,15 @@ CityIncome& incomeOf(World& world, int cityId) {
     return income;
 }
 
+/// The guild that levies the county's tax: the holder of its area's state city, unless the county's holder is one of
+/// its members. 0 for none.
+int taxingGuildOf(const World& world, const CityRow& county, int ownerId) {
+    const Guild* guild = findGuild(world, ownerOf(world, stateCityOf(county.areaId)));
+    const Lord* owner = findRole(world, ownerId);
+    if (!guild || !owner || owner->role().gangid() == guild->id()) return 0;
+    return guild->id();
+}
+
 std::vector<const Garrison*> garrisonsOn(const World& world, int cityId, int buildingId) {
     std::vector<const Garrison*> found;
     if (const CityHold* hold = findHold(world, cityId)) {
@@ -123,19 +132,6 @@ int countyCapOf(const tables::Config& cfg, const Lord& lord) {
 double bonusOf(const tables::Config& cfg, const World& world, int lordId) {
     return kBonusPerCity * std::ssize(countiesOf(cfg, world, lordId));
 }
-
-namespace {
-
-/// The guild that levies the county's tax: the holder of its area's state city, unless the county's holder is one of
-/// its members. 0 for none.
-int taxingGuildOf(const World& world, const CityRow& county, int ownerId) {
-    const Guild* guild = findGuild(world, ownerOf(world, stateCityOf(county.areaId)));
-    const Lord* owner = findRole(world, ownerId);
-    if (!guild || !owner || owner->role().gangid() == guild->id()) return 0;
-    return guild->id();
-}
-
-}  // namespace
 
 double taxOf(const tables::Config&, const World& world, const CityRow& county, int ownerId) {
     return taxingGuildOf(world, county, ownerId) ? kStateTax : 0;
