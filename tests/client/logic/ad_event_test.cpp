@@ -529,6 +529,22 @@ TEST_F(AdEventTest, TheBanditsAreFoughtInTheCompoundUntilTheLastHasLeft) {
     EXPECT_EQ(inits(), 2u);
     EXPECT_NE(figureOf(1), nullptr);
 
+    // A refused result shows its error and takes the player out of the fight, with no card; the panel stays.
+    server().script("GuardBattleResult", {.errorCode = "SYSTEM_ERROR"});
+    tap("Button_fight");
+    pick(3);
+    tap("Button_start");
+    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    for (double seconds = 0; game().battleMain; seconds += 0.5) {
+        if (seconds > 300) fail("the fight does not end");
+        wait(0.5);
+    }
+    EXPECT_TRUE(shows(ErrorCode("SYSTEM_ERROR")));
+    EXPECT_FALSE(BattleResult::isShown());
+    EXPECT_NE(tryFind<GuardPanel>(), nullptr);
+    expectLordAsOnServer();
+    wait(1.5);
+
     // Won: he pays and leaves, and the panel goes with the card.
     setGeneralLevel(60);
     const int silver = game().role->copper;
