@@ -1,6 +1,8 @@
 #include "bench/measure.h"
 #include "client/chat/chat_layer.h"
 #include "client/game.h"
+#include "client/logic/adEvent/boss_attack_panel.h"
+#include "client/logic/adEvent/guard_panel.h"
 #include "client/logic/arena/arena_panel.h"
 #include "client/logic/atlas/atlas_panel.h"
 #include "client/logic/bag/bag_panel.h"
@@ -29,6 +31,7 @@
 #include "localserver/rules/shops.h"
 #include "localserver/rules/tasks.h"
 #include "localserver/rules/veteran.h"
+#include "proto/ad_event.pb.h"
 #include "proto/camp.pb.h"
 #include "proto/envelope.pb.h"
 #include "proto/guild.pb.h"
@@ -149,6 +152,27 @@ protocol::ClientMessage fullGuildReply(int lordId) {
     return envelopeOf("GangInitData", guild);
 }
 
+/// A boss that six lords have fought.
+protocol::ClientMessage bossReply() {
+    protocol::BossAttackUIResponse boss;
+    for (const int reward : {tables::kWarMerit, tables::kSilver, tables::kIngots})
+        boss.add_itemlist()->set_cfgid(reward);
+    for (int lord = 0; lord < 6; ++lord) {
+        protocol::BossDamage& row = *boss.add_damagedata();
+        row.set_name("成员" + std::to_string(lord));
+        row.set_damage(9000 - 1000 * lord);
+    }
+    boss.set_lefttime(359'500);
+    return envelopeOf("BossAttackUI", boss);
+}
+
+protocol::ClientMessage banditReply() {
+    protocol::GuardUIResponse bandit;
+    for (const int reward : {tables::kGuildContribution, tables::kSilver}) bandit.add_itemlist()->set_cfgid(reward);
+    bandit.set_lefttime(359'500);
+    return envelopeOf("GuardUI", bandit);
+}
+
 /// The frame loop's time from the call that opens a screen until its draw list stands, with the reply that fills it
 /// and the pictures that it loads, but without the wait for that reply. The figure is the slowest screen's median.
 void screenOpen(benchmark::State& state) {
@@ -156,7 +180,7 @@ void screenOpen(benchmark::State& state) {
     driver.logInAs(localserver::kVeteran);
     driver.server().scriptAll([](const std::string& type) {
         return localserver::Script{.ignore = type == "InitCamp" || type == "InitTask" || type == "OpenShop" ||
-                                             type == "GangInitData"};
+                                             type == "GangInitData" || type == "BossAttackUI" || type == "GuardUI"};
     });
     const localserver::Lord& veteran = driver.server().lord(localserver::kVeteran);
     const protocol::ClientMessage progress = progressReply(veteran);
@@ -165,6 +189,11 @@ void screenOpen(benchmark::State& state) {
     const protocol::SaoDangResponse sweep = tenSweeps();
     const protocol::ClientMessage guild = fullGuildReply(game().role->id);
     const General general = game().role->generals.front();
+    const protocol::ClientMessage boss = bossReply();
+    const protocol::ClientMessage bandit = banditReply();
+    protocol::GuardNpcData npc;
+    npc.set_id(11);
+    npc.set_armyid(5000301);
     struct Opening {
         std::function<void()> open;
         std::function<void()> answer = [] {};
@@ -212,6 +241,8 @@ void screenOpen(benchmark::State& state) {
         }},
         {[&] { screen = &show<GangPanel>(); }, [&] { dispatcher().dispatch(guild); }},
         {[&] { screen = &show<GangWareHousePanel>(); }},
+        {[&] { screen = &show<BossAttackPanel>(1, game().role->id); }, [&] { dispatcher().dispatch(boss); }},
+        {[&] { screen = &show<GuardPanel>(1, npc); }, [&] { dispatcher().dispatch(bandit); }},
     };
 
     engine::DrawList list;

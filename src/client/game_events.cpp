@@ -115,6 +115,10 @@ void Game::onDataPush(const Reply<protocol::ServerPushDataResponse>& reply) {
     if (!reply) return;
     for (const protocol::AdEventData& data : reply->roledata().adevent()) {
         const AdEvent event(data);
+        if (!event.belongsTo(reply->roledata().roleid())) {
+            cclog("event %d of the kind %d, found by %d, is not this lord's", event.id, data.type(), event.roleId);
+            continue;
+        }
         if (hud) hud->showEventIcon(event);
         checkOpenEvent(event);
         if (!event.hasEnded()) continue;

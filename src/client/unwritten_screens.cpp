@@ -19,12 +19,4 @@ void openGeneralWYMJPanel() {
 
 void reloadGeneralWYMJPanel() {}
 
-void openBossAttackPanel(int, int) {
-    unwritten("BossAttackPanel");
-}
-
-void openGuardPanel(int, const protocol::GuardNpcData&) {
-    unwritten("GuardPanel");
-}
-
 }  // namespace morvex::screens

@@ -106,7 +106,7 @@ TEST_F(GameTest, APushTellsTheHudOfEachEventThenBringsLordHourAndWeather) {
     EXPECT_FALSE(game().role || utils::isNight());
 
     push("level: 3" + event(7, kGuard) + event(8, kMysteryMerchant, 4) + event(9, EventType{99}));
-    EXPECT_EQ(hud->calls, "show 7; show 8; hide 8; show 9; refresh at 8; ");
+    EXPECT_EQ(hud->calls, "show 7; show 8; hide 8; refresh at 8; ") << "an event of an unknown kind is skipped";
     EXPECT_EQ(city->refreshes, 1);
     EXPECT_EQ(game().weather, 3);
     EXPECT_EQ(game().guardEventId, 7);

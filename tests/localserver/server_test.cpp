@@ -374,7 +374,8 @@ TEST_F(LocalServerTest, PushesMoveHoursWeatherAndEventsOn) {
     }
     EXPECT_GT(weathers.size(), 1u);
     ASSERT_THAT(statuses, Not(IsEmpty()));
-    EXPECT_THAT(statuses.begin()->second, ElementsAre(1, 1, 1, tables::kEventEnded));
+    // The first are the veteran's own, opened as he came in: they last three game hours from then.
+    EXPECT_THAT(statuses.begin()->second, ElementsAre(1, 1, tables::kEventEnded));
     EXPECT_THAT(exchange(bystander, ""), IsEmpty());
 }
 

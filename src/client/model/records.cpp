@@ -1,5 +1,8 @@
 #include "client/model/records.h"
 
+#include <algorithm>
+#include <array>
+
 #include "proto/role.pb.h"
 
 namespace morvex {
@@ -34,5 +37,11 @@ AdEvent::AdEvent(const protocol::AdEventData& data)
       desc(data.desc()),
       stime(data.stime()),
       etime(data.etime()) {}
+
+bool AdEvent::belongsTo(int lordId) const {
+    using enum EventType;
+    constexpr std::array kKnown = {kMysteryMerchant, kBully, kGeneralForSale, kBossAttack, kGuard, kTreasureCave};
+    return roleId == lordId && std::ranges::count(kKnown, type) > 0;
+}
 
 }  // namespace morvex

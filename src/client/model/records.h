@@ -70,6 +70,8 @@ struct AdEvent {
     explicit AdEvent(const protocol::AdEventData& data);
 
     bool hasEnded() const { return status == tables::kEventEnded; }
+    /// One of the kinds that the game knows, and found by that lord: any other record is skipped.
+    bool belongsTo(int lordId) const;
 
     int id = 0;
     EventType type = EventType::kNone;

@@ -92,6 +92,7 @@ Role::Role(const protocol::RoleData& data)
       mails(toRecords<Mail>(data.maildata())),
       adEvent(toRecords<AdEvent>(data.adevent())) {
     std::erase_if(bag.items, [](const Item& item) { return item.amount <= 0; });
+    std::erase_if(adEvent, [this](const AdEvent& event) { return !event.belongsTo(id); });
     for (const auto& used : data.eventbossusedgeneral())
         eventBossUsedGeneral[used.eventid()].push_back(used.generalid());
 }

@@ -4,7 +4,9 @@
 #include "client/battle/battle_result.h"
 #include "client/game.h"
 #include "client/globals.h"
+#include "client/logic/adEvent/boss_attack_panel.h"
 #include "client/logic/adEvent/bully_panel.h"
+#include "client/logic/adEvent/guard_panel.h"
 #include "client/logic/adEvent/make_general_panel.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/general_figure.h"
@@ -14,10 +16,17 @@
 #include "client/public/error_code.h"
 #include "client/views.h"
 #include "client/widgets/overlays.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
+#include "localserver/rules/event_fights.h"
 #include "localserver/rules/events.h"
 #include "localserver/rules/holdings.h"
+#include "localserver/rules/mail.h"
+#include "localserver/world/society.h"
 #include "proto/ad_event.pb.h"
+#include "proto/gang.pb.h"
 #include "tests/support/city_driver.h"
+#include "tests/support/world_editing.h"
 
 namespace morvex {
 namespace {
@@ -50,6 +59,30 @@ struct AdEventTest : testing::Test, testkit::CityDriver {
         for (int i = 0; i < role.bagdata().items_size(); ++i)
             EXPECT_EQ(game().role->bag.items[i].amount, role.bagdata().items(i).amount());
         EXPECT_EQ(game().role->adEvent.size(), static_cast<std::size_t>(role.adevent_size()));
+        EXPECT_EQ(game().role->prestige, role.prestige());
+        std::size_t marks = 0;
+        for (const auto& [event, fallen] : game().role->eventBossUsedGeneral) marks += fallen.size();
+        EXPECT_EQ(marks, static_cast<std::size_t>(role.eventbossusedgeneral_size()));
+    }
+
+    /// Gives the lord a few more generals, and lets him dismiss the reveal of each.
+    void addGenerals(std::initializer_list<int> generals) {
+        push([&](Context& context) {
+            for (const int general : generals) localserver::addUnit(context.cfg, context.lord(), general);
+        });
+        for (std::size_t i = 0; i < generals.size() && shows("确定"); ++i) {
+            tapText("确定");
+            wait(0.6);
+        }
+    }
+
+    /// The names on the plates of the boss's damage ranking, from the top.
+    std::vector<std::string> rankedNames() {
+        std::vector<std::string> names;
+        for (engine::Node* plate : find<engine::ScrollView>("ScrollView_rank").inner().children()) {
+            names.push_back(dynamic_cast<engine::Label&>(*plate->children().front()).text());
+        }
+        return names;
     }
 
     /// Opens an event of that kind for the lord, lets `prepare` fill it, and pushes it to the client.
@@ -280,6 +313,274 @@ TEST_F(AdEventTest, TheCaveOpensItsChestsOneByOneAndTellsEachPrizeOnce) {
     EXPECT_EQ(serverRole().gold(), 60);
     EXPECT_TRUE(game().role->findEventById(id)->hasEnded());
     EXPECT_EQ(game().lzCity->part(3).childByTag(TAG_EVENT_TREASURE_CAVE), nullptr);
+}
+
+TEST_F(AdEventTest, TheBossIsWornDownFightAfterFightAndWhoFellAgainstItStaysOut) {
+    game().bzCity = scene().addChild(std::make_unique<AreaMap>(), ORDER_LOGIC_LAYER - 1);
+    game().map->setVisible(false);
+    addGenerals({1005, 1006, 1007, 1008});
+    setGeneralLevel(1);
+    const int id = openEvent(EventType::kBossAttack);
+    const int lordId = game().role->id;
+    engine::Node* figure = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
+    ASSERT_NE(figure, nullptr);
+    tap(*figure);
+    waitForText("剩余时间：06:00");
+    EXPECT_EQ(game().viewName, "BossAttackPanel");
+    EXPECT_TRUE(shows("一群找死的家伙，谁能阻挡我西凉铁骑的步伐"));
+    EXPECT_TRUE(rankedNames().empty());
+    EXPECT_EQ(find("Panel_reward_1").children().front()->scale().x, 1.5) << "war merit";
+    EXPECT_EQ(find("Panel_reward_2").children().front()->scale().x, 1);
+    screenshot("event_boss");
+
+    // Three lords of the world answer the call, one after the other.
+    tap("Button_share");
+    waitForText("分享成功");
+    wait(1.2);
+
+    // Two weak generals fall, and do some damage first.
+    tap("Button_fight");
+    pick(2);
+    tap("Button_start");
+    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    const protocol::BossBattleRequest start = server().requestsOf<protocol::BossBattleRequest>().back();
+    EXPECT_EQ(start.ownerid(), lordId);
+    EXPECT_EQ(start.eventid(), id);
+    EXPECT_NE(start.generalid2(), 0);
+    EXPECT_EQ(start.generalid3(), 0);
+    fightToTheEnd();
+    expectLordAsOnServer();
+    dismissResult();
+    ASSERT_NE(tryFind<BossAttackPanel>(), nullptr);
+    EXPECT_EQ(game().battleMain.get(), nullptr);
+    waitUntil("the ranking", [&] { return !rankedNames().empty(); });
+    EXPECT_THAT(rankedNames(), testing::Contains(std::string(kLord)));
+    screenshot("event_boss_ranked");
+
+    const auto& fallen = game().role->eventBossUsedGeneral[id];
+    EXPECT_THAT(fallen, testing::UnorderedElementsAre(start.generalid1(), start.generalid2()));
+    tap("Button_fight");
+    EXPECT_EQ(std::ranges::count(visibleTexts(), std::string("已阵亡")), 2);
+    screenshot("event_boss_fallen");
+    // Even a request that names them is refused.
+    protocol::BossBattleRequest again = start;
+    game().send(again);
+    waitForText(ErrorCode("REQUEST_PARAM_INVALID"));
+    EXPECT_NE(tryFind<UIFormation>(), nullptr);
+    wait(1.2);
+
+    // The called lords have come by now; the strong rest of the team fells what they left.
+    wait(150);
+    setGeneralLevel(60);
+    pick(3);
+    tap("Button_start");
+    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    const int goldBefore = game().role->gold;
+    fightToTheEnd();
+    wait(1);
+    screenshot("event_boss_won");
+    expectLordAsOnServer();
+    EXPECT_EQ(game().role->gold, goldBefore + 50) << "the felling blow";
+    dismissResult();
+    ASSERT_NE(tryFind<BossAttackPanel>(), nullptr);
+    waitUntil("the ranking", [&] { return rankedNames().size() == 4; });
+    EXPECT_THAT(rankedNames(), testing::Contains(std::string(kLord)));
+    push();
+    EXPECT_TRUE(game().role->findEventById(id)->hasEnded());
+    EXPECT_EQ(game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK), nullptr);
+
+    tap("Button_fight");
+    pick(1);
+    tap("Button_start");
+    waitForText(ErrorCode("EVENT_BOSS_HAS_DEAD"));
+    wait(1.5);
+    EXPECT_NE(tryFind<UIFormation>(), nullptr);
+    tap(find<UIFormation>().find<engine::Widget>("Button_close"));
+    tap("Button_close");
+    EXPECT_EQ(game().viewName, "AreaMapLayer");
+}
+
+TEST_F(AdEventTest, TheBossStandsOnTheRealAreaMapAndOpensItsPanelFromThere) {
+    push([](Context& context) { context.role().set_level(20); });
+    for (int i = 0; i < 4 && (shows("确定") || shows("点击")); ++i) {
+        if (shows("确定")) tapText("确定");
+        tapAt(testkit::kEmptyCorner);
+        wait(0.3);
+    }
+    const int id = openEvent(EventType::kBossAttack);
+    for (int swipe = 0; swipe < 2; ++swipe) drag({1000, 330}, {200, 330}, 0.6);
+    wait(1.5);
+    tap("Panel_building_12");
+    waitForWidget("Button_area_2002");
+    wait(0.5);
+    tap("Button_area_2002");
+    waitForWidget("Button_income");
+    ASSERT_TRUE(game().bzCity);
+    // The figure comes with the next push.
+    push();
+    engine::Node* figure = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
+    ASSERT_NE(figure, nullptr);
+    wait(0.5);
+    screenshot("event_boss_on_area_map");
+    tapAt(figure->worldBounds().center());
+    waitForText("剩余时间：");
+    EXPECT_EQ(server().requestsOf<protocol::BossAttackUIRequest>().back().eventid(), id);
+    wait(1.5);
+    tap(find<BossAttackPanel>().find<engine::Widget>("Button_close"));
+    EXPECT_EQ(game().viewName, "AreaMapLayer");
+}
+
+TEST_F(AdEventTest, AnInvitationOpensAnotherLordsBossWithItsWholeRanking) {
+    int ownerId = 0;
+    int eventId = 0;
+    std::vector<std::string> fighters;
+    push([&](Context& context) {
+        localserver::World& world = context.world();
+        std::vector<int> lords;
+        for (const localserver::Lord* lord : localserver::serverLords(world)) {
+            if (lord->role().level() >= 20 && lords.size() < 6) lords.push_back(lord->role().roleid());
+        }
+        ASSERT_EQ(lords.size(), 6u);
+        localserver::Lord& finder = localserver::roleOf(world, lords[0]);
+        ownerId = lords[0];
+        eventId = localserver::openEvent(finder, EventType::kBossAttack, 1, context.now).id();
+        localserver::BossState& boss = localserver::bossOf(context.cfg, world, finder, ownerId, eventId, context.now);
+        for (std::size_t i = 0; i < lords.size(); ++i) {
+            const localserver::Lord& fighter = localserver::roleOf(world, lords[i]);
+            localserver::strike(world, boss, fighter, 100.0 * (i % 3 + 1) + static_cast<double>(i));
+        }
+        for (const localserver::BossFighter* row : localserver::rankingOf(boss)) fighters.push_back(row->name());
+        localserver::sendInvitation(context.lord(), context.now, eventId, ownerId, finder.role().name());
+    });
+    tap("Btn_you_jian");
+    const auto& mails = server().lord(kLord).role().maildata();
+    tap(fmt::format("Mail_{}", mails.rbegin()->id()));
+    waitUntil("the mail", [] { return !Wait::isShown(); });
+    tapText("前往");
+    waitForText("剩余时间：");
+    const protocol::BossAttackUIRequest look = server().requestsOf<protocol::BossAttackUIRequest>().back();
+    EXPECT_EQ(look.ownerid(), ownerId);
+    EXPECT_EQ(look.eventid(), eventId);
+    EXPECT_EQ(rankedNames(), fighters);
+    EXPECT_GT(find<engine::ScrollView>("ScrollView_rank").innerSize().height,
+              find<engine::ScrollView>("ScrollView_rank").contentSize().height)
+        << "six rows scroll";
+    screenshot("event_boss_shared");
+
+    tap("Button_share");
+    waitForText(ErrorCode("EVENT_BOSS_NOT_OWNER"));
+    wait(1.2);
+    // A boss that he was not invited to is refused, even when its finder's id is right.
+    protocol::BossAttackUIRequest stranger = look;
+    stranger.set_eventid(eventId + 1);
+    game().send(stranger);
+    waitForText(ErrorCode("EVENT_NOT_FOUND"));
+    EXPECT_EQ(rankedNames(), fighters);
+}
+
+TEST_F(AdEventTest, TheBanditsAreFoughtInTheCompoundUntilTheLastHasLeft) {
+    const localserver::World world = testkit::worldOf(server());
+    const int guildId = world.society().guilds(0).id();
+    testkit::putInGuild(server(), kLord, guildId, localserver::kMember);
+    // The guild's building opens at level 30.
+    push([](Context& context) { context.role().set_level(30); });
+    waitForText("点击任意处继续");
+    tapAt({640, 360});
+    wait(0.5);
+    addGenerals({1005, 1006});
+    setGeneralLevel(1);
+    const int id = openEvent(EventType::kGuard);
+    EXPECT_EQ(game().guardEventId, id);
+    const auto inits = [&] { return server().requestsOf<protocol::GuardInitRequest>().size(); };
+    const auto figureOf = [&](int place) {
+        return tryFind<engine::Node>(fmt::format("guard_npc_{}", id * 10 + place));
+    };
+
+    game().map->rotationPage(1);
+    tap("Panel_building_1");
+    waitForText(world.society().guilds(0).name());
+    tap("Button_tab_2_unselect");
+    waitUntil("the bandits", [&] { return figureOf(3) != nullptr; });
+    EXPECT_EQ(inits(), 1u);
+    screenshot("event_guard_compound");
+
+    tap(*figureOf(1));
+    waitForText("剩余时间：");
+    EXPECT_EQ(game().viewName, "GuardPanel");
+    EXPECT_TRUE(shows("此山是我开，此树是我栽，要想从此过，留下买路财！"));
+    EXPECT_EQ(find("Panel_reward_1").children().size(), 1u);
+    EXPECT_EQ(find("Panel_reward_2").children().size(), 1u);
+    screenshot("event_guard");
+
+    // A lost fight: the card, the compound asked again, and the panel stays with its countdown.
+    tap("Button_fight");
+    pick(3);
+    tap("Button_start");
+    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    const protocol::GuardBattleRequest start = server().requestsOf<protocol::GuardBattleRequest>().back();
+    EXPECT_EQ(start.npcid(), id * 10 + 1);
+    EXPECT_NE(start.generalid3(), 0);
+    EXPECT_EQ(start.generalid4(), 0);
+    fightToTheEnd();
+    expectLordAsOnServer();
+    dismissResult();
+    EXPECT_NE(tryFind<GuardPanel>(), nullptr);
+    EXPECT_TRUE(shows("剩余时间："));
+    EXPECT_EQ(inits(), 2u);
+    EXPECT_NE(figureOf(1), nullptr);
+
+    // A refused result shows its error and takes the player out of the fight, with no card; the panel stays.
+    server().script("GuardBattleResult", {.errorCode = "SYSTEM_ERROR"});
+    tap("Button_fight");
+    pick(3);
+    tap("Button_start");
+    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    for (double seconds = 0; game().battleMain; seconds += 0.5) {
+        if (seconds > 300) fail("the fight does not end");
+        wait(0.5);
+    }
+    EXPECT_TRUE(shows(ErrorCode("SYSTEM_ERROR")));
+    EXPECT_FALSE(BattleResult::isShown());
+    EXPECT_NE(tryFind<GuardPanel>(), nullptr);
+    expectLordAsOnServer();
+    wait(1.5);
+
+    // Won: he pays and leaves, and the panel goes with the card.
+    setGeneralLevel(60);
+    const int silver = game().role->copper;
+    tap("Button_fight");
+    pick(3);
+    tap("Button_start");
+    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    fightToTheEnd();
+    wait(1);
+    EXPECT_TRUE(shows("帮派贡献"));
+    screenshot("event_guard_won");
+    expectLordAsOnServer();
+    EXPECT_EQ(game().role->copper, silver + 4000);
+    EXPECT_EQ(server().lord(kLord).contribution(), 15);
+    dismissResult();
+    EXPECT_EQ(tryFind<GuardPanel>(), nullptr);
+    waitUntil("the compound", [&] { return figureOf(1) == nullptr; });
+    EXPECT_NE(figureOf(2), nullptr);
+
+    // The last of them ends the event, and the compound is empty.
+    server().edit(kLord, [&](Context& context) {
+        localserver::stateOf(context.lord(), id).mutable_bandits(1)->set_beaten(true);
+    });
+    tap(*figureOf(3));
+    waitForText("剩余时间：");
+    tap("Button_fight");
+    pick(3);
+    tap("Button_start");
+    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    fightToTheEnd();
+    expectLordAsOnServer();
+    dismissResult();
+    waitUntil("the empty compound", [&] { return !game().guardEventId; });
+    EXPECT_EQ(figureOf(2), nullptr);
+    EXPECT_EQ(figureOf(3), nullptr);
+    EXPECT_TRUE(game().role->findEventById(id)->hasEnded());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(RoleTest, IsBuiltFromTheSnapshot) {
                   items {id: 4 type: 1 amount: -1} }
         generalsData { id: 9 cfgId: 1018 equipShows: 20411 equipAssist: 20611 attributeData {hp: 10.5}
                        skillData {cfgSkillId: 1001 skillLevel: 3 exSkillLevel: 1} skillData {isActive: true} }
-        adEvent {id: 5 type: 2 status: 4}
+        adEvent {id: 5 type: 2 status: 4 roleId: 7} adEvent {id: 6 type: 2 roleId: 8} adEvent {id: 4 type: 99 roleId: 7}
         eventBossUsedGeneral {eventId: 5 generalId: 9} eventBossUsedGeneral {eventId: 6 generalId: 1}
         eventBossUsedGeneral {eventId: 5 generalId: 8})");
 
@@ -48,6 +48,8 @@ TEST(RoleTest, IsBuiltFromTheSnapshot) {
     EXPECT_EQ(general->attr.hp, 10.5);
     EXPECT_THAT(general->skills, ElementsAre(Field(&Skill::isActive, false), Field(&Skill::isActive, true)));
     EXPECT_TRUE(role.findEventById(5)->hasEnded());
+    EXPECT_EQ(role.findEventById(6), nullptr) << "another lord's";
+    EXPECT_EQ(role.findEventById(4), nullptr) << "of no kind that the game knows";
     EXPECT_THAT(role.eventBossUsedGeneral.at(5), ElementsAre(9, 8));
 }
 

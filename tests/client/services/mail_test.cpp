@@ -99,10 +99,10 @@ TEST_F(MailTest, ReadClaimAndDeleteEachKindOfMail) {
     openMail("讨伐邀请");
     EXPECT_FALSE(shows("删除"));
     screenshot("mail_invitation");
-    const size_t logged = log().size();
     tapText("前往");
-    EXPECT_NE(log().find("BossAttackPanel is not written yet", logged), std::string::npos);
+    waitForText("剩余时间：");
     EXPECT_EQ(tryFind<MailPanel>(), nullptr);
+    EXPECT_EQ(game().viewName, "BossAttackPanel");
 }
 
 TEST_F(MailTest, TheServerRefusesASecondClaimAndAMailThatIsGone) {

@@ -1,10 +1,15 @@
 #include "localserver/handlers/ad_events.h"
 
+#include "localserver/handlers/ad_event_fights.h"
+#include "localserver/rules/event_fights.h"
 #include "localserver/rules/event_offers.h"
 #include "localserver/rules/holdings.h"
+#include "localserver/rules/mail.h"
 #include "localserver/rules/units.h"
+#include "localserver/world/society.h"
 #include "proto/ad_event.pb.h"
 #include "proto/battle_result.pb.h"
+#include "tables/lists.h"
 
 namespace localserver {
 namespace {
@@ -146,7 +151,54 @@ void endDuel(Context& context, const BullyBattleResultRequest& request, BullyBat
     context.lord().mutable_recruit()->clear_fight();
 }
 
+// The ready-made lord
+
+/// An invitation that leads to no boss is dropped.
+void dropDeadInvitations(const World& world, Lord& lord) {
+    auto& mails = *lord.mutable_role()->mutable_maildata();
+    const auto leadsNowhere = [&](const MailData& mail) {
+        if (mail.type() != kInvitationMail) return false;
+        const auto ids = tables::parseLists(mail.reward());
+        const bool named = ids && ids->size() == 2 && (*ids)[0].size() == 1 && (*ids)[1].size() == 1;
+        const Lord* owner = named ? findRole(world, (*ids)[1][0]) : nullptr;
+        if (!owner) return true;
+        const int eventId = (*ids)[0][0];
+        return std::ranges::none_of(owner->role().adevent(), [&](const AdEventData& event) {
+            return event.id() == eventId && event.type() == static_cast<int>(EventType::kBossAttack) &&
+                   event.status() != tables::kEventEnded;
+        });
+    };
+    mails.erase(std::remove_if(mails.begin(), mails.end(), leadsNowhere), mails.end());
+}
+
+void inviteToAServerBoss(const tables::Config& cfg, World& world, Lord& lord, Millis now, Dice& dice) {
+    std::vector<int> strong;
+    for (const Lord* other : serverLords(world)) {
+        if (other->role().level() >= 30) strong.push_back(other->role().roleid());
+    }
+    if (strong.size() < 3) return;
+    Lord& finder = roleOf(world, strong[0]);
+    const int eventId = openEvent(finder, EventType::kBossAttack, 1, now).id();
+    BossState& boss = bossOf(cfg, world, finder, finder.role().roleid(), eventId, now);
+    const double hp = boss.hp();
+    strike(world, boss, finder, hp * 0.18);
+    strike(world, boss, roleOf(world, strong[1]), hp * 0.11);
+    strike(world, boss, roleOf(world, strong[2]), hp * 0.07);
+    shareBoss(world, boss, finder, now, dice);
+    sendInvitation(lord, now, eventId, finder.role().roleid(), finder.role().name());
+}
+
 }  // namespace
+
+void prepareEventsForVeteran(const tables::Config& cfg, World& world, Lord& lord, Millis now) {
+    for (const EventType type : {EventType::kBully, EventType::kGeneralForSale, EventType::kBossAttack,
+                                 EventType::kGuard, EventType::kTreasureCave}) {
+        openEvent(lord, type, 1, now);
+    }
+    dropDeadInvitations(world, lord);
+    Dice dice(static_cast<std::uint32_t>(lord.role().roleid()));
+    inviteToAServerBoss(cfg, world, lord, now, dice);
+}
 
 void addAdEventHandlers(Router& router) {
     router.on<MakeGeneralUIRequest>(showSale);
@@ -156,6 +208,7 @@ void addAdEventHandlers(Router& router) {
     router.on<BullyUIRequest>(showBully);
     router.on<BullyBattleRequest>(startDuel);
     router.on<BullyBattleResultRequest>(endDuel);
+    addEventFightHandlers(router);
 }
 
 }  // namespace localserver

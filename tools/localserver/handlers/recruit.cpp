@@ -93,7 +93,7 @@ const Feature kRecruit = {
     .addHandlers = addRecruitHandlers,
     .beginDay = beginRecruitDay,
     .describe = [](const tables::Config&, const Lord&, Millis, protocol::RoleData&) {},
-    .prepareVeteran = [](const tables::Config&, World&, Lord&, Millis) {},
+    .prepareVeteran = prepareEventsForVeteran,
 };
 
 }  // namespace localserver

@@ -10,7 +10,6 @@ using tables::EventType;
 
 constexpr int kHoursOfADay = 12;
 constexpr int kEventHours = 3;
-constexpr double kEventChance = 0.4;
 constexpr double kWeatherChangeChance = 0.4;
 constexpr std::array kWeathers = {1, 1, 1, 2, 2, 3};
 
@@ -27,7 +26,7 @@ constexpr EventKind kEventKinds[] = {
     {EventType::kMysteryMerchant, 10, 0, "0,0", "神秘商人", "一位|#r神秘商人|来到城中，\\n带来了难得一见的货物。"},
     {EventType::kBully, 10, 3007, "556,112", "街头恶霸", "有|#r恶霸|在街头欺压百姓，\\n请主公派一员武将教训他。"},
     {EventType::kGeneralForSale, 15, 1003, "298,112", "壮士投主", "一位|#r壮士|流落城中，\\n正等待明主赏识。"},
-    {EventType::kBossAttack, 20, 1030, "640,300", "魔王来袭", "|#r董卓|率军来犯，\\n请主公前往世界地图迎敌。"},
+    {EventType::kBossAttack, 20, 1021, "860,360", "魔王来袭", "|#r吕布|率西凉铁骑来犯，\\n请主公前往世界地图迎敌。"},
     {EventType::kGuard, 20, 0, "0,0", "守卫帮派", "一伙|#r山贼|闯入了帮派驻地，\\n请主公速去清剿。"},
     {EventType::kTreasureCave, 20, 0, "400,400", "藏宝山洞", "探子发现了一处|#r藏宝洞|，\\n请主公前往世界地图寻宝。"},
 };
@@ -38,6 +37,39 @@ int hourAfter(int period, int hours) {
 
 bool lastsInto(const protocol::AdEventData& event, int period) {
     return (period - event.stime() + kHoursOfADay) % kHoursOfADay < kEventHours;
+}
+
+bool suits(const Lord& lord, const EventKind& kind) {
+    const bool isOpen = std::ranges::any_of(lord.role().adevent(), [&](const protocol::AdEventData& event) {
+        return event.type() == static_cast<int>(kind.type) && event.status() != tables::kEventEnded;
+    });
+    const bool lacksGuild = kind.type == EventType::kGuard && lord.role().gangid() == 0;
+    return !isOpen && !lacksGuild && lord.role().level() >= kind.lordLevel;
+}
+
+/// Of the kinds that suit him, one that he has never met, else the one that he met the longest ago; so that every
+/// kind comes round within a few game hours.
+std::optional<EventType> dueKind(Lord& lord, Dice& dice) {
+    const auto& turns = lord.recruit().eventturns();
+    std::vector<EventType> unmet;
+    std::optional<EventType> longestAgo;
+    std::ptrdiff_t earliest = turns.size();
+    for (const EventKind& kind : kEventKinds) {
+        if (!suits(lord, kind)) continue;
+        const auto met = std::ranges::find(turns, static_cast<int>(kind.type));
+        if (met == turns.end()) {
+            unmet.push_back(kind.type);
+        } else if (met - turns.begin() < earliest) {
+            earliest = met - turns.begin();
+            longestAgo = kind.type;
+        }
+    }
+    const std::optional<EventType> due = unmet.empty() ? longestAgo : std::optional(dice.pick(unmet));
+    if (!due) return {};
+    auto& kept = *lord.mutable_recruit()->mutable_eventturns();
+    kept.erase(std::remove(kept.begin(), kept.end(), static_cast<int>(*due)), kept.end());
+    kept.Add(static_cast<int>(*due));
+    return due;
 }
 
 }  // namespace
@@ -107,14 +139,11 @@ void moveEventsOn(Lord& lord, int period, Millis now, Dice& dice) {
     };
     states.erase(std::remove_if(states.begin(), states.end(), isGone), states.end());
     for (protocol::AdEventData& event : events) {
-        if (!lastsInto(event, period)) event.set_status(tables::kEventEnded);
+        const bool hasState = std::ranges::count(states, event.id(), &EventState::id) > 0;
+        const bool isOver = hasState ? leftTimeOf(lord, event.id(), now) == 0 : !lastsInto(event, period);
+        if (isOver) event.set_status(tables::kEventEnded);
     }
-
-    if (!dice.chance(kEventChance)) return;
-    const EventKind& kind = dice.pick(kEventKinds);
-    const bool isListed = std::ranges::count(events, static_cast<int>(kind.type), &protocol::AdEventData::type) > 0;
-    const bool lacksGuild = kind.type == EventType::kGuard && lord.role().gangid() == 0;
-    if (!isListed && !lacksGuild && lord.role().level() >= kind.lordLevel) openEvent(lord, kind.type, period, now);
+    if (const std::optional<EventType> due = dueKind(lord, dice)) openEvent(lord, *due, period, now);
 }
 
 }  // namespace localserver

@@ -30,8 +30,9 @@ Millis leftTimeOf(const Lord& lord, int eventId, Millis now);
 /// Ends it at once: its figure goes with the next push.
 void endEvent(Lord& lord, int eventId);
 
-/// At the start of a game hour: drops the events that have ended, ends those whose time is up, and may open one that
-/// suits the lord's level.
+/// At the start of a game hour: drops the events that have ended, ends those whose time is up, and opens one that suits
+/// the lord (his level, and a guild for the guard event) and that he does not have open: a kind that he has never met,
+/// else the one that he met the longest ago. So a lord of level 20 in a guild meets all six within six game hours.
 void moveEventsOn(Lord& lord, int period, Millis now, Dice& dice);
 
 }  // namespace localserver

@@ -19,11 +19,14 @@ namespace morvex {
 using namespace engine;
 
 BullyPanel::BullyPanel(int eventId)
-    : EventPanel("BullyPanel", "GUI/UI_Qiyushijian_1.ExportJson", ORDER_LOGIC_LAYER, eventId) {
+    : FightEventPanel("BullyPanel", "GUI/UI_Qiyushijian_1.ExportJson", ORDER_LOGIC_LAYER, eventId) {
     dispatcher().on(this, &BullyPanel::onBattle);
     dispatcher().on(this, &BullyPanel::onInit);
     writeTalk("在大爷我的地盘也敢撒野，找死！");
-    utils::onClick(mainPanel.find<Widget>("Button_fight"), [this] { openFormation(); });
+    // The helpers' tab stays shut, and the picker takes a single general.
+    utils::onClick(mainPanel.find<Widget>("Button_fight"), [this] {
+        openFormation({.helper = false, .limitMemberNum = 1}, [this](UIFormation& picker) { startDuel(picker); });
+    });
     lookAgain();
 }
 
@@ -47,16 +50,7 @@ void BullyPanel::onInit(const Reply<protocol::BullyUIResponse>& reply) {
     startCountdown(reply->lefttime());
 }
 
-void BullyPanel::openFormation() {
-    formation = show<UIFormation>(FormationOptions{.startBtnText = "开始\n战斗",
-                                                   .onStart = [this](UIFormation& picker) { startDuel(picker); },
-                                                   .scope = *this,
-                                                   .helper = false,
-                                                   .limitMemberNum = 1});
-}
-
 void BullyPanel::startDuel(UIFormation& picker) {
-    if (!picker.requireMembers()) return;
     if (picker.getSelectGenerals().size() > 1) return alert("只能选择一个武将上阵");
     // Without the bully's army the server would not know whom the general fights.
     if (armyId == 0) return cclog("the bully of the event %d has not shown his army yet", eventId);
@@ -68,17 +62,7 @@ void BullyPanel::startDuel(UIFormation& picker) {
 }
 
 void BullyPanel::onBattle(const Reply<protocol::BullyBattleResponse>& reply) {
-    if (!succeeded(reply)) {
-        if (battlePanel) battlePanel->abandon();
-        return;
-    }
-    Wait::close();
-    if (game().battleMain) game().battleMain->close();
-    if (formation) formation->close();
-    const protocol::BattleData& data = reply->battledata();
-    battlePanel =
-        Battle::create(BattleConfig::BATTLE_TYPE_PVE, data.attacker(), data.defender(), BattleConfig::EVENT_BULLY,
-                       data.id(), {.moduleObj = this, .totalRound = 1, .treasureNum = 0, .eventId = eventId});
+    onFightStart(reply, BattleConfig::EVENT_BULLY, {});
 }
 
 void BullyPanel::onBattleResultCallback(const Reply<protocol::BullyBattleResultResponse>& reply) {
@@ -90,8 +74,7 @@ void BullyPanel::onBattleResultCallback(const Reply<protocol::BullyBattleResultR
 }
 
 void BullyPanel::close() {
-    EventPanel::close();
-    game().clearBattleRes();
+    FightEventPanel::close();
     game().viewName = "HUDLayer";
 }
 

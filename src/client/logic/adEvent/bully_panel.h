@@ -1,16 +1,12 @@
 // The street bully: one general against the bully's army, for the ingots that he has taken from the street.
 #pragma once
 
-#include "client/battle/battle_module.h"
-#include "client/logic/adEvent/event_panel.h"
+#include "client/logic/adEvent/fight_event_panel.h"
 #include "proto/ad_event.pb.h"
 
 namespace morvex {
 
-class Battle;
-class UIFormation;
-
-class BullyPanel : public EventPanel, public BattleModule {
+class BullyPanel : public FightEventPanel {
 public:
     explicit BullyPanel(int eventId);
     void close() override;
@@ -21,12 +17,9 @@ private:
     void lookAgain() override;
     void onInit(const Reply<protocol::BullyUIResponse>& reply);
     void onBattle(const Reply<protocol::BullyBattleResponse>& reply);
-    void openFormation();
     void startDuel(UIFormation& picker);
 
     int armyId = 0;
-    engine::Weak<UIFormation> formation;
-    engine::Weak<Battle> battlePanel;
 };
 
 }  // namespace morvex

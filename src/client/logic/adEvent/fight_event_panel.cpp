@@ -1,0 +1,34 @@
+#include "client/logic/adEvent/fight_event_panel.h"
+
+#include "client/game.h"
+#include "client/widgets/overlays.h"
+
+namespace morvex {
+
+void FightEventPanel::openFormation(FormationOptions options, std::function<void(UIFormation&)> start) {
+    options.startBtnText = "开始\n战斗";
+    options.scope = *this;
+    options.onStart = [start = std::move(start)](UIFormation& picker) {
+        if (picker.requireMembers()) start(picker);
+    };
+    formation = show<UIFormation>(std::move(options));
+}
+
+void FightEventPanel::showFight(const protocol::BattleData& data, BattleConfig::Kind kind, BattleOptions options) {
+    Wait::close();
+    if (game().battleMain) game().battleMain->close();
+    if (formation) formation->close();
+    options.moduleObj = this;
+    options.totalRound = 1;
+    options.treasureNum = 0;
+    options.eventId = eventId;
+    battlePanel = Battle::create(BattleConfig::BATTLE_TYPE_PVE, data.attacker(), data.defender(), kind, data.id(),
+                                 std::move(options));
+}
+
+void FightEventPanel::close() {
+    EventPanel::close();
+    game().clearBattleRes();
+}
+
+}  // namespace morvex

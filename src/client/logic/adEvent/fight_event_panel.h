@@ -1,0 +1,43 @@
+// The event panels whose offer is a fight: the boss, the street bully and the guard event's bandits.
+#pragma once
+
+#include "client/battle/battle.h"
+#include "client/battle/battle_module.h"
+#include "client/logic/adEvent/event_panel.h"
+#include "client/logic/formation/ui_formation.h"
+#include "client/public/error_code.h"
+#include "proto/battle_data.pb.h"
+
+namespace morvex {
+
+class FightEventPanel : public EventPanel, public BattleModule {
+public:
+    /// Frees the fights' art as well.
+    void close() override;
+
+protected:
+    using EventPanel::EventPanel;
+
+    /// The team picker with the start text of every event fight and no preset; its start sends nothing for an empty
+    /// team.
+    void openFormation(FormationOptions options, std::function<void(UIFormation&)> start);
+
+    /// The start reply of a fight: a success closes the fight that ran and the picker and shows the new fight; a
+    /// refusal shows its error, leaves the picker open and takes the player out of a fight that is over.
+    template <class Response>
+    void onFightStart(const Reply<Response>& reply, BattleConfig::Kind kind, BattleOptions options) {
+        if (!succeeded(reply)) {
+            if (battlePanel) battlePanel->abandon();
+            return;
+        }
+        showFight(reply->battledata(), kind, std::move(options));
+    }
+
+    engine::Weak<UIFormation> formation;
+    engine::Weak<Battle> battlePanel;
+
+private:
+    void showFight(const protocol::BattleData& data, BattleConfig::Kind kind, BattleOptions options);
+};
+
+}  // namespace morvex
