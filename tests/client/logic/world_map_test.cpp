@@ -128,6 +128,11 @@ TEST_F(WorldMapTest, AnAreaMapDragsWithinItsEdgesShowsItsCitiesAndCollectsIncome
     EXPECT_TRUE(shows("占领城池：1/1"));
     EXPECT_TRUE(shows(fmt::format("战功：{}", game().role->prestige)));
     screenshot("war_area_map");
+    // A tap on the land stays with the area map: the world map's area under it does not answer.
+    tapAt(find("Button_area_2000").worldBounds().center());
+    wait(0.2);
+    EXPECT_FALSE(shows("35级开放"));
+    EXPECT_TRUE(game().bzCity);
 
     tap("Button_4");
     wait(0.5);

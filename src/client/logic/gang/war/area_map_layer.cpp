@@ -30,6 +30,7 @@ constexpr Size kLandSize{2560, 1440};
 constexpr Vec2 kPiecePositions[] = {{0, 0}, {0, -718}, {1278, 396}, {1278, -328}, {1278, -718}};
 constexpr int kLandOrder = 6;
 constexpr int kTouchOrder = 7;
+constexpr int kFloorOrder = -100;
 constexpr int kMarkerOrder = 50;
 constexpr double kSlide = 0.15;
 constexpr Vec2 kTopHidden{256, 729}, kTopShown{256, 529};
@@ -137,6 +138,9 @@ void AreaMapLayer::bindDrag() {
     };
     surface.addTouchListener(
         {.swallows = false, .began = [](const Touch&) { return true; }, .moved = moved, .ended = ended});
+    // Below everything of the map: what its cities and figures leave never reaches the world map underneath.
+    Node& floor = addChild(std::make_unique<Node>(), kFloorOrder);
+    floor.addTouchListener({.swallows = true, .began = [](const Touch&) { return true; }});
 }
 
 void AreaMapLayer::hideStrips() {
