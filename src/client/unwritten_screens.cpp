@@ -13,12 +13,6 @@ void unwritten(const char* screen) {
 
 }  // namespace
 
-void openGeneralWYMJPanel() {
-    unwritten("GeneralWYMJPanel");
-}
-
-void reloadGeneralWYMJPanel() {}
-
 void openBossAttackPanel(int, int) {
     unwritten("BossAttackPanel");
 }
