@@ -5,7 +5,6 @@
 #include "client/game.h"
 #include "client/guide_anchors.h"
 #include "client/logic/formation/ui_formation.h"
-#include "client/logic/general_figure.h"
 #include "client/logic/recruit/general_wymj_panel.h"
 #include "client/logic/recruit/unique_rules.h"
 #include "client/model/role.h"
@@ -23,6 +22,7 @@
 #include "localserver/world/society.h"
 #include "proto/battle_result.pb.h"
 #include "proto/recruit.pb.h"
+#include "tests/support/fight_playing.h"
 #include "tests/support/game_driver.h"
 #include "tests/support/world_editing.h"
 
@@ -118,43 +118,14 @@ struct UniqueGeneralsTest : testing::Test, testkit::GameDriver {
     }
     Dialog& info() { return find<Dialog>(); }
 
-    /// Taps the first `count` cards of the picker.
-    void pick(std::size_t count) {
-        std::size_t tapped = 0;
-        for (engine::Node* node : find("ScrollView_generals").children()) {
-            auto& card = dynamic_cast<GeneralFigure&>(*node);
-            if (tapped < count && card.isTouchEnabled()) {
-                tap(card);
-                ++tapped;
-            }
-        }
-    }
     void startWith(std::size_t members) {
         tap("Button_recruit");
         waitForWidget("ScrollView_generals");
         wait(0.6);
-        pick(members);
+        testkit::pickGenerals(*this, members);
         tap("Button_start");
         waitUntil(
             "the fight", [] { return game().battleMain.get() != nullptr; }, 20);
-    }
-
-    /// Plays the fights, with every super skill as soon as it is ready, until the card shows.
-    void fightToTheEnd() {
-        for (double seconds = 0; !BattleResult::isShown(); seconds += 0.5) {
-            if (seconds > 600) fail("the fight does not end");
-            for (int slot = 1; game().battleMain && slot <= 5; ++slot) {
-                const auto* head = game().battleMain->tryFind<engine::Widget>(fmt::format("Head_{}", slot));
-                if (head && head->isTouchEnabled() && !BattleResult::isShown()) tapAt(head->worldBounds().center());
-            }
-            wait(0.5);
-        }
-        wait(0.5);
-    }
-    void dismissResult() {
-        wait(2.1);
-        tapAt(testkit::kEmptyCorner);
-        wait(0.6);
     }
 
     /// Gives the general to a weak lord of the world, so that a persuasion can be won.
@@ -280,14 +251,14 @@ TEST_F(UniqueGeneralsTest, AChallengeIsLostOrWonRoundByRoundAndMakesTheLordTheMa
     const int stamina = lord().role().physical();
     openInfo(kUnheld);
     startWith(1);
-    fightToTheEnd();
+    testkit::fightToTheEnd(*this);
     screenshot("unique_challenge_lost");
     EXPECT_EQ(server().requestsOf<protocol::ZMWYMJBattleRequest>().size(), 1u);
     EXPECT_EQ(localserver::favourOf(lord().recruit(), kUnheld), 190);
     EXPECT_EQ(lord().role().physical(), stamina - localserver::kFightStamina);
     EXPECT_EQ(localserver::masterOf(testkit::worldOf(server()), kUnheld), nullptr);
     expectLordAsOnServer();
-    dismissResult();
+    testkit::dismissResult(*this);
     screenshot("unique_after_loss");
     EXPECT_EQ(game().battleMain.get(), nullptr);
     EXPECT_EQ(frontWidget().tryFind<engine::Label>("Label_master"), nullptr);
@@ -296,7 +267,7 @@ TEST_F(UniqueGeneralsTest, AChallengeIsLostOrWonRoundByRoundAndMakesTheLordTheMa
     openInfo(kUnheld);
     startWith(5);
     screenshot("unique_challenge");
-    fightToTheEnd();
+    testkit::fightToTheEnd(*this);
     const auto starts = server().requestsOf<protocol::ZMWYMJBattleRequest>();
     ASSERT_EQ(starts.size(), 4u);
     EXPECT_EQ(starts[1].battleid(), 0);
@@ -307,7 +278,7 @@ TEST_F(UniqueGeneralsTest, AChallengeIsLostOrWonRoundByRoundAndMakesTheLordTheMa
     screenshot("unique_challenge_won");
     EXPECT_TRUE(std::ranges::count(lord().role().generalsdata(), kUnheld, &protocol::GeneralData::cfgid));
     expectLordAsOnServer();
-    dismissResult();
+    testkit::dismissResult(*this);
     tapText("确定");  // the new general's reveal
     wait(0.6);
 
@@ -342,27 +313,22 @@ TEST_F(UniqueGeneralsTest, APersuasionTakesTheGeneralFromHisMaster) {
     EXPECT_EQ(starts[0].generalid4(), 0);
     EXPECT_EQ(starts[0].generalid5(), 0);
     EXPECT_EQ(find<Battle>().type, BattleConfig::BATTLE_TYPE_PVP);
-    fightToTheEnd();
+    testkit::fightToTheEnd(*this);
     wait(1.5);
     screenshot("unique_persuasion_won");
     EXPECT_EQ(localserver::masterOf(testkit::worldOf(server()), kHeld)->role().roleid(), lord().role().roleid());
     expectLordAsOnServer();
-    dismissResult();
+    testkit::dismissResult(*this);
     const auto* entry = &panel().generals().at(panel().front() - 1);
     EXPECT_EQ(entry->master().roleid(), game().role->id);
 }
 
 TEST_F(UniqueGeneralsTest, ARefusalAfterAFightShowsItsErrorAndClosesTheFight) {
     const auto playUntil = [this](const std::string& text) {
-        for (double seconds = 0; !shows(text); seconds += 0.5) {
-            if (seconds > 300) fail("no " + text);
-            ASSERT_FALSE(BattleResult::isShown());
-            for (int slot = 1; game().battleMain && slot <= 5; ++slot) {
-                const auto* head = game().battleMain->tryFind<engine::Widget>(fmt::format("Head_{}", slot));
-                if (head && head->isTouchEnabled()) tapAt(head->worldBounds().center());
-            }
-            wait(0.5);
-        }
+        testkit::playFight(*this, [&] {
+            EXPECT_FALSE(BattleResult::isShown());
+            return shows(text);
+        });
     };
     openRing();
     openInfo(kUnheld);

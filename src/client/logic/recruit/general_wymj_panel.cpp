@@ -12,7 +12,9 @@
 #include "client/screens.h"
 #include "client/widgets/overlays.h"
 #include "engine/animation/armature.h"
+#include "engine/animation/rig_cache.h"
 #include "engine/core/utf8.h"
+#include "engine/director.h"
 #include "engine/scene/sprite.h"
 
 namespace morvex {
@@ -37,6 +39,9 @@ constexpr double kMasterGap = 5;
 constexpr double kBefriendHeight = 46;
 constexpr Vec2 kNamePlate{462, 470};
 constexpr Color kOrangeRed{255, 96, 40};
+constexpr int kLightZ = 0;
+constexpr int kFigureZ = 1;
+constexpr int kLabelsZ = 2;
 constexpr char kListSound[] = "music/sound/1020.ogg";
 
 std::unique_ptr<Sprite> makeLight() {
@@ -170,19 +175,26 @@ void GeneralWYMJPanel::drawEntry(Widget& widget, const protocol::UniqueGeneralEn
     const std::size_t index = &entry - generalList.data();
 
     lights_[index] = utils::addAt(widget, makeLight(), {middle, kLightHeight});
-    auto& figure = widget.add<Armature>(std::to_string(general->icon));
-    figure.setPosition({middle, kFigureHeight});
-    figure.playWithIndex(0);
-    figure.setName("Armature_general");
-    drawMaster(widget, entry.master().name());
-
+    lights_[index]->setZOrder(kLightZ);
     auto& plate = utils::addAt(widget, utils::getImage("UI/bg_text.png"), kNamePlate);
+    plate.setZOrder(kLabelsZ);
     utils::addCentered(plate, verticalName(general->name));
+    // The figures come as their pictures are loaded, so that the ring opens at once; the plate goes with this list.
+    const std::string model = std::to_string(general->icon);
+    director().rigs().loadAsync(plate, Armature::fileOf(model), [this, &widget, model, index](bool loaded) {
+        if (!loaded) return cclog("the unique general's figure %s does not load", model);
+        auto& figure = widget.addChild(std::make_unique<Armature>(model), kFigureZ);
+        figure.setPosition({UniqueRing::kWidgetSize.width / 2, kFigureHeight});
+        figure.playWithIndex(0);
+        figure.setName("Armature_general");
+        drawMaster(widget, generalList.at(index).master().name());
+    });
 
     auto befriend = utils::getButtonWidget(
         {.normalImage = "UI/btn_universal2.png", .text = {.content = "结交", .fontSize = 36, .outLineColor = kBlack}});
     befriend->setName("Button_befriend");
     auto& button = utils::addAt(widget, std::move(befriend), {middle, kBefriendHeight});
+    button.setZOrder(kLabelsZ);
     const int entryId = entry.id();
     utils::onClick(button, [this, entryId] {
         if (const auto* shown = entryOf(entryId)) viewButtonClicked(*shown, shown->master());
@@ -198,7 +210,8 @@ void GeneralWYMJPanel::drawMaster(Widget& widget, const std::string& name) {
         {.content = name, .fontSize = 30, .fontColor = kOrangeRed, .outLineColor = kBlack, .outLineSize = 2});
     label->setName("Label_master");
     const double top = kFigureHeight + figure->contentSize().height * figure->scale().y + kMasterGap;
-    utils::addAt(widget, std::move(label), {UniqueRing::kWidgetSize.width / 2, top}, anchor::kBottom);
+    utils::addAt(widget, std::move(label), {UniqueRing::kWidgetSize.width / 2, top}, anchor::kBottom)
+        .setZOrder(kLabelsZ);
 }
 
 protocol::UniqueGeneralEntry* GeneralWYMJPanel::entryOf(int entryId) {
