@@ -229,8 +229,9 @@ TEST_F(UniqueGeneralsTest, GiftsRaiseTheFavourThatTheBarsAndTheGateGoBy) {
     wait(0.5);
     EXPECT_TRUE(shows("3.挑战失败，好感度会略微降低。"));
     screenshot("unique_favour_help");
-    tapAt(testkit::kEmptyCorner);
+    tap("Panel_favourHelp");
     wait(0.5);
+    EXPECT_FALSE(shows("3.挑战失败，好感度会略微降低。"));
     edit([](Context& context) { context.role().set_gold(10); });
     tap("Button_refresh_0");
     waitForText(ErrorCode("GOLD_NOT_ENOUGH"));

@@ -221,7 +221,7 @@ void prepareUniqueGeneralsForVeteran(const tables::Config& cfg, World& world, Lo
             std::ranges::max_element(lords, {}, [](const Lord* lord) { return lord->role().level(); });
         if (strongest != lords.end()) addUnit(cfg, *findRole(world, (*strongest)->role().roleid()), held);
     }
-    addUnit(cfg, veteran, own);
+    if (GeneralData* general = addUnit(cfg, veteran, own)) general->set_level(veteran.role().level());
 
     RecruitLord& share = *veteran.mutable_recruit();
     const std::array favours = {200, 150, 340, 0, 110, 170, 260, kTopFavour};

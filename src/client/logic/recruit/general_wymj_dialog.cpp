@@ -129,17 +129,28 @@ void GeneralWYMJPanel::createBall(int favour) {
 }
 
 void GeneralWYMJPanel::openFavourHelp() {
-    auto content = utils::getLayoutWidget({500, 250}, "UI/bg_inner7.png");
+    constexpr Size kHelpSize{500, 250};
+    constexpr double kLineGap = 10;
+    auto content = utils::getLayoutWidget(kHelpSize, "UI/bg_inner7.png");
     Widget& frame = *content;
-    double y = 224;
+    frame.setName("Panel_favourHelp");
+    std::vector<std::unique_ptr<RichText>> lines;
+    double height = -kLineGap;
     for (const char* rule : kFavourRules) {
         for (auto& line : desc::getText(rule, 440, kWhite, 20)) {
-            const double height = line->contentSize().height;
-            utils::addAt(frame, std::move(line), {30, y}, anchor::kTopLeft);
-            y -= height + 10;
+            height += line->contentSize().height + kLineGap;
+            lines.push_back(std::move(line));
         }
     }
-    show(std::make_unique<Dialog>(std::move(content), DialogOptions{.mask = kClearMask}));
+    double y = (kHelpSize.height + height) / 2;
+    for (auto& line : lines) {
+        const double lineHeight = line->contentSize().height;
+        utils::addAt(frame, std::move(line), {30, y}, anchor::kTopLeft);
+        y -= lineHeight + kLineGap;
+    }
+    Dialog& help = show(std::make_unique<Dialog>(std::move(content), DialogOptions{.mask = kClearMask}));
+    // Any tap closes it, on the text as well as beside it.
+    utils::onClick(frame, [&help] { help.close(); });
 }
 
 void GeneralWYMJPanel::onActionTapped(int entryId, const protocol::UniqueMaster& master) {

@@ -53,7 +53,9 @@ void GeneralWYMJPanel::startFight(UIFormation& picker, bool persuasion) {
     sendAndWait(request);
 }
 
+/// The picker's closing asks for the ring again, whose reply would otherwise be the one to take the overlay away.
 void GeneralWYMJPanel::closeRunningBattle() {
+    Wait::close();
     if (game().battleMain) game().battleMain->close();
     if (formation) formation->close();
 }

@@ -94,7 +94,7 @@ void GeneralWYMJPanel::initUI() {
         screens::openGeneralRecruitPanel();
     });
     addDragArea();
-    reload();
+    sendAndWait(protocol::ZMWYMJUIRequest());
 }
 
 void GeneralWYMJPanel::addDragArea() {
@@ -108,7 +108,8 @@ void GeneralWYMJPanel::addDragArea() {
 }
 
 void GeneralWYMJPanel::reload() {
-    sendAndWait(protocol::ZMWYMJUIRequest());
+    // Without the overlay: the picker closes as a fight begins, and the fight shows no wait.
+    game().send(protocol::ZMWYMJUIRequest());
 }
 
 // Turning the ring
