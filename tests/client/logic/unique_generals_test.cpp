@@ -182,6 +182,11 @@ TEST_F(UniqueGeneralsTest, TheRingTurnsOnePlaceAtMostAndFollowsTheFinger) {
     EXPECT_EQ(front.position(), (engine::Vec2{640, 30}));
     EXPECT_TRUE(front.tryFind<engine::Widget>("Button_befriend")->isVisible());
     screenshot("unique_ring_turned");
+
+    tap("Button_platform");
+    waitForWidget("Button_refresh");
+    EXPECT_EQ(tryFind<GeneralWYMJPanel>(), nullptr);
+    EXPECT_EQ(game().generalWYMJPanel.get(), nullptr);
 }
 
 TEST_F(UniqueGeneralsTest, GiftsRaiseTheFavourThatTheBarsAndTheGateGoBy) {

@@ -80,7 +80,7 @@ GeneralWYMJPanel::GeneralWYMJPanel()
     dispatcher().on(this, &GeneralWYMJPanel::onSolutionResultNetCallback);
     dispatcher().on(this, &GeneralWYMJPanel::onSwornCallback);
     initUI();
-    if (auto* back = root_.tryFind<Widget>("Button_back_0")) utils::onClick(*back, [this] { close(); });
+    if (auto* back = root_.tryFind<Widget>("Button_back_0")) utils::onClick(*back, [this] { backButtonClicked(); });
     game().generalWYMJPanel = *this;
     game().finishGuideStep(GuideFinish::UniqueGeneralsOpened);
 }
@@ -105,6 +105,10 @@ void GeneralWYMJPanel::addDragArea() {
     area->setTouchCallback([this](TouchPhase phase, const Touch& touch) { onDrag(phase, touch); });
     scrollView = &utils::addAt(*this, std::move(area), {0, kDragAreaBottom}, anchor::kBottomLeft);
     scrollView->setZOrder(kDragAreaZ);
+}
+
+void GeneralWYMJPanel::backButtonClicked() {
+    close();
 }
 
 void GeneralWYMJPanel::reload() {

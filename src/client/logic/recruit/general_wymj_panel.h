@@ -43,6 +43,7 @@ private:
     // The ring (general_wymj_panel.cpp)
     void initUI();
     void addDragArea();
+    void backButtonClicked();
     void onDrag(engine::TouchPhase phase, const engine::Touch& touch);
     void showFrontControls(bool shown);
     void drawEntry(engine::Widget& widget, const protocol::UniqueGeneralEntry& entry);
