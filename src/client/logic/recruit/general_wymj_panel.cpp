@@ -169,7 +169,51 @@ void GeneralWYMJPanel::onNetCallback(const Reply<protocol::ZMWYMJUIResponse>& re
         if (i < std::ssize(generalList)) drawEntry(widget, generalList[i]);
     }
     showFrontControls(true);
+    queueFigures();
     playEffect(kListSound);
+}
+
+// The figures come one after another as their pictures are loaded, the front one first, so that the ring opens at
+// once and leaves at most one picture loading when it closes.
+
+void GeneralWYMJPanel::queueFigures() {
+    figureQueue_.clear();
+    for (int number = 1; number <= std::min<int>(UniqueRing::kPlaces, std::ssize(generalList)); ++number)
+        figureQueue_.push_back(number);
+    const auto distance = [this](int number) {
+        const int place = ring_.placeOf(number) - 1;
+        return std::min(place, UniqueRing::kPlaces - place);
+    };
+    std::ranges::stable_sort(figureQueue_, {}, distance);
+    loadNextFigure();
+}
+
+void GeneralWYMJPanel::loadNextFigure() {
+    while (!figureQueue_.empty()) {
+        const int number = figureQueue_.front();
+        figureQueue_.pop_front();
+        const auto* row = cfg().dianJiangTai.find(generalList.at(number - 1).id());
+        const auto* general = row ? cfg().general.find(row->generalId) : nullptr;
+        Widget& widget = ring_.widget(number);
+        auto* plate = widget.tryFind<Widget>("Image_namePlate");
+        if (!general || !plate) continue;
+        // The plate goes with this list, and with it a load that a newer list has made pointless.
+        const std::string model = std::to_string(general->icon);
+        return director().rigs().loadAsync(*plate, Armature::fileOf(model),
+                                           [this, &widget, model, number](bool loaded) {
+                                               if (loaded)
+                                                   addFigure(widget, model, generalList.at(number - 1).master().name());
+                                               loadNextFigure();
+                                           });
+    }
+}
+
+void GeneralWYMJPanel::addFigure(Widget& widget, const std::string& model, const std::string& masterName) {
+    auto& figure = widget.addChild(std::make_unique<Armature>(model), kFigureZ);
+    figure.setPosition({UniqueRing::kWidgetSize.width / 2, kFigureHeight});
+    figure.playWithIndex(0);
+    figure.setName("Armature_general");
+    drawMaster(widget, masterName);
 }
 
 void GeneralWYMJPanel::drawEntry(Widget& widget, const protocol::UniqueGeneralEntry& entry) {
@@ -182,19 +226,9 @@ void GeneralWYMJPanel::drawEntry(Widget& widget, const protocol::UniqueGeneralEn
     lights_[index] = utils::addAt(widget, makeLight(), {middle, kLightHeight});
     lights_[index]->setZOrder(kLightZ);
     auto& plate = utils::addAt(widget, utils::getImage("UI/bg_text.png"), kNamePlate);
+    plate.setName("Image_namePlate");
     plate.setZOrder(kLabelsZ);
     utils::addCentered(plate, verticalName(general->name));
-    // The figures come as their pictures are loaded, so that the ring opens at once; the plate goes with this list.
-    const std::string model = std::to_string(general->icon);
-    director().rigs().loadAsync(plate, Armature::fileOf(model), [this, &widget, model, index](bool loaded) {
-        if (!loaded) return cclog("the unique general's figure %s does not load", model);
-        auto& figure = widget.addChild(std::make_unique<Armature>(model), kFigureZ);
-        figure.setPosition({UniqueRing::kWidgetSize.width / 2, kFigureHeight});
-        figure.playWithIndex(0);
-        figure.setName("Armature_general");
-        drawMaster(widget, generalList.at(index).master().name());
-    });
-
     auto befriend = utils::getButtonWidget(
         {.normalImage = "UI/btn_universal2.png", .text = {.content = "结交", .fontSize = 36, .outLineColor = kBlack}});
     befriend->setName("Button_befriend");

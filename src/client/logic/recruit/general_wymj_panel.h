@@ -2,6 +2,7 @@
 // them or by a persuasion from the lord who does.
 #pragma once
 
+#include <deque>
 #include <optional>
 
 #include "client/battle/battle_config.h"
@@ -48,6 +49,9 @@ private:
     void showFrontControls(bool shown);
     void drawEntry(engine::Widget& widget, const protocol::UniqueGeneralEntry& entry);
     void drawMaster(engine::Widget& widget, const std::string& name);
+    void queueFigures();
+    void loadNextFigure();
+    void addFigure(engine::Widget& widget, const std::string& model, const std::string& masterName);
     void playFrontVoice() const;
     void onNetCallback(const Reply<protocol::ZMWYMJUIResponse>& reply);
 
@@ -83,6 +87,8 @@ private:
     std::vector<protocol::UniqueGeneralEntry> generalList;
     /// Of each ring widget: its light and its "结交" button, which only the front one shows.
     std::array<engine::Weak<engine::Node>, UniqueRing::kPlaces> lights_, befriendButtons_;
+    /// The ring widgets whose figures are still to load, in turn.
+    std::deque<int> figureQueue_;
 
     engine::Weak<engine::Widget> viewPanel;
     engine::Weak<Dialog> messageDialog;
