@@ -15,6 +15,7 @@
 #include "client/logic/gifts/first_pay_panel.h"
 #include "client/logic/gifts/sign_in_panel.h"
 #include "client/logic/mail/mail_panel.h"
+#include "client/logic/recruit/general_wymj_panel.h"
 #include "client/logic/role/general_panel.h"
 #include "client/logic/role/role_info_layer.h"
 #include "client/logic/shop/shop_panel.h"
@@ -35,6 +36,7 @@
 #include "proto/camp.pb.h"
 #include "proto/envelope.pb.h"
 #include "proto/guild.pb.h"
+#include "proto/recruit.pb.h"
 #include "tests/support/game_driver.h"
 
 namespace bench {
@@ -173,6 +175,23 @@ protocol::ClientMessage banditReply() {
     return envelopeOf("GuardUI", bandit);
 }
 
+/// The ring of the eight unique generals, half of them held by other lords.
+protocol::ClientMessage ringReply() {
+    protocol::ZMWYMJUIResponse ring;
+    int place = 0;
+    for (const tables::DianJiangTaiRow& row : cfg().dianJiangTai) {
+        if (!cfg().isGeneralInUnique(row.generalId)) continue;
+        protocol::UniqueGeneralEntry& entry = *ring.add_generaldata();
+        entry.set_id(row.id);
+        entry.mutable_master()->set_name(place % 2 ? "司马长风" : "");
+        entry.mutable_master()->set_roleid(place % 2 ? 100'001 + place : 0);
+        entry.set_favorability(60 * place++);
+        entry.set_power(3000 + place);
+        entry.set_popularity(500 + place);
+    }
+    return envelopeOf("ZMWYMJUI", ring);
+}
+
 /// The frame loop's time from the call that opens a screen until its draw list stands, with the reply that fills it
 /// and the pictures that it loads, but without the wait for that reply. The figure is the slowest screen's median.
 void screenOpen(benchmark::State& state) {
@@ -180,7 +199,8 @@ void screenOpen(benchmark::State& state) {
     driver.logInAs(localserver::kVeteran);
     driver.server().scriptAll([](const std::string& type) {
         return localserver::Script{.ignore = type == "InitCamp" || type == "InitTask" || type == "OpenShop" ||
-                                             type == "GangInitData" || type == "BossAttackUI" || type == "GuardUI"};
+                                             type == "GangInitData" || type == "BossAttackUI" || type == "GuardUI" ||
+                                             type == "ZMWYMJUI"};
     });
     const localserver::Lord& veteran = driver.server().lord(localserver::kVeteran);
     const protocol::ClientMessage progress = progressReply(veteran);
@@ -188,6 +208,7 @@ void screenOpen(benchmark::State& state) {
     const protocol::ClientMessage goods = shopReply(veteran);
     const protocol::SaoDangResponse sweep = tenSweeps();
     const protocol::ClientMessage guild = fullGuildReply(game().role->id);
+    const protocol::ClientMessage ring = ringReply();
     const General general = game().role->generals.front();
     const protocol::ClientMessage boss = bossReply();
     const protocol::ClientMessage bandit = banditReply();
@@ -243,6 +264,7 @@ void screenOpen(benchmark::State& state) {
         {[&] { screen = &show<GangWareHousePanel>(); }},
         {[&] { screen = &show<BossAttackPanel>(1, game().role->id); }, [&] { dispatcher().dispatch(boss); }},
         {[&] { screen = &show<GuardPanel>(1, npc); }, [&] { dispatcher().dispatch(bandit); }},
+        {[&] { screen = &show<GeneralWYMJPanel>(); }, [&] { dispatcher().dispatch(ring); }},
     };
 
     engine::DrawList list;

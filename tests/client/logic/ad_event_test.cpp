@@ -9,7 +9,6 @@
 #include "client/logic/adEvent/guard_panel.h"
 #include "client/logic/adEvent/make_general_panel.h"
 #include "client/logic/formation/ui_formation.h"
-#include "client/logic/general_figure.h"
 #include "client/model/role.h"
 #include "client/public/box.h"
 #include "client/public/cfg.h"
@@ -27,6 +26,7 @@
 #include "proto/gang.pb.h"
 #include "tests/support/city_driver.h"
 #include "tests/support/world_editing.h"
+#include "tests/support/fight_playing.h"
 
 namespace morvex {
 namespace {
@@ -98,36 +98,9 @@ struct AdEventTest : testing::Test, testkit::CityDriver {
         return id;
     }
 
-    /// Taps the first `count` cards of the picker.
-    void pick(std::size_t count) {
-        std::size_t tapped = 0;
-        for (engine::Node* node : find("ScrollView_generals").children()) {
-            auto& card = dynamic_cast<GeneralFigure&>(*node);
-            if (tapped < count && card.isTouchEnabled()) {
-                tap(card);
-                ++tapped;
-            }
-        }
-    }
-
-    /// Plays the fight, with every super skill as soon as it is ready, until its card shows; then dismisses the card.
-    void fightToTheEnd() {
-        for (double seconds = 0; !BattleResult::isShown(); seconds += 0.5) {
-            if (seconds > 300) fail("the fight does not end");
-            for (int slot = 1; game().battleMain && slot <= 5; ++slot) {
-                const auto* head = game().battleMain->tryFind<engine::Widget>(fmt::format("Head_{}", slot));
-                if (head && head->isTouchEnabled() && !BattleResult::isShown()) tapAt(head->worldBounds().center());
-            }
-            wait(0.5);
-        }
-        wait(0.5);
-    }
-
-    void dismissResult() {
-        wait(2.1);
-        tapAt(testkit::kEmptyCorner);
-        wait(0.6);
-    }
+    void pick(std::size_t count) { testkit::pickGenerals(*this, count); }
+    void fightToTheEnd() { testkit::fightToTheEnd(*this); }
+    void dismissResult() { testkit::dismissResult(*this); }
 
     void setGeneralLevel(int level) {
         server().edit(kLord, [=](Context& context) {

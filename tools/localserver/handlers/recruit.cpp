@@ -1,6 +1,7 @@
 // The recruit platform, the unique famous generals and the random map events.
 #include "localserver/handlers/ad_events.h"
 #include "localserver/handlers/handlers.h"
+#include "localserver/handlers/unique_generals.h"
 #include "localserver/rules/claims.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/platform.h"
@@ -76,6 +77,7 @@ void addRecruitHandlers(Router& router) {
     router.on<ZMRefreshGeneralRequest>(refreshPlatform);
     router.on<ZMBattleRequest>(challenge);
     addAdEventHandlers(router);
+    addUniqueGeneralHandlers(router);
 }
 
 /// The platform changes every morning, and unused free refreshes go with the old one.
@@ -85,6 +87,7 @@ void beginRecruitDay(const tables::Config&, Lord& lord) {
     share.set_refreshcount(0);
     share.set_freecount(0);
     share.set_challengecount(0);
+    beginUniqueGeneralsDay(share);
 }
 
 }  // namespace
@@ -93,7 +96,11 @@ const Feature kRecruit = {
     .addHandlers = addRecruitHandlers,
     .beginDay = beginRecruitDay,
     .describe = [](const tables::Config&, const Lord&, Millis, protocol::RoleData&) {},
-    .prepareVeteran = prepareEventsForVeteran,
+    .prepareVeteran =
+        [](const tables::Config& cfg, World& world, Lord& lord, Millis now) {
+            prepareEventsForVeteran(cfg, world, lord, now);
+            prepareUniqueGeneralsForVeteran(cfg, world, lord);
+        },
 };
 
 }  // namespace localserver
