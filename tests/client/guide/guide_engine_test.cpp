@@ -126,6 +126,23 @@ TEST_F(GuideEngineTest, MaskLetsOnlyItsWidgetThroughButNeverTrapsThePlayer) {
     tap(other);
 }
 
+TEST_F(GuideEngineTest, StepThatWaitsForItsScreenShowsOnceTheLordGetsThere) {
+    logInWith({row(1, 1, 105, 214, pointingAt("Btn_wu_jiang")),
+               row(2, 1, 106, 214, R"("reference": "ShopPanel", "controlId": "Btn_wu_jiang")")});
+    // A screen that closed without naming the city leaves its own name behind; the city alone is still the city.
+    game().viewName = "GeneralPanel";
+    trigger(kTrigger);
+    EXPECT_EQ(stepId(), 101);
+    EXPECT_EQ(findAll<UserGuideLayer>().size(), 1u);
+
+    trigger(kOtherTrigger);
+    EXPECT_EQ(stepId(), 201);
+    EXPECT_TRUE(findAll<UserGuideLayer>().empty());
+    game().viewName = "ShopPanel";
+    poll();
+    EXPECT_EQ(findAll<UserGuideLayer>().size(), 1u);
+}
+
 TEST_F(GuideEngineTest, StepThatWaitedForItsControlIsForgottenWhenItEndsOrStops) {
     logInWith({row(1, 1, 105, 214, pointingAt("Button_battle")), row(1, 2, 105, 215, R"("reference": "CampPre")"),
                row(2, 1, 106, 214, pointingAt("Button_start"))});

@@ -81,6 +81,12 @@ bool onlyCityIsOpen() {
            });
 }
 
+/// Whether the lord sees the step's screen. Not every screen names the one beneath it when it closes, so the city
+/// counts as shown whenever nothing else is open.
+bool showsScreenOf(const Step& step) {
+    return step.reference == game().viewName || (step.reference == GuideConfig::REFER_LAYER_HUD && onlyCityIsOpen());
+}
+
 void doGuideFinishAction(const Step& step) {
     if (step.postAction == kBackToCity) game().backToHud();
 }
@@ -100,7 +106,12 @@ void UserGuide::globalCheckGuideStart() {
 }
 
 void UserGuide::globalCheckGuideFinish() {
-    if (!curUserGuide || !guideIsFinish(*curUserGuide)) return;
+    if (!curUserGuide) return;
+    // A step that waits for its screen shows as soon as the lord gets there.
+    if (!overlay_ && !game().pauseGuide && curUserGuide->reference != GuideConfig::REFER_LAYER_PLOT &&
+        showsScreenOf(*curUserGuide))
+        createUserGuideLayer(*curUserGuide);
+    if (!guideIsFinish(*curUserGuide)) return;
     const Step& step = *curUserGuide;
     removeGuideLayer();
     game().pauseGuide = nullptr;
@@ -131,7 +142,7 @@ void UserGuide::startStep(const Step& step, std::vector<const Step*> jumpedFrom)
 
     if (step.reference == GuideConfig::REFER_LAYER_PLOT) {
         createUserTipLayer(step);
-    } else if (step.reference == game().viewName) {
+    } else if (showsScreenOf(step)) {
         createUserGuideLayer(step);
     } else if (step.targetStep > 0) {
         jumpFrom(step, std::move(jumpedFrom));
