@@ -14,6 +14,7 @@
 #include "engine/io/file_utils.h"
 #include "proto/task.pb.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/tables.h"
 
 namespace morvex {
 namespace {
@@ -225,6 +226,30 @@ TEST_F(GuideEngineTest, TaskIsAskedForNoFasterThanItIsAnswered) {
     game().finishGuideStep(GuideFinish::TaskDone, 12);
     poll();
     EXPECT_EQ(stepId(), 0);
+}
+
+/// What the game's own script must keep to, or a lord who does as he is told gets stuck or skips a step.
+TEST(GuideScriptTest, EveryGuideRunsFromItsFirstStepToItsLast) {
+    const tables::Config& cfg = testkit::packTables();
+    std::set<int> triggers;
+    for (const tables::GuideRow& row : cfg.guide) triggers.insert(row.conditionPid1);
+    for (const int trigger : triggers) {
+        for (const auto& [guideId, steps] : *cfg.getGuideCondInfo(trigger)) {
+            EXPECT_EQ(steps.begin()->first, 1) << guideId;
+            EXPECT_EQ(steps.rbegin()->first, std::ssize(steps)) << guideId;
+            const tables::GuideRow* before = nullptr;
+            for (const auto& [number, step] : steps) {
+                EXPECT_TRUE(step->targetStep == 0 || steps.contains(step->targetStep)) << step->id;
+                // The code that ended the step before is still there, so the same code would end this one at once.
+                if (before) {
+                    EXPECT_FALSE(step->conditionPid2 == before->conditionPid2 &&
+                                 (step->conditionVar2.empty() || step->conditionVar2 == before->conditionVar2))
+                        << step->id;
+                }
+                before = step;
+            }
+        }
+    }
 }
 
 }  // namespace
