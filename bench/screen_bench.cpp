@@ -9,6 +9,7 @@
 #include "client/logic/camp/saodang_panel.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/gang/guild/gang_panel.h"
+#include "client/logic/gang/guild/gang_ware_house_panel.h"
 #include "client/logic/gifts/first_pay_panel.h"
 #include "client/logic/gifts/sign_in_panel.h"
 #include "client/logic/mail/mail_panel.h"
@@ -210,6 +211,7 @@ void screenOpen(benchmark::State& state) {
             screen = &generals;
         }},
         {[&] { screen = &show<GangPanel>(); }, [&] { dispatcher().dispatch(guild); }},
+        {[&] { screen = &show<GangWareHousePanel>(); }},
     };
 
     engine::DrawList list;

@@ -131,6 +131,28 @@ TEST_F(ServerCampTest, OnlyAGuildMatesGuardCanBeHiredAndHeIsNotSaved) {
     });
 }
 
+TEST_F(ServerCampTest, TheGuildSpiritRaisesWhatAStagePays) {
+    play([&](Campaigner& lord, Context& context) {
+        const int paid = cfg.getCampPay(cfg.camp.at(kFirstStage)).silver;
+        const auto winOnce = [&] {
+            const int silver = context.role().copper();
+            for (int round : {1, 2, 3}) lord.win(kFirstStage, round, lord.start(kFirstStage, round));
+            return context.role().copper() - silver;
+        };
+        EXPECT_EQ(winOnce(), paid);
+
+        // The spirit's share counts only for a member of the guild it belongs to.
+        GuildLord& member = *context.lord().mutable_guild();
+        member.set_angelguildid(1'000'001);
+        member.set_angellevel(5);
+        for (const int gangId : {1'000'002, 1'000'001}) {
+            context.role().set_gangid(gangId);
+            const double share = gangId == 1'000'001 ? cfg.angel.at(5).monyAdd : 0;
+            EXPECT_EQ(winOnce(), std::lround(paid * (1 + share))) << gangId;
+        }
+    });
+}
+
 TEST_F(ServerCampTest, WinningEachStageOnceGivesTheStaminaLevelsAndGeneralsForTheNext) {
     play([&](Campaigner& lord, Context& context) {
         std::vector<double> chapterStrength(cfg.getMapList().size());

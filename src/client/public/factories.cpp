@@ -78,7 +78,8 @@ std::unique_ptr<Button> getUniversalButton(std::string title, int fontSize, std:
 ProgressBar getProgressBarWidget(const ProgressBarOptions& options) {
     const double margin = options.noScale ? 0 : 5;
     auto frame = getLayoutWidget(options.bgSize, options.bgImage);
-    auto& bar = frame->addChild(std::make_unique<LoadingBar>(options.barImage), 1, 1);
+    // Under whatever a caller lays over the bar, such as its count.
+    auto& bar = frame->addChild(std::make_unique<LoadingBar>(options.barImage), 0, 1);
     bar.setContentSize({options.bgSize.width - 2 * margin, bar.contentSize().height});
     bar.place({margin, options.bgSize.height / 2}, anchor::kLeft);
     return {std::move(frame), bar};

@@ -7,6 +7,8 @@
 #include "client/public/cfg.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/cities.h"
+#include "localserver/rules/lords.h"
+#include "localserver/rules/war_dues.h"
 #include "localserver/world/society.h"
 #include "proto/battle_result.pb.h"
 #include "proto/gang_war.pb.h"
@@ -69,6 +71,10 @@ struct CityBattleTest : testing::Test, testkit::CampaignDriver {
             if (start->isInside(picker)) return tap(*start);
         }
     }
+    /// The attack's cost and count are taken with its first round.
+    void waitUntilTheFightBegins() {
+        waitUntil("the first round", [] { return static_cast<bool>(game().battleMain); });
+    }
     const protocol::RoleData& stored() { return server().lord("lord").role(); }
     void expectBothSidesAgree() {
         const Role& role = *game().role;
@@ -87,6 +93,10 @@ struct CityBattleTest : testing::Test, testkit::CampaignDriver {
 
 TEST_F(CityBattleTest, AStrongLordTakesTheGateCountyRoundByRoundAndGarrisonsIt) {
     foundWarlord(60);
+    // A guild of the world holds the area's state city and taxes the counties of others.
+    server().edit("lord", [](Context& context) {
+        localserver::holdOf(context.world(), 200201).set_ownerid(context.view().society().guilds(0).id());
+    });
     openCity("Button_4");
     EXPECT_EQ(game().viewName, "CityMapLayer");
     EXPECT_TRUE(shows("太原郡-榆次县"));
@@ -106,6 +116,8 @@ TEST_F(CityBattleTest, AStrongLordTakesTheGateCountyRoundByRoundAndGarrisonsIt) 
     const int cost = static_cast<int>(std::lround(tables::Config::getGangPersonalCityCost(county)));
     tap("Button_start");
     pickAndStart();
+    waitUntilTheFightBegins();
+    expectBothSidesAgree();
     fightUntil("the second round",
                [this] { return server().requestsOf<protocol::GangPersonalCityBattleRequest>().size() == 2; });
     fightToTheEnd();
@@ -120,6 +132,9 @@ TEST_F(CityBattleTest, AStrongLordTakesTheGateCountyRoundByRoundAndGarrisonsIt) 
     EXPECT_GT(game().role->prestige, before.prestige);
     EXPECT_EQ(ownerOf(kGateCounty), game().role->id);
     expectBothSidesAgree();
+    EXPECT_TRUE(shows("赋税 : 10%"));
+    EXPECT_TRUE(shows("加成 : 2.5%"));
+    EXPECT_TRUE(shows(fmt::format("*{}", std::lround(county.adware.front().amount * 0.925))));
 
     // His own county: a building's tap garrisons it.
     tap("Button_building_1");
@@ -144,6 +159,8 @@ TEST_F(CityBattleTest, AWeakLordPaysTheDetourAndLosesWithoutTakingTheCounty) {
     waitForText("借道");
     tapText("确定");
     pickAndStart();
+    waitUntilTheFightBegins();
+    expectBothSidesAgree();
     fightToTheEnd();
     dismissResult();
     EXPECT_FALSE(game().battleMain);
@@ -168,6 +185,35 @@ TEST_F(CityBattleTest, ARefusedNextRoundClosesTheFinishedFight) {
     EXPECT_TRUE(shows("所属："));
 }
 
+TEST_F(CityBattleTest, ACountyIsFoughtByOneLordAtATimeUntilTheOtherLetsHisFightLie) {
+    foundWarlord(60);
+    const auto rivalFights = [this](localserver::Millis since) {
+        server().edit("rival", [since](Context& context) {
+            localserver::Lord* rival = localserver::findLord(context.world(), "rival");
+            if (!rival)
+                rival = &localserver::addLord(context.cfg, context.world(), "rival", "rival", 1004, context.now);
+            localserver::CityFight& fight = *rival->mutable_war()->mutable_fight();
+            fight.set_cityid(kGateCounty);
+            fight.set_roundat(context.now - since);
+        });
+    };
+    rivalFights(0);
+    openCity("Button_4");
+    tap("Button_start");
+    pickAndStart();
+    waitForText("其他主公正在挑战");
+    EXPECT_TRUE(find<UIFormation>().isVisible());
+    EXPECT_EQ(stored().gangcitybattlecount(), 0);
+    expectBothSidesAgree();
+    wait(1.2);
+
+    rivalFights(6 * localserver::kMinute);
+    pickAndStart();
+    waitUntilTheFightBegins();
+    EXPECT_EQ(stored().gangcitybattlecount(), 1);
+    expectBothSidesAgree();
+}
+
 TEST(GangBuildingDefRows, BeatenShareFollowsTheStrengthLeft) {
     struct Case {
         int rows;
@@ -186,7 +232,8 @@ TEST(GangBuildingDefRows, BeatenShareFollowsTheStrengthLeft) {
 
 namespace guild {
 
-constexpr int kCommandery = 200202;  // 太原郡, over 榆次县
+constexpr int kCommandery = 200202;       // 太原郡, over 榆次县
+constexpr int kOtherCommandery = 200203;  // 上党郡
 
 struct GuildWarTest : CityBattleTest {
     int guildId = 0;
@@ -197,18 +244,31 @@ struct GuildWarTest : CityBattleTest {
                 localserver::foundGuild(context.world(), context.lord(), "赤焰盟", "", context.now);
             guild.set_money(900);
             guildId = guild.id();
-            localserver::CityHold& seat = localserver::holdOf(context.world(), kCommandery);
-            seat.set_ownerid(0);
-            seat.clear_challengerid();
-            seat.clear_garrisons();
+            for (const int commandery : {kCommandery, kOtherCommandery}) {
+                localserver::CityHold& seat = localserver::holdOf(context.world(), commandery);
+                seat.set_ownerid(0);
+                seat.clear_challengerid();
+                seat.clear_garrisons();
+            }
             localserver::takeCounty(context.world(), kGateCounty, context.role().roleid(), context.now);
         });
         server().pushNow();
         wait(0.5);
     }
+    void setGuildMoney(int money) {
+        server().edit("lord",
+                      [&](Context& context) { localserver::guildOf(context.world(), guildId).set_money(money); });
+    }
+    /// The test starts at noon of the server's clock; the local clock may stand elsewhere.
+    void setLocalHour(int hour) {
+        server().edit("lord", [hour](Context& context) {
+            context.realm.options.utcOffset = (hour - 12) * 60 * localserver::kMinute;
+        });
+    }
 };
 
 TEST_F(GuildWarTest, DeclaresOnACommanderyStormsItBuildingByBuildingAndGarrisonsIt) {
+    setGuildMoney(100);
     openCity("Button_2");
     EXPECT_TRUE(shows("并州-太原郡"));
     EXPECT_TRUE(shows("*500"));
@@ -219,6 +279,15 @@ TEST_F(GuildWarTest, DeclaresOnACommanderyStormsItBuildingByBuildingAndGarrisons
     tap(find<GangBuildingDef>().root.find<engine::Widget>("Button_close"));
     wait(0.6);
 
+    // At noon and short of funds: the hours are told first.
+    tap("Button_start");
+    waitForText("每日18点到22点，可由帮主宣战攻打");
+    wait(1.2);
+    setLocalHour(20);
+    tap("Button_start");
+    waitForText("帮派资金不足，无法宣战");
+    wait(1.2);
+    setGuildMoney(900);
     tap("Button_start");
     waitForText("宣战成功");
     tapText("确定");
@@ -232,6 +301,15 @@ TEST_F(GuildWarTest, DeclaresOnACommanderyStormsItBuildingByBuildingAndGarrisons
     for (int attack = 0; attack < 4 && ownerOf(kCommandery) != guildId; ++attack) {
         wait(0.5);
         tap("Button_start");
+        if (attack == 0) {
+            // Past the war hours the challenge waits for the evening; the picker keeps its line-up.
+            setLocalHour(23);
+            pickAndStart();
+            waitForText("每日18点到22点，可由帮主宣战攻打");
+            EXPECT_FALSE(game().battleMain);
+            wait(1.2);
+            setLocalHour(20);
+        }
         pickAndStart();
         fightToTheEnd();
         wait(1.6);
@@ -261,6 +339,40 @@ TEST_F(GuildWarTest, DeclaresOnACommanderyStormsItBuildingByBuildingAndGarrisons
     }
     EXPECT_TRUE(shows("系统帮手NPC") && shows("lord"));
     screenshot("war_building_def_garrison");
+    tap(find<GangBuildingDef>().root.find<engine::Widget>("Button_close"));
+    wait(0.6);
+
+    // Its own city pays the guild at midnight, four hours on, and tells its members by mail.
+    EXPECT_TRUE(shows("发放奖励"));
+    screenshot("war_city_guild_owned");
+    server().edit("lord", [&](Context& context) {
+        const localserver::Millis offset = context.realm.options.utcOffset;
+        localserver::payDailyDues(context.cfg, context.world(), context.now, offset);
+        localserver::payDailyDues(context.cfg, context.world(), context.now + 4 * 60 * localserver::kMinute, offset);
+    });
+    server().pushNow();
+    wait(0.5);
+    std::vector<std::string> titles, storedTitles;
+    for (const Mail& mail : game().role->mails) titles.push_back(mail.title);
+    for (const protocol::MailData& mail : stored().maildata()) storedTitles.push_back(mail.title());
+    EXPECT_EQ(titles, storedTitles);
+    EXPECT_THAT(titles, testing::IsSupersetOf({"城池产出", "官职俸禄"}));
+    server().edit("lord", [&](Context& context) { money = localserver::guildOf(context.world(), guildId).money(); });
+    EXPECT_EQ(money, 400 + localserver::guildFundsOf(cfg().city.at(kCommandery)));
+
+    // One declaration a day, whatever else the next one lacks.
+    tap("Button_close");
+    wait(0.5);
+    drag({1000, 200}, {100, 650}, 0.5);
+    drag({1000, 200}, {100, 650}, 0.5);
+    wait(0.3);
+    tap("Button_3");
+    wait(0.5);
+    tap("Button_enter");
+    waitForText("所属：");
+    EXPECT_TRUE(shows("并州-上党郡"));
+    tap("Button_start");
+    waitForText("每日只能宣战一次");
 }
 
 TEST_F(GuildWarTest, OnlyTheLeaderDeclaresAndALordWithoutAGuildIsNotOfferedAnAttack) {

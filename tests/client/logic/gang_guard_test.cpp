@@ -63,6 +63,7 @@ TEST_F(GangGuardTest, PostsAGuardRecallsHimWithHisSilverAndGarrisonsTheGuildsCit
     screenshot("war_barracks_members");
     tap("Image_mine_off");
     waitForText("2小时0分钟");
+    waitForText("太原郡");
     screenshot("war_barracks_guard");
     const int earned = general.level * 10 * 2;
     const int silverBefore = stored().copper();

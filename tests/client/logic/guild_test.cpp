@@ -1,13 +1,19 @@
 #include <gmock/gmock.h>
 
+#include "client/battle/battle.h"
+#include "client/battle/battle_member.h"
+#include "client/battle/battle_result.h"
 #include "client/game.h"
+#include "client/logic/formation/ui_formation.h"
 #include "client/logic/gang/guild/gang_angel_panel.h"
 #include "client/logic/gang/guild/gang_application_panel.h"
 #include "client/logic/gang/guild/gang_hall_panel.h"
 #include "client/logic/gang/guild/gang_member_panel.h"
 #include "client/logic/gang/guild/gang_panel.h"
 #include "client/logic/gang/guild/gang_skill_panel.h"
+#include "client/logic/gang/guild/gang_ware_house_panel.h"
 #include "client/logic/gang/guild/guild_rules.h"
+#include "client/logic/general_figure.h"
 #include "client/model/role.h"
 #include "client/net/dispatcher.h"
 #include "client/public/cfg.h"
@@ -19,6 +25,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/text_field.h"
 #include "localserver/world/society.h"
+#include "proto/battle_result.pb.h"
+#include "proto/gang_warehouse.pb.h"
 #include "proto/guild.pb.h"
 #include "tests/support/game_driver.h"
 #include "tests/support/world_editing.h"
@@ -112,6 +120,53 @@ struct GuildTest : testing::Test, testkit::GameDriver {
         waitUntil("the reply", [&] { return code->has_value(); });
         dispatcher().un<Response>(scene());
         return **code;
+    }
+
+    /// Fills the picker's team from the first cards of its grid.
+    void pickTeam(size_t members) {
+        std::vector<GeneralFigure*> cards;
+        for (engine::Node* node : find("ScrollView_generals").children())
+            if (auto* card = dynamic_cast<GeneralFigure*>(node); card && card->isTouchEnabled()) cards.push_back(card);
+        for (size_t i = 0; i < std::min(members, cards.size()); ++i) tap(*cards[i]);
+        wait(0.4);
+    }
+
+    /// The fight once its units are on the field.
+    Battle& fightStarted() {
+        waitUntil(
+            "the fight",
+            [this] {
+                auto* battle = dynamic_cast<Battle*>(game().battleMain.get());
+                return battle && battle->curPhase == BattleConfig::SCENE_FIGHT;
+            },
+            40);
+        return dynamic_cast<Battle&>(*game().battleMain);
+    }
+
+    /// Strikes the defenders down.
+    void win(Battle& battle) {
+        for (int blow = 0; blow < 50 && !battle.isEnd; ++blow) {
+            BattleMember& killer = *battle.hero[BattleConfig::SIDE_ATTACK].front();
+            for (BattleMember* unit : battle.hero[BattleConfig::SIDE_DEFEND])
+                unit->onReDamage(killer, BattleConfig::DAMAGE_HOLY, 1e7);
+            step();
+        }
+    }
+
+    void openWarehouse(const std::string& guildName) {
+        tapGuildBuilding();
+        waitForText(guildName);
+        tap("Button_tab_2_unselect");
+        tap("Button_warehouse");
+        waitForText("/2000");
+    }
+
+    /// Searches, and waits until the target is shown.
+    localserver::GuildRaid searchTarget() {
+        tap("Button_search");
+        waitUntil(
+            "the target", [&] { return tryFind<engine::Widget>("Panel_target") != nullptr; }, 5);
+        return lordOnServer().guild().raid();
     }
 
     void createGuild(const std::string& name) {
@@ -513,6 +568,144 @@ TEST_F(GuildTest, HallDetailsOfEachBuilding) {
     const tables::GangRow& firstPavilion = cfg().gang.at(3 * 12 + 1);
     EXPECT_EQ(GangHallPanel::detailsOf(4, 0, 0).upgrade,
               fmt::format("资金：{} 木材：{} 铁矿：{}", firstPavilion.fund, firstPavilion.wood, firstPavilion.iron));
+}
+
+TEST_F(GuildTest, TheWarehouseFindsATargetAndARaidWinsItsMaterials) {
+    createGuild("掠阵营");
+    const int gangId = game().role->gangId;
+    testkit::editWorld(server(), [&](localserver::World& world) {
+        Guild& guild = localserver::guildOf(world, gangId);
+        guild.set_money(800);
+        guild.set_wood(1000);
+        guild.set_iron(1100);
+        guild.set_stone(1200);
+    });
+    openWarehouse("掠阵营");
+    EXPECT_EQ(game().viewName, "GangWareHousePanel");
+    EXPECT_EQ(find<engine::Label>("Label_wood").text(), "1000");
+    EXPECT_EQ(find<engine::Label>("Label_stone_cap").text(), "/20000");
+    EXPECT_EQ(tryFind<engine::Widget>("Button_rob"), nullptr);
+    screenshot("guild_warehouse");
+
+    tap("Button_search");
+    wait(0.6);
+    EXPECT_EQ(tryFind<engine::Widget>("Button_search"), nullptr);
+    ASSERT_NE(tryFind<engine::Node>("Image_magnifier"), nullptr);
+    // It circles the search point at its radius.
+    EXPECT_NEAR((find("Image_magnifier").position() - engine::Vec2{760, 370}).length(), 50, 0.5);
+    screenshot("guild_warehouse_searching");
+    waitUntil(
+        "the target", [&] { return tryFind<engine::Widget>("Panel_target") != nullptr; }, 5);
+    EXPECT_EQ(tryFind<engine::Node>("Image_magnifier"), nullptr);
+    const localserver::GuildRaid raid = lordOnServer().guild().raid();
+    EXPECT_TRUE(shows(fmt::format("【{}】的产量：", raid.name())));
+    EXPECT_TRUE(shows("掠夺次数：2/2"));
+    screenshot("guild_warehouse_target");
+
+    // Again: the lord's search on the server is what the panel shows.
+    tap("Button_again");
+    waitUntil("the search", [&] { return tryFind<engine::Node>("Image_magnifier") != nullptr; });
+    EXPECT_FALSE(find<engine::Widget>("Button_rob").isTouchEnabled());
+    waitUntil(
+        "the next target", [&] { return find<engine::Widget>("Button_rob").isTouchEnabled(); }, 5);
+    const localserver::GuildRaid target = lordOnServer().guild().raid();
+    EXPECT_TRUE(shows(fmt::format("【{}】的产量：", target.name())));
+
+    tap("Button_rob");
+    waitForWidget("Button_start");
+    tap("Button_start");
+    EXPECT_TRUE(shows("请选择武将上阵"));
+    tapText("确定");
+    pickTeam(3);
+    tap("Button_start");
+    Battle& battle = fightStarted();
+    EXPECT_EQ(battle.type, target.robid() < GangWareHousePanel::kFirstGuildId ? BattleConfig::BATTLE_TYPE_PVE
+                                                                              : BattleConfig::BATTLE_TYPE_PVP);
+    EXPECT_EQ(battle.config.robId, target.robid());
+    EXPECT_EQ(lordOnServer().guild().raids(), 1);
+    const int contributionBefore = lordOnServer().contribution();
+    win(battle);
+    waitUntil("the result card", BattleResult::isShown, 20);
+    const Guild after = *guildOnServer();
+    EXPECT_GT(after.wood(), 1000);
+    EXPECT_GT(lordOnServer().contribution(), contributionBefore);
+    EXPECT_TRUE(shows(fmt::format("+{}", lordOnServer().contribution() - contributionBefore)));
+    EXPECT_TRUE(shows(fmt::format("+{}", after.wood() - 1000)));
+    wait(1);
+    screenshot("guild_warehouse_won");
+    wait(2.1);
+    tapAt(testkit::kEmptyCorner);
+    waitUntil("the fight closed", [&] { return !game().battleMain; });
+    expectLordAsOnServer();
+    EXPECT_EQ(find<engine::Label>("Label_wood").text(), std::to_string(after.wood()));
+    EXPECT_EQ(find<engine::Label>("Label_iron").text(), std::to_string(after.iron()));
+    EXPECT_TRUE(find<engine::Widget>("Button_search").isVisible());
+    EXPECT_EQ(tryFind<engine::Widget>("Panel_target"), nullptr);
+    EXPECT_FALSE(lordOnServer().guild().has_raid());
+
+    // A second raid counts its gains from the stocks drawn after the first.
+    searchTarget();
+    EXPECT_TRUE(shows("掠夺次数：1/2"));
+    tap("Button_rob");
+    waitForWidget("Button_start");
+    pickTeam(3);
+    tap("Button_start");
+    win(fightStarted());
+    waitUntil("the result card", BattleResult::isShown, 20);
+    EXPECT_TRUE(shows(fmt::format("+{}", guildOnServer()->wood() - after.wood())));
+    screenshot("guild_warehouse_second");
+}
+
+TEST_F(GuildTest, RefusedRaidsShowTheErrorAndLeaveNoFight) {
+    createGuild("夜袭营");
+    server().edit("player", [](localserver::Context& context) { context.lord().mutable_guild()->set_raids(2); });
+    openWarehouse("夜袭营");
+    searchTarget();
+    EXPECT_TRUE(shows("掠夺次数：0/2"));
+    tap("Button_rob");
+    waitForWidget("Button_start");
+    pickTeam(2);
+    tap("Button_start");
+    waitForText(ErrorCode("GANG_ROB_NOT_ENOUGH"));
+    EXPECT_FALSE(game().battleMain);
+    EXPECT_NE(tryFind<UIFormation>(), nullptr);
+    screenshot("guild_warehouse_refused");
+    wait(1.5);
+    tap("Button_close");
+
+    // A result that the server refuses: the error, no card, and the fight closes.
+    server().edit("player", [](localserver::Context& context) { context.lord().mutable_guild()->set_raids(0); });
+    tap("Button_rob");
+    waitForWidget("Button_start");
+    pickTeam(2);
+    tap("Button_start");
+    Battle& battle = fightStarted();
+    server().edit("player", [](localserver::Context& context) { context.lord().mutable_guild()->clear_raid(); });
+    win(battle);
+    waitForText(ErrorCode("REQUEST_PARAM_INVALID"), 20);
+    waitUntil("the fight closed", [&] { return !game().battleMain; });
+    EXPECT_FALSE(BattleResult::isShown());
+    EXPECT_NE(tryFind<GangWareHousePanel>(), nullptr);
+    expectLordAsOnServer();
+
+    // What a request claims is checked: only the searched warehouse, and not in the quiet hours.
+    protocol::GangRobRequest elsewhere;
+    elsewhere.set_robid(999'999);
+    elsewhere.set_generalid1(game().role->generals.front().id);
+    EXPECT_EQ(refusalOf<protocol::GangRobResponse>(elsewhere), "REQUEST_PARAM_INVALID");
+}
+
+TEST(GuildRules, TheWarehousesExpectedOutputAndRaidCount) {
+    struct Case {
+        int robId, level, raided;
+        const char* shown;
+    };
+    for (const Case& row : {Case{999'999, 1, 0, "216"}, Case{1'000'000, 1, 2, "3168/3600"},
+                            Case{1'000'001, 3, 0, "6000/6000"}, Case{999'003, 12, 4, "1008"}}) {
+        EXPECT_EQ(GangWareHousePanel::expectedOutput(row.robId, row.level, row.raided), row.shown);
+    }
+    EXPECT_EQ(GangWareHousePanel::raidCount(0), "掠夺次数：2/2");
+    EXPECT_EQ(GangWareHousePanel::raidCount(2), "掠夺次数：0/2");
 }
 
 TEST(GuildRules, AnnouncementLinesKeepCharactersWhole) {

@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "client/game.h"
+#include "client/globals.h"
 #include "client/public/cfg.h"
 #include "client/public/color.h"
+#include "client/views.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/cities.h"
+#include "localserver/rules/events.h"
+#include "proto/ad_event.pb.h"
 #include "proto/gang_war.pb.h"
 #include "tests/support/game_driver.h"
 
@@ -155,6 +159,70 @@ TEST_F(WorldMapTest, AnAreaMapDragsWithinItsEdgesShowsItsCitiesAndCollectsIncome
     tap("Button_close");
     wait(0.5);
     EXPECT_FALSE(game().bzCity);
+}
+
+TEST_F(WorldMapTest, TheCavesPortalStandsOnItsAreaAndTheBossOnHisAndTheirTapsOpenThem) {
+    const auto openEvent = [this](tables::EventType type) {
+        server().edit("lord",
+                      [type](Context& context) { localserver::openEvent(context.lord(), type, 1, context.now); });
+        server().pushNow();
+        wait(0.5);
+    };
+    enterWorld();
+    enterArea(2005);
+    openEvent(tables::EventType::kTreasureCave);
+    openEvent(tables::EventType::kBossAttack);
+    engine::Node* portal = game().lzCity->part(3).childByTag(TAG_EVENT_TREASURE_CAVE);
+    ASSERT_NE(portal, nullptr);
+    EXPECT_EQ(game().lzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK), nullptr);
+    drag({1100, 400}, {200, 400}, 0.5);
+    wait(0.3);
+    screenshot("war_area_cave");
+    tap(*portal->children().back());
+    waitForText("剩余时间：");
+    EXPECT_EQ(server().requestsOf<protocol::TreasureCaveUIRequest>().size(), 1u);
+    tap("Button_close");
+    wait(0.6);
+    tap("Button_close");
+    wait(0.5);
+    EXPECT_FALSE(game().lzCity);
+    // A later push finds no map to place the portal on.
+    server().pushNow();
+    wait(0.5);
+
+    enterArea(2002);
+    engine::Node* boss = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(game().bzCity->part(3).childByTag(TAG_EVENT_TREASURE_CAVE), nullptr);
+    screenshot("war_area_boss");
+    tap(*boss);
+    wait(0.5);
+    // The registry opens the boss's panel, or says that it is still to come.
+    EXPECT_TRUE(log().find("BossAttackPanel") != std::string::npos || game().viewName == "BossAttackPanel");
+}
+
+TEST_F(WorldMapTest, EveryAreaOpensAtTheTopLevelWithItsNameAndEveryCityOnItsSlot) {
+    server().edit("lord", [](Context& context) { context.role().set_level(75); });
+    server().pushNow();
+    wait(0.5);
+    dismissNotices();
+    enterWorld();
+    for (const auto& [areaId, cities] : cfg().getGangAreas()) {
+        enterArea(areaId);
+        EXPECT_TRUE(shows(cities.begin()->second->areaName)) << areaId;
+        for (const auto& [cityId, city] : cities) {
+            EXPECT_TRUE(std::ranges::any_of(findAll<engine::Label>(), [&](engine::Label* label) {
+                return label->text() == city->cityName;
+            })) << cityId;
+        }
+        screenshot(fmt::format("war_area_{}", areaId));
+        drag({1000, 200}, {100, 650}, 0.5);
+        drag({1000, 200}, {100, 650}, 0.5);
+        wait(0.3);
+        screenshot(fmt::format("war_area_{}_south", areaId));
+        tap("Button_close");
+        wait(0.5);
+    }
 }
 
 TEST_F(WorldMapTest, AFailedFirstReportClosesTheAreaMap) {

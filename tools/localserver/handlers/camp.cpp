@@ -1,6 +1,9 @@
 // The campaign. A stage costs its stamina and one of the day's fights only when it is won.
+#include <cmath>
+
 #include "localserver/handlers/handlers.h"
 #include "localserver/rules/claims.h"
+#include "localserver/rules/guild_bonuses.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/teams.h"
 #include "proto/battle_result.pb.h"
@@ -49,8 +52,11 @@ void settle(Context& context, const CampRow& stage, CampData& record, const Item
     Lord& lord = context.lord();
     spend(lord, {tables::kStamina, stage.energy});
     if (!stage.isMainLine()) record.set_leftcount(record.leftcount() - 1);
-    grant(context.cfg, lord,
-          {{tables::kExperience, stage.energy}, {tables::kSilver, context.cfg.getCampPay(stage).silver}});
+    const double silver = context.cfg.getCampPay(stage).silver;
+    const double angel = angelShareOf(context.cfg, lord, &tables::AngelRow::monyAdd);
+    grant(
+        context.cfg, lord,
+        {{tables::kExperience, stage.energy}, {tables::kSilver, static_cast<int>(std::lround(silver * (1 + angel)))}});
     for (const ItemData& item : loot) grant(context.cfg, lord, {item.cfgid(), item.amount()});
 }
 
@@ -118,7 +124,8 @@ void winStage(Context& context, const CampRow& stage, const StageFight& fight, B
     response.set_star(std::max(1, tables::kStageStars - (fight.unitids_size() - fight.team_size())));
     record->set_star(std::max(record->star(), response.star()));
     settle(context, stage, *record, fight.loot());
-    const int generalExp = context.cfg.getCampPay(stage).generalExp;
+    const int generalExp = static_cast<int>(std::lround(
+        context.cfg.getCampPay(stage).generalExp * (1 + angelShareOf(context.cfg, lord, &tables::AngelRow::expAdd))));
     for (const int unitId : fight.unitids()) {
         if (findUnit(lord, unitId)) grantGeneralExp(context.cfg, lord, unitOf(lord, unitId), generalExp);
     }

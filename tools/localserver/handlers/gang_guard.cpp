@@ -108,7 +108,8 @@ void allCityInfo(Context& context, const GangAllCityInfoRequest&, GangAllCityInf
         GarrisonCityData& entry = *response.add_mycity();
         entry.set_cityid(hold.cityid());
         *entry.mutable_buildingdata() =
-            cityInfoOf(context.cfg, context.view(), lord, *city, context.now).buildingdata();
+            cityInfoOf(context.cfg, context.view(), lord, *city, context.now, context.realm.options.utcOffset)
+                .buildingdata();
     }
 }
 

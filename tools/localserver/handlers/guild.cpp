@@ -3,6 +3,7 @@
 
 #include "localserver/handlers/guild_parts.h"
 #include "localserver/handlers/handlers.h"
+#include "localserver/rules/guild_bonuses.h"
 #include "localserver/rules/names.h"
 #include "localserver/rules/refusal.h"
 #include "localserver/world/society.h"
@@ -65,10 +66,12 @@ void listApplications(const Context& context, const Guild& guild, Response& resp
 }
 
 void initList(Context& context, const GangInitListRequest&, GangInitListResponse& response) {
+    runGuildClocks(context);
     listGuilds(context, response);
 }
 
 void apply(Context& context, const GangApplyRequest& request, GangApplyResponse& response) {
+    runGuildClocks(context);
     require(context.lord().role().gangid() == 0, "GANG_ALREADY_JOINED");
     Guild& guild = guildOf(context.world(), request.gangid());
     require(applicationsOf(context.world(), context.role().roleid()).size() < kMostApplications, "GANG_APPLY_FULL");
@@ -159,6 +162,7 @@ void join(Context& context, const GangJoinRequest& request, GangJoinResponse& re
         if (request.roleid() == 0 && guild.members_size() >= memberCap(guild)) break;
         joinGuild(world, guild, *applicant, context.now);
     }
+    mirrorAngel(world, guild, angelLevelOf(world, guild.id()));
     listApplications(context, guild, response);
 }
 
@@ -244,13 +248,14 @@ void addGuildHandlers(Router& router) {
     addGuildBuildingHandlers(router);
     addGuildLibraryHandlers(router);
     addGuildShrineHandlers(router);
+    addGuildWarehouseHandlers(router);
 }
 
 }  // namespace
 
 const Feature kGuild = {
     .addHandlers = addGuildHandlers,
-    .beginDay = [](const tables::Config&, Lord&) {},
+    .beginDay = [](const tables::Config&, Lord& lord) { lord.mutable_guild()->clear_raids(); },
     .describe = [](const tables::Config&, const Lord&, Millis, protocol::RoleData&) {},
     .prepareVeteran = prepareVeteran,
 };

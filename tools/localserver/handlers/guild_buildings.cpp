@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "localserver/handlers/guild_parts.h"
+#include "localserver/rules/guild_bonuses.h"
 #include "localserver/rules/refusal.h"
 #include "localserver/world/society.h"
 #include "proto/guild.pb.h"
@@ -17,6 +18,8 @@ constexpr Millis kHour = 60 * kMinute;
 constexpr int kRepairCost = 30;
 /// Of a building's most durability, lost each day.
 constexpr double kDailyWear = 0.05;
+/// The hours of a guild's life that are lived one by one after an absence: a week.
+constexpr Millis kLivedHours = 7 * 24;
 
 struct Uses {
     bool stone, wood, iron;
@@ -40,6 +43,13 @@ GuildClock& clockOf(World& world, const Guild& guild, Millis now) {
     clock.set_producedto(now);
     clock.set_wornto(now);
     return clock;
+}
+
+/// Of each material in an hour: the warehouse's output, raised by the guardian spirit's bonus.
+int outputOf(const tables::Config& cfg, const World& world, const Guild& guild) {
+    const int angel = angelLevelOf(world, guild.id());
+    const double bonus = angel > 0 ? cfg.angel.at(angel).gangmaterialsAdd : 0;
+    return static_cast<int>(std::lround((200 * levelOf(guild, kWarehouse) + 400) * (1 + bonus)));
 }
 
 Building buildingAt(int index) {
@@ -105,13 +115,23 @@ void upgrade(Context& context, const GangBuildingUpRequest& request, GangBuildin
 
 }  // namespace
 
-void runGuildClock(World& world, Guild& guild, Millis now) {
+void runGuildClock(Context& context, Guild& guild) {
+    World& world = context.world();
+    const Millis now = context.now;
     GuildClock& clock = clockOf(world, guild, now);
-    const Millis hours = std::max<Millis>(0, (now - clock.producedto()) / kHour);
-    if (hours > 0) {
-        const int output = static_cast<int>(hours) * (200 * levelOf(guild, kWarehouse) + 400);
+    // After a long absence the hours before the last week bring their output at once, and only that week is lived.
+    const Millis lived = std::max(clock.producedto(), now - kLivedHours * kHour);
+    const Millis skipped = std::max<Millis>(0, (lived - clock.producedto()) / kHour);
+    if (skipped > 0) {
+        const int output = static_cast<int>(skipped) * outputOf(context.cfg, world, guild);
         addStock(guild, 0, output, output, output);
-        clock.set_producedto(clock.producedto() + hours * kHour);
+        clock.set_producedto(clock.producedto() + skipped * kHour);
+    }
+    while (clock.producedto() + kHour <= now) {
+        clock.set_producedto(clock.producedto() + kHour);
+        const int output = outputOf(context.cfg, world, guild);
+        addStock(guild, 0, output, output, output);
+        liveGuildHour(context.cfg, world, guild, clock.producedto(), context.realm.options.utcOffset);
     }
     const Millis days = std::max<Millis>(0, (now - clock.wornto()) / kDay);
     if (days > 0) {
@@ -121,13 +141,24 @@ void runGuildClock(World& world, Guild& guild, Millis now) {
         }
         clock.set_wornto(clock.wornto() + days * kDay);
     }
+    // Members who joined since carry the spirit's level from now on.
+    mirrorAngel(world, guild, angelLevelOf(world, guild.id()));
+}
+
+void runGuildClocks(Context& context) {
+    // By id, since a guild's hour may change the list's members but never the list.
+    std::vector<int> ids;
+    for (const Guild& guild : context.view().society().guilds()) ids.push_back(guild.id());
+    for (const int id : ids) {
+        if (Guild* guild = findGuild(context.world(), id)) runGuildClock(context, *guild);
+    }
 }
 
 Guild& callersGuild(Context& context) {
     const int id = context.lord().role().gangid();
     require(id != 0, "GANG_NO_JOINING");
     Guild& guild = guildOf(context.world(), id);
-    runGuildClock(context.world(), guild, context.now);
+    runGuildClock(context, guild);
     return guild;
 }
 

@@ -14,10 +14,28 @@ void addGuildBuildingHandlers(Router& router);
 void addGuildLibraryHandlers(Router& router);
 /// The shrine: prayers and the prize wheel.
 void addGuildShrineHandlers(Router& router);
+/// The warehouse: its stocks and the raids on other warehouses.
+void addGuildWarehouseHandlers(Router& router);
 
-/// Runs the guild's clock up to now: the warehouse's output of each whole hour goes into its stocks, and each whole
-/// day wears its buildings down.
-void runGuildClock(World& world, Guild& guild, Millis now);
+/// Six hours of the hourly output of a warehouse of that level.
+int sixHoursOutputOf(int level);
+/// Of each material, what a won raid takes from a warehouse of that level: a share of six hours' output.
+int raidTakeOf(int level);
+
+/// Runs the guild's clock up to now: the warehouse's output of each whole hour goes into its stocks, its members live
+/// that hour (`liveGuildHour`), and each whole day wears its buildings down.
+void runGuildClock(Context& context, Guild& guild);
+/// The hour that ends `at` for the world's lords in the guild.
+void liveGuildHour(const tables::Config& cfg, World& world, Guild& guild, Millis at, Millis utcOffset);
+/// Every guild's clock, as the guild list shows them.
+void runGuildClocks(Context& context);
+
+/// The offering of that index (1 to 3) at the guild's shrine: the lord pays, gains draws and the spirit experience.
+void offerPrayer(const tables::Config& cfg, World& world, const Guild& guild, Lord& lord, int index);
+/// What the offering of that index costs.
+tables::Award offeringCost(int index);
+/// 0 for a guild whose spirit has not been prayed to.
+int angelLevelOf(const World& world, int guildId);
 
 /// The caller's guild, its clock run; refuses a lord without one (GANG_NO_JOINING).
 Guild& callersGuild(Context& context);

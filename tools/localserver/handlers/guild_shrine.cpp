@@ -2,6 +2,7 @@
 #include <array>
 
 #include "localserver/handlers/guild_parts.h"
+#include "localserver/rules/guild_bonuses.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
 #include "localserver/world/society.h"
@@ -68,24 +69,11 @@ void initAngel(Context& context, const GangAngelInfoRequest&, GangAngelInfoRespo
 
 void pray(Context& context, const GangPrayRequest& request, GangPrayResponse& response) {
     const Guild& guild = callersGuild(context);
-    require(request.index() >= 1 && request.index() <= static_cast<int>(kOfferings.size()), "REQUEST_PARAM_INVALID");
     Lord& lord = context.lord();
     require(!lord.role().ispray(), "GANG_PRAY_COUNT_FULL");
-    const Offering& offering = kOfferings[request.index() - 1];
-    spend(lord, offering.cost);
-    GuildLord& share = *lord.mutable_guild();
+    offerPrayer(context.cfg, context.world(), guild, lord, request.index());
     lord.mutable_role()->set_ispray(true);
-    share.set_draws(share.draws() + offering.draws);
-
-    GuildAngel& angel = angelOf(context.world(), guild);
-    angel.set_exp(angel.exp() + offering.exp);
-    while (angel.level() < kTopAngelLevel) {
-        const int needed = context.cfg.angel.at(angel.level() + 1).exp;
-        if (angel.exp() < needed) break;
-        angel.set_exp(angel.exp() - needed);
-        angel.set_level(angel.level() + 1);
-    }
-    describeAngel(angel, lord, response);
+    describeAngel(angelOf(context.world(), guild), lord, response);
 }
 
 void draw(Context& context, const GangAwardRequest&, GangAwardResponse& response) {
@@ -105,6 +93,35 @@ void draw(Context& context, const GangAwardRequest&, GangAwardResponse& response
 }
 
 }  // namespace
+
+tables::Award offeringCost(int index) {
+    require(index >= 1 && index <= static_cast<int>(kOfferings.size()), "REQUEST_PARAM_INVALID");
+    return kOfferings[index - 1].cost;
+}
+
+void offerPrayer(const tables::Config& cfg, World& world, const Guild& guild, Lord& lord, int index) {
+    require(index >= 1 && index <= static_cast<int>(kOfferings.size()), "REQUEST_PARAM_INVALID");
+    const Offering& offering = kOfferings[index - 1];
+    spend(lord, offering.cost);
+    GuildLord& share = *lord.mutable_guild();
+    share.set_draws(share.draws() + offering.draws);
+    GuildAngel& angel = angelOf(world, guild);
+    angel.set_exp(angel.exp() + offering.exp);
+    while (angel.level() < kTopAngelLevel) {
+        const int needed = cfg.angel.at(angel.level() + 1).exp;
+        if (angel.exp() < needed) break;
+        angel.set_exp(angel.exp() - needed);
+        angel.set_level(angel.level() + 1);
+    }
+    mirrorAngel(world, guild, angel.level());
+}
+
+int angelLevelOf(const World& world, int guildId) {
+    for (const GuildAngel& angel : world.guild().angels()) {
+        if (angel.guildid() == guildId) return angel.level();
+    }
+    return 0;
+}
 
 void addGuildShrineHandlers(Router& router) {
     router.on<GangAngelInfoRequest>(initAngel);

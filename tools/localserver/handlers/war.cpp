@@ -54,8 +54,13 @@ const CityRow& guildCityOf(const tables::Config& cfg, int cityId) {
     return city;
 }
 
-int stateCityOf(int areaId) {
-    return areaId * 100 + 1;
+Millis utcOffsetOf(const Context& context) {
+    return context.realm.options.utcOffset;
+}
+
+/// The city as the asking lord sees it now.
+CityInfo cityInfoFor(const Context& context, const World& world, const Lord& lord, const CityRow& city) {
+    return cityInfoOf(context.cfg, world, lord, city, context.now, utcOffsetOf(context));
 }
 
 void worldInfo(Context& context, const GangWorldInfoRequest&, GangWorldInfoResponse& response) {
@@ -81,7 +86,7 @@ void areaInfo(Context& context, const GangAreaInfoRequest& request, GangAreaInfo
     const int lordId = lord.role().roleid();
     const int gangId = lord.role().gangid();
     for (const auto& [cityId, city] : *context.cfg.getGangCitys(areaId)) {
-        const CityInfo info = cityInfoOf(context.cfg, world, lord, *city, context.now);
+        const CityInfo info = cityInfoFor(context, world, lord, *city);
         AreaCityData& entry = *response.add_areainfo();
         entry.set_cityid(cityId);
         entry.set_ownername(info.ownername());
@@ -119,7 +124,7 @@ void cityInfo(Context& context, const GangCityInfoRequest& request, GangCityInfo
     const CityRow& city = cityRowOf(context.cfg, request.cityid());
     Lord& lord = context.lord();
     payIncome(context.cfg, context.world(), lord, context.now);
-    *response.mutable_cityinfo() = cityInfoOf(context.cfg, context.world(), lord, city, context.now);
+    *response.mutable_cityinfo() = cityInfoFor(context, context.world(), lord, city);
 }
 
 // Fighting
@@ -146,6 +151,14 @@ CityFight& setOut(Context& context, const CityRow& city, const std::string& form
     *fight.mutable_team() = team;
     for (const BattleMemberData& member : team) fight.add_unitids(member.id());
     return fight;
+}
+
+/// A county is fought by one lord at a time; a fight whose lord has let it lie gives way.
+constexpr Millis kFightLapses = 5 * kMinute;
+
+bool isFightingFor(const Lord& lord, int cityId, Millis now) {
+    const WarLord& war = lord.war();
+    return war.has_fight() && war.fight().cityid() == cityId && now - war.fight().roundat() < kFightLapses;
 }
 
 void requireRunningFight(const Lord& lord, int cityId, int battleId) {
@@ -236,6 +249,12 @@ void setOutForCounty(Context& context, const CityRow& county, const std::string&
     require(lord.role().level() >= areaLevelOf(county.areaId).value_or(0), "LEVEL_NOT_REACH");
     require(lord.role().gangcitybattlecount() < kDailyCountyAttacks, "GANG_PERSONAL_BATTLE_COUNT_LIMIT");
     require(ownerOf(context.view(), county.id) != lordId, "GANG_PERSONAL_CITY_CAN_NOT_ATTACK");
+    require(std::ranges::none_of(context.view().lords(),
+                                 [&](const Lord& other) {
+                                     return other.role().roleid() != lordId &&
+                                            isFightingFor(other, county.id, context.now);
+                                 }),
+            "GANG_ROLE_CHALLENGEING");
     CityFight& fight = setOut(context, county, formation);
     spend(lord, attackCostOf(context.cfg, context.view(), county, lordId));
     lord.mutable_role()->set_gangcitybattlecount(lord.role().gangcitybattlecount() + 1);
@@ -263,13 +282,14 @@ void countyRound(Context& context, const GangPersonalCityBattleRequest& request,
     } else {
         const Foe& foe = fight.foes(0);
         fight.set_battleid(nextBattleId(world, county.areaId));
+        fight.set_roundat(context.now);
         BattleData& battle = *response.mutable_battledata();
         battle.set_id(fight.battleid());
         *battle.mutable_attacker() = fight.team();
         *battle.mutable_defender() = lineUpOfFoe(context.cfg, world, foe);
         response.set_ispvp(foe.armyid() == 0);
     }
-    *response.mutable_cityinfo() = cityInfoOf(context.cfg, world, lord, county, context.now);
+    *response.mutable_cityinfo() = cityInfoFor(context, world, lord, county);
 }
 
 void countyResult(Context& context, const GangPersonalBattleResultRequest& request,
@@ -286,7 +306,7 @@ void countyResult(Context& context, const GangPersonalBattleResultRequest& reque
         *fight.mutable_team() = survivorsOf(fight.team(), request.battledata().attacker());
         fight.mutable_foes()->erase(fight.mutable_foes()->begin());
         if (!fight.foes().empty()) {
-            *response.mutable_cityinfo() = cityInfoOf(context.cfg, context.view(), lord, county, context.now);
+            *response.mutable_cityinfo() = cityInfoFor(context, context.view(), lord, county);
             return;
         }
         winCounty(context, county, &response);
@@ -297,7 +317,7 @@ void countyResult(Context& context, const GangPersonalBattleResultRequest& reque
     }
     lord.mutable_war()->clear_fight();
     response.set_isended(true);
-    *response.mutable_cityinfo() = cityInfoOf(context.cfg, context.world(), lord, county, context.now);
+    *response.mutable_cityinfo() = cityInfoFor(context, context.world(), lord, county);
 }
 
 // Guild cities
@@ -325,6 +345,13 @@ bool guildHolds(const tables::Config& cfg, const World& world, const Guild& guil
     return false;
 }
 
+Declaration* lastDeclarationOf(World& world, int guildId) {
+    for (Declaration& declaration : *world.mutable_war()->mutable_declarations()) {
+        if (declaration.guildid() == guildId) return &declaration;
+    }
+    return nullptr;
+}
+
 void declare(Context& context, const GangCityDeclarRequest& request, GangCityDeclarResponse& response) {
     const CityRow& city = guildCityOf(context.cfg, request.cfgcityid());
     Lord& lord = context.lord();
@@ -333,12 +360,16 @@ void declare(Context& context, const GangCityDeclarRequest& request, GangCityDec
     Guild& guild = guildOf(world, lord.role().gangid());
     const GuildMember* member = findMember(guild, lord.role().roleid());
     require(member && member->authority() == kLeader, "GANG_IS_NOT_LEADER");
+    require(isWarHour(context.now, utcOffsetOf(context)), "GANG_AREA_TIME_NOT_RIGHT");
     const CityHold* hold = findHold(world, city.id);
     require(!hold || hold->ownerid() == 0, "GANG_HAS_OWNER_CITY");
     require(!hold || hold->challengerid() == 0, "GANG_CHALLENGEING");
     require(std::ranges::none_of(world.society().cities(),
                                  [&](const CityHold& other) { return other.challengerid() == guild.id(); }),
             "GANG_ONLY_CAN_ONE_DECLAR");
+    const int today = localDayOf(context.now, utcOffsetOf(context));
+    Declaration* last = lastDeclarationOf(world, guild.id());
+    require(!last || last->day() < today, "GANG_AREA_DAILY_ONCE_CHANLLAGE");
     if (city.cityClass == kStateCityClass) {
         require(guildHolds(context.cfg, world, guild,
                            [&](const CityRow& row) { return row.areaId == city.areaId && row.cityClass == 2; }),
@@ -349,11 +380,16 @@ void declare(Context& context, const GangCityDeclarRequest& request, GangCityDec
     }
     require(guild.money() >= declarationCost(city), "GANG_AREA_GANG_MONEY_NOT_ENOUGH");
     addStock(guild, -declarationCost(city), 0, 0, 0);
+    if (!last) {
+        last = world.mutable_war()->add_declarations();
+        last->set_guildid(guild.id());
+    }
+    last->set_day(today);
     CityHold& target = holdOf(world, city.id);
     target.set_challengerid(guild.id());
     target.set_challengeendsat(context.now + kChallengeLength);
     eraseSiege(world, city.id);
-    *response.mutable_cityinfo() = cityInfoOf(context.cfg, world, lord, city, context.now);
+    *response.mutable_cityinfo() = cityInfoFor(context, world, lord, city);
 }
 
 /// The group of defenders that stands next on the building: its helper army, then the armies or the garrisons.
@@ -389,8 +425,9 @@ int buildingUnderAttack(const tables::Config& cfg, const World& world, const Cit
 void requireChallenge(const Context& context, const Lord& lord, const CityRow& city) {
     require(lord.role().gangid() > 0, "GANG_NO_JOINING");
     const CityHold* hold = findHold(context.view(), city.id);
-    require(hold && hold->challengerid() == lord.role().gangid(), "GANG_NOT_DECLAR");
-    require(hold->challengeendsat() > context.now, "GANG_AREA_TIME_NOT_RIGHT");
+    require(hold && hold->challengerid() == lord.role().gangid() && hold->challengeendsat() > context.now,
+            "GANG_NOT_DECLAR");
+    require(isWarHour(context.now, utcOffsetOf(context)), "GANG_AREA_TIME_NOT_RIGHT");
 }
 
 void guildCityRound(Context& context, const GangCityBattleRequest& request, GangCityBattleResponse& response) {
@@ -425,7 +462,7 @@ void guildCityRound(Context& context, const GangCityBattleRequest& request, Gang
     *battle.mutable_defender() = lineUpOfFoe(context.cfg, world, foe);
     response.set_ispvp(foe.armyid() == 0);
     response.set_buildingid(building);
-    *response.mutable_cityinfo() = cityInfoOf(context.cfg, world, lord, city, context.now);
+    *response.mutable_cityinfo() = cityInfoFor(context, world, lord, city);
 }
 
 void takeGuildCity(World& world, const CityRow& city, int guildId) {
@@ -481,7 +518,7 @@ void guildCityResult(Context& context, const GangBattleResultRequest& request, G
         lord.mutable_war()->clear_fight();
     }
     response.set_isended(isEnded);
-    *response.mutable_cityinfo() = cityInfoOf(context.cfg, world, lord, city, context.now);
+    *response.mutable_cityinfo() = cityInfoFor(context, world, lord, city);
 }
 
 // Garrisons
@@ -537,7 +574,7 @@ void saveGarrison(Context& context, const GangFormationSaveRequest& request, Gan
         setGarrison(world, lord, city.id, weakest, ids);
     }
     rebuildDefenders(context.cfg, world, lord, city.id);
-    *response.mutable_cityinfo() = cityInfoOf(context.cfg, world, lord, city, context.now);
+    *response.mutable_cityinfo() = cityInfoFor(context, world, lord, city);
 }
 
 }  // namespace
@@ -564,6 +601,8 @@ const Feature kWar = {
             // A county of his own, with two payouts waiting.
             constexpr int kVeteranCounty = 200204;
             takeCounty(world, kVeteranCounty, lord.role().roleid(), now - 2 * kPayoutPeriod - 5 * kMinute);
+            // And the salary of a day that has gone, which comes with the world's first step.
+            lord.mutable_war()->set_salaryday(0);
         },
 };
 

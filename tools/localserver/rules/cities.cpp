@@ -20,9 +20,10 @@ struct Area {
 constexpr Area kAreas[] = {{2000, 35}, {2001, 60}, {2002, 20}, {2003, 55}, {2004, 45},
                            {2005, 20}, {2006, 35}, {2007, 45}, {2008, 55}};
 
-/// A guild city pays its guild money and supplies, the state city twice as much.
-constexpr int kGuildMoneyPerPayout = 200;
-constexpr int kGuildSuppliesPerPayout = 100;
+/// A guild city pays its guild money and supplies once a day, the state city twice as much.
+constexpr int kGuildMoneyPerPayout = 500;
+constexpr int kGuildSuppliesPerPayout = 250;
+constexpr Millis kHour = 60 * kMinute;
 constexpr double kDetourSurcharge = 1.25;
 constexpr double kShareOfProduce = 0.3;
 
@@ -49,6 +50,15 @@ CityIncome& incomeOf(World& world, int cityId) {
     return income;
 }
 
+/// The guild that levies the county's tax: the holder of its area's state city, unless the county's holder is one of
+/// its members. 0 for none.
+int taxingGuildOf(const World& world, const CityRow& county, int ownerId) {
+    const Guild* guild = findGuild(world, ownerOf(world, stateCityOf(county.areaId)));
+    const Lord* owner = findRole(world, ownerId);
+    if (!guild || !owner || owner->role().gangid() == guild->id()) return 0;
+    return guild->id();
+}
+
 std::vector<const Garrison*> garrisonsOn(const World& world, int cityId, int buildingId) {
     std::vector<const Garrison*> found;
     if (const CityHold* hold = findHold(world, cityId)) {
@@ -60,6 +70,20 @@ std::vector<const Garrison*> garrisonsOn(const World& world, int cityId, int bui
 }
 
 }  // namespace
+
+int localDayOf(Millis now, Millis utcOffset) {
+    return static_cast<int>((now + utcOffset) / kDay);
+}
+
+bool isWarHour(Millis now, Millis utcOffset) {
+    const Millis hour = (now + utcOffset) % kDay / kHour;
+    return hour >= kFirstWarHour && hour < kLastWarHour;
+}
+
+int secondsToPayday(Millis now, Millis utcOffset) {
+    const Millis left = kDay - (now + utcOffset) % kDay;
+    return static_cast<int>((left + kSecond - 1) / kSecond);
+}
 
 std::optional<int> areaLevelOf(int areaId) {
     const auto found = std::ranges::find(kAreas, areaId, &Area::id);
@@ -79,6 +103,10 @@ bool isCounty(const CityRow& city) {
 
 int buildingsOf(const CityRow& city) {
     return isCounty(city) ? 2 : kCityBuildings;
+}
+
+int stateCityOf(int areaId) {
+    return areaId * 100 + 1;
 }
 
 int ownerOf(const World& world, int cityId) {
@@ -105,10 +133,15 @@ double bonusOf(const tables::Config& cfg, const World& world, int lordId) {
     return kBonusPerCity * std::ssize(countiesOf(cfg, world, lordId));
 }
 
+double taxOf(const tables::Config&, const World& world, const CityRow& county, int ownerId) {
+    return taxingGuildOf(world, county, ownerId) ? kStateTax : 0;
+}
+
 int earningsOf(const tables::Config& cfg, const World& world, const CityRow& county, int ownerId) {
     const tables::Award* produce = produceOf(county);
     if (!produce) return 0;
-    return static_cast<int>(std::lround(produce->amount * (100 + bonusOf(cfg, world, ownerId)) / 100));
+    const double share = 100 + bonusOf(cfg, world, ownerId) - taxOf(cfg, world, county, ownerId);
+    return static_cast<int>(std::lround(produce->amount * share / 100));
 }
 
 void takeCounty(World& world, int cityId, int lordId, Millis now) {
@@ -131,6 +164,10 @@ void payIncome(const tables::Config& cfg, World& world, Lord& lord, Millis now) 
         const tables::Award* produce = produceOf(county);
         if (!produce) continue;
         const int amount = static_cast<int>(periods) * earningsOf(cfg, world, county, lordId);
+        if (Guild* levier = findGuild(world, taxingGuildOf(world, county, lordId))) {
+            const double tax = produce->amount * kStateTax / 100;
+            addStock(*levier, static_cast<int>(std::lround(periods * tax)), 0, 0, 0);
+        }
         protocol::RoleData& role = *lord.mutable_role();
         switch (produce->id) {
             case tables::kIngots: role.set_areacitygold(role.areacitygold() + amount); break;
@@ -225,8 +262,16 @@ double strengthOf(const tables::Config& cfg, const World& world, const Lord& vie
     return std::max(0.0, 1 - static_cast<double>(siege->beaten(buildingId - 1)) / groups);
 }
 
+int guildFundsOf(const CityRow& city) {
+    return isCounty(city) ? 0 : kGuildMoneyPerPayout * (city.cityClass - 1);
+}
+
+int guildSuppliesOf(const CityRow& city) {
+    return isCounty(city) ? 0 : kGuildSuppliesPerPayout * (city.cityClass - 1);
+}
+
 protocol::CityInfo cityInfoOf(const tables::Config& cfg, const World& world, const Lord& viewer, const CityRow& city,
-                              Millis now) {
+                              Millis now, Millis utcOffset) {
     protocol::CityInfo info;
     info.set_cityid(city.id);
     const CityHold* hold = findHold(world, city.id);
@@ -248,7 +293,7 @@ protocol::CityInfo cityInfoOf(const tables::Config& cfg, const World& world, con
         } else if (const tables::Award* produce = produceOf(city)) {
             info.set_earnings(produce->amount);
         }
-        info.set_tax(0);
+        info.set_tax(ownerId ? taxOf(cfg, world, city, ownerId) : 0);
         const bool isOpen = viewer.role().level() >= areaLevelOf(city.areaId).value_or(0);
         info.set_canattack(isOpen && ownerId != viewerId && viewer.role().gangcitybattlecount() < kDailyCountyAttacks);
         info.set_attackhelpernum(needsDetour(cfg, world, city, viewerId) ? 1 : 0);
@@ -257,9 +302,9 @@ protocol::CityInfo cityInfoOf(const tables::Config& cfg, const World& world, con
             info.set_ownername(guild->name());
             info.mutable_gang()->set_name(guild->name());
         }
-        info.set_earnings(kGuildMoneyPerPayout * (city.cityClass - 1));
-        info.set_earngangsupplies(kGuildSuppliesPerPayout * (city.cityClass - 1));
-        info.set_earnlefttime(static_cast<int>((kPayoutPeriod - now % kPayoutPeriod + kSecond - 1) / kSecond));
+        info.set_earnings(guildFundsOf(city));
+        info.set_earngangsupplies(guildSuppliesOf(city));
+        info.set_earnlefttime(secondsToPayday(now, utcOffset));
     }
     const Guild* challenger = hold ? findGuild(world, hold->challengerid()) : nullptr;
     info.set_challengeid(challenger ? challenger->id() : 0);

@@ -16,6 +16,18 @@ constexpr Millis kPayoutPeriod = 10 * kMinute;
 /// Each county a lord holds raises the produce of all of them by this many percent.
 constexpr double kBonusPerCity = 2.5;
 constexpr int kCityBuildings = 4;
+/// Guilds declare war and storm their cities from 18:00 to 22:00, local time.
+constexpr int kFirstWarHour = 18;
+constexpr int kLastWarHour = 22;
+/// A guild that holds an area's state city takes this many percent of the produce of every county there that none of
+/// its members holds.
+constexpr double kStateTax = 10;
+
+/// The local day of a time, counted from the epoch.
+int localDayOf(Millis now, Millis utcOffset);
+bool isWarHour(Millis now, Millis utcOffset);
+/// Whole seconds until the next local midnight, when the guild cities pay out.
+int secondsToPayday(Millis now, Millis utcOffset);
 
 /// The lowest lord level that may enter an area; nullopt for an id that is no area.
 std::optional<int> areaLevelOf(int areaId);
@@ -24,6 +36,8 @@ std::optional<int> areaLevelOf(int areaId);
 const tables::CityRow& cityRowOf(const tables::Config& cfg, int cityId);
 bool isCounty(const tables::CityRow& city);
 int buildingsOf(const tables::CityRow& city);
+/// The state city of an area.
+int stateCityOf(int areaId);
 
 /// A county's lord, a guild city's guild, or 0.
 int ownerOf(const World& world, int cityId);
@@ -32,12 +46,15 @@ std::vector<int> countiesOf(const tables::Config& cfg, const World& world, int l
 /// How many counties his post lets him hold.
 int countyCapOf(const tables::Config& cfg, const Lord& lord);
 double bonusOf(const tables::Config& cfg, const World& world, int lordId);
-/// What the county pays its holder every period, bonus included.
+/// In percent, what the county's holder pays the guild of its area's state city.
+double taxOf(const tables::Config& cfg, const World& world, const tables::CityRow& county, int ownerId);
+/// What the county pays its holder every period, bonus and tax included.
 int earningsOf(const tables::Config& cfg, const World& world, const tables::CityRow& county, int ownerId);
 
 /// Makes the lord the county's holder, without its former garrisons, and starts its income from now.
 void takeCounty(World& world, int cityId, int lordId, Millis now);
-/// Moves what his counties have produced up to now into the pool that he collects.
+/// Moves what his counties have produced up to now into the pool that he collects, and their tax into the funds of
+/// the guilds that levy it.
 void payIncome(const tables::Config& cfg, World& world, Lord& lord, Millis now);
 
 /// Whether an attack on the county must pass through another city first.
@@ -56,9 +73,13 @@ double strengthOf(const tables::Config& cfg, const World& world, const Lord& vie
 /// The groups of defenders of a guild city's building: its helper army, then the armies or the garrisons.
 int defenderGroupsOf(const tables::Config& cfg, const World& world, const tables::CityRow& city, int buildingId);
 
+/// What a guild city pays its guild each day.
+int guildFundsOf(const tables::CityRow& city);
+int guildSuppliesOf(const tables::CityRow& city);
+
 /// The city as the lord sees it.
 protocol::CityInfo cityInfoOf(const tables::Config& cfg, const World& world, const Lord& viewer,
-                              const tables::CityRow& city, Millis now);
+                              const tables::CityRow& city, Millis now, Millis utcOffset);
 
 /// The lord's own guild's siege of the city, if it has begun.
 const Siege* findSiege(const World& world, int cityId, int guildId);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "localserver/rules/guild_bonuses.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
 
@@ -165,6 +166,10 @@ Totals totalsOf(const tables::Config& cfg, const Lord& lord, const GeneralData& 
     addEquipment(cfg, lord, general, totals);
     for (const int bag : {row.type, kKitBagForEveryone}) addKitBag(cfg, lord, bag, totals);
     addGrowth(row, general, totals);
+    const GuildBonuses guild = guildBonusesOf(cfg, lord);
+    totals[kStrength] += guild.strength;
+    totals[kIntellect] += guild.intellect;
+    totals[kAgility] += guild.agility;
     addWhatThePrimariesGive(row.type, totals);
     return totals;
 }
@@ -196,6 +201,7 @@ void setSkill(const tables::Config& cfg, Unit& unit, int slot, int skillId, int 
 void describeGeneral(const tables::Config& cfg, const Lord& lord, GeneralData& general) {
     Totals totals = totalsOf(cfg, lord, general);
     *general.mutable_attributedata() = toAttributeData(totals);
+    applyGuildSkills(cfg, guildBonusesOf(cfg, lord), *general.mutable_attributedata());
     const auto& skills = cfg.general.at(general.cfgid()).skills;
     for (int slot = 0; slot < kSkillSlots; ++slot) {
         const int learnt = slot < general.skilldata_size() ? general.skilldata(slot).skilllevel() : 0;

@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 
 #include "localserver/rules/chat.h"
+#include "localserver/rules/cities.h"
+#include "localserver/rules/war_dues.h"
 #include "localserver/world/making.h"
 #include "localserver/world/phrases.h"
 #include "localserver/world/society.h"
@@ -24,9 +26,6 @@ constexpr double kRingChance = 1.0 / 240;  // one in an hour
 constexpr int kFewestRings = 12;
 constexpr int kRingLevel = 40;
 constexpr Millis kChallengeLength = 2 * 60 * kMinute;
-/// Guilds declare war from 18:00 to 22:00.
-constexpr int kFirstWarHour = 18;
-constexpr int kLastWarHour = 22;
 
 bool hasPlayer(const World& world, const Guild& guild) {
     return std::ranges::any_of(guild.members(), [&](const GuildMember& member) {
@@ -160,8 +159,7 @@ void declare(const tables::Config& cfg, World& world, Dice& dice, Millis now, Mi
     for (CityHold& hold : *world.mutable_society()->mutable_cities()) {
         if (hold.challengerid() != 0 && hold.challengeendsat() <= now) settle(cfg, world, hold, dice);
     }
-    const int hour = static_cast<int>((now + utcOffset) % kDay / (60 * kMinute));
-    if (hour < kFirstWarHour || hour >= kLastWarHour || !dice.chance(kDeclarationChance)) return;
+    if (!isWarHour(now, utcOffset) || !dice.chance(kDeclarationChance)) return;
     std::vector<int> guildCities;
     for (const auto& [areaId, cities] : cfg.getGangAreas()) {
         for (const auto& [cityId, city] : cities) {
@@ -199,6 +197,7 @@ void step(const tables::Config& cfg, World& world, Millis now, Millis utcOffset)
     challengeRanks(cfg, world, dice, now);
     declare(cfg, world, dice, now, utcOffset);
     setUpRings(world, dice, now);
+    payDailyDues(cfg, world, now, utcOffset);
 }
 
 }  // namespace

@@ -43,13 +43,18 @@ int todayIndex() {
     return fields.tm_mday - 1;
 }
 
-void addReward(Node& row, int cfgId, int amount, double scale, double x, double textX, int fontSize) {
+/// The amount's text is made smaller where it would run into whatever stands at `textEnd`. Returns the icon.
+Node& addReward(Node& row, int cfgId, int amount, double scale, double x, double textX, int fontSize,
+                double textEnd = kRow.width) {
     auto& icon = utils::addAt(row, box::getIcon(cfgId), {x, kRow.height / 2});
     icon.setScale(scale);
     icon.setTouchEnabled(true);
     utils::onClick(icon, [cfgId] { Tips::createItem(cfgId); });
-    utils::addAt(row, utils::getOutlinedText(fmt::format("×{}", amount), fontSize), {textX, kRow.height / 2},
-                 anchor::kLeft);
+    Node& text = utils::addAt(row, utils::getOutlinedText(fmt::format("×{}", amount), fontSize),
+                              {textX, kRow.height / 2}, anchor::kLeft);
+    const double room = textEnd - textX;
+    if (text.contentSize().width > room) text.setScale(room / text.contentSize().width);
+    return icon;
 }
 
 std::unique_ptr<Node> footOf(const std::string& image, const std::string& text, Color color) {
@@ -189,8 +194,12 @@ std::unique_ptr<Widget> SignInPanel::rowOf(int row, const protocol::SignAwardDat
             utils::addCentered(badge, utils::getText(fmt::format("VIP{}双倍", award.vip()), 14, color::yellow));
         }
     } else {
-        addReward(*item, award.cfgid1(), award.amount1(), 0.5, 50, 70, 24);
-        addReward(*item, award.cfgid2(), award.amount2(), 0.5, 150, 175, 24);
+        // The second amount ends where the row's button begins.
+        constexpr double kButtonLeft = 250;
+        constexpr double kGap = 2;
+        const Node& second = addReward(*item, award.cfgid2(), award.amount2(), 0.5, 150, 175, 24, kButtonLeft);
+        const double secondLeft = 150 - second.contentSize().width * second.scale().x / 2;
+        addReward(*item, award.cfgid1(), award.amount1(), 0.5, 50, 70, 24, secondLeft - kGap);
     }
     const Vec2 place{320, kRow.height / 2};
     switch (state) {

@@ -79,6 +79,16 @@ AreaMapLayer::AreaMapLayer(int areaId) : areaId_(areaId) {
         for (const auto& [id, city] : *cities) cities_[id] = city;
     }
     createAreaLayer();
+    placeEventFigures();
+}
+
+void AreaMapLayer::placeEventFigures() {
+    // The figures of events that began before the map opened stand on it at once, not from the next push on.
+    for (const AdEvent& event : game().role->adEvent) {
+        const bool isHosted =
+            event.type == tables::EventType::kBossAttack || event.type == tables::EventType::kTreasureCave;
+        if (isHosted && !event.hasEnded()) game().checkOpenEvent(event);
+    }
 }
 
 void AreaMapLayer::onEnter() {

@@ -38,6 +38,7 @@ protected:
 
 private:
     void createAreaLayer();
+    void placeEventFigures();
     void bindDrag();
     void hideStrips();
     void onCityTapped(engine::Node& slot, const tables::CityRow& city);

@@ -37,7 +37,7 @@ constexpr char kCityCapTip[] = "你的个人城池数量已达上限,无法占�
 constexpr char kDetourQuestion[] = "此城相距较远，需要借道其他城池才能攻打，宣战消耗将增加25%，是否攻打？";
 
 /// Where each building's strength bar stands, over its roof.
-constexpr Vec2 kBarPlaces[kBuildings] = {{640, 560}, {640, 130}, {300, 470}, {980, 470}};
+constexpr Vec2 kBarPlaces[kBuildings] = {{640, 560}, {640, 130}, {300, 446}, {980, 446}};
 
 bool isPlaced(const TeamEntry& entry) {
     return entry.type == TeamEntry::kStoredGeneral || entry.type == TeamEntry::kStoredMachine;

@@ -30,6 +30,10 @@ constexpr int kGuardsPerRow = 6;
 constexpr double kMembersPage = 595;
 constexpr double kCardPitch = 200;
 constexpr Size kCityCard{860, 170};
+/// The five frames of a garrison card stand between the city's name and its button.
+constexpr double kFirstFrame = 222;
+constexpr double kFramePitch = 108;
+constexpr double kFrameScale = 0.85;
 constexpr double kPickerPitch = 140;
 constexpr int kPickerPerRow = 5;
 constexpr char kGuardTip[] = "帮派驻守的武将可以根据驻守的时间获得银两，帮派的其他玩家可以支付银两雇佣你的武将。";
@@ -205,8 +209,9 @@ void GangMyGuardPanel::updateCityGuard(const google::protobuf::RepeatedPtrField<
         plate.setContentSize({130, 40});
         utils::addCentered(plate, utils::getText("【" + city->areaName + "】", 20));
         for (size_t slot = 0; slot < kTeamSize; ++slot) {
-            const Vec2 place{250 + slot * 112.0, kCityCard.height / 2};
+            const Vec2 place{kFirstFrame + slot * kFramePitch, kCityCard.height / 2};
             auto& frame = utils::addAt(*card, utils::getImage(box::getGeneralBox(0)), place);
+            frame.setScale(kFrameScale);
             if (slot >= lineUp.size()) continue;
             const TeamEntry& member = lineUp[slot];
             utils::addCentered(frame, headOf(member.cfgId, member.quality.value_or(1), member.level.value_or(1)));
@@ -214,7 +219,7 @@ void GangMyGuardPanel::updateCityGuard(const google::protobuf::RepeatedPtrField<
         auto garrison = utils::getUniversalButton(
             "驻守", 24, [this, cityId = city->id, lineUp] { garrisonGangCity(cityId, lineUp); });
         garrison->setName(fmt::format("Button_garrison_{}", city->id));
-        utils::addAt(*card, std::move(garrison), {kCityCard.width - 90, kCityCard.height / 2});
+        utils::addAt(*card, std::move(garrison), {kCityCard.width - 70, kCityCard.height / 2});
         utils::addAt(view.inner(), std::move(card), {(view.contentSize().width - kCityCard.width) / 2, top - 10},
                      anchor::kTopLeft);
         top -= kCardPitch;
