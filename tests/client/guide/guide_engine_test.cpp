@@ -127,9 +127,9 @@ TEST_F(GuideEngineTest, MaskLetsOnlyItsWidgetThroughButNeverTrapsThePlayer) {
     tap(other);
 }
 
-TEST_F(GuideEngineTest, StepThatWaitsForItsScreenShowsOnceTheLordGetsThere) {
+TEST_F(GuideEngineTest, StepThatWaitsForItsScreenOrControlShowsOnceTheLordGetsThere) {
     logInWith({row(1, 1, 105, 214, pointingAt("Btn_wu_jiang")),
-               row(2, 1, 106, 214, R"("reference": "ShopPanel", "controlId": "Btn_wu_jiang")")});
+               row(2, 1, 106, 214, R"("reference": "ShopPanel", "controlId": "Button_recommend")")});
     // A screen that closed without naming the city leaves its own name behind; the city alone is still the city.
     game().viewName = "GeneralPanel";
     trigger(kTrigger);
@@ -141,7 +141,19 @@ TEST_F(GuideEngineTest, StepThatWaitsForItsScreenShowsOnceTheLordGetsThere) {
     EXPECT_TRUE(findAll<UserGuideLayer>().empty());
     game().viewName = "ShopPanel";
     poll();
+    poll();
+    EXPECT_EQ(game().pauseGuide, userGuide().currentStep());
+    EXPECT_TRUE(findAll<UserGuideLayer>().empty());
+    // Published after a reply, with nobody to call for the step again.
+    anchors().Btn_Equip_Recommend = addButton({640, 360});
+    poll();
     EXPECT_EQ(findAll<UserGuideLayer>().size(), 1u);
+    EXPECT_EQ(game().pauseGuide, nullptr);
+    // Looked for again only once it is there, so the log tells of the missing control once.
+    const std::string text = log(), missing = "控件找不到Button_recommend中断引导";
+    size_t told = 0;
+    for (size_t at = text.find(missing); at != std::string::npos; at = text.find(missing, at + 1)) ++told;
+    EXPECT_EQ(told, 1u);
 }
 
 TEST_F(GuideEngineTest, StepThatWaitedForItsControlIsForgottenWhenItEndsOrStops) {

@@ -107,17 +107,19 @@ void UserGuide::globalCheckGuideStart() {
 
 void UserGuide::globalCheckGuideFinish() {
     if (!curUserGuide) return;
-    // A step that waits for its screen shows as soon as the lord gets there.
-    if (!overlay_ && !game().pauseGuide && curUserGuide->reference != GuideConfig::REFER_LAYER_PLOT &&
-        showsScreenOf(*curUserGuide))
-        createUserGuideLayer(*curUserGuide);
-    if (!guideIsFinish(*curUserGuide)) return;
-    const Step& step = *curUserGuide;
+    // A step that waits for its screen, or for its control there, shows as soon as both are there.
+    const Step& running = *curUserGuide;
+    if (!overlay_ && running.reference != GuideConfig::REFER_LAYER_PLOT && showsScreenOf(running) &&
+        (game().pauseGuide != &running || findGuideWidgetByName(running.controlId))) {
+        game().pauseGuide = nullptr;
+        createUserGuideLayer(running);
+    }
+    if (!guideIsFinish(running)) return;
     removeGuideLayer();
     game().pauseGuide = nullptr;
-    doGuideFinishAction(step);
-    const Step* next = stepOf(step, step.step + 1);
-    next ? StartStepGuide(*next) : completeGuide(step);
+    doGuideFinishAction(running);
+    const Step* next = stepOf(running, running.step + 1);
+    next ? StartStepGuide(*next) : completeGuide(running);
 }
 
 void UserGuide::completeGuide(const Step& lastStep) {

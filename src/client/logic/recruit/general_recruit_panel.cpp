@@ -189,7 +189,6 @@ void GeneralRecruitPanel::drawSlot(int slot, int entryId) {
     if (entryId == kTolbekEntry) anchors().Recruit_Panel_Tolbek = panel;
     if (entryId == kMarvicEntry) anchors().Recruit_Panel_Marvic = panel;
     utils::onClick(panel, [this, slot, entryId] { selectSlot(slot, entryId); });
-    screens::ResumeStepGuide();
 }
 
 void GeneralRecruitPanel::selectSlot(int slot, int entryId) {
