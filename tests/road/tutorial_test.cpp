@@ -6,16 +6,65 @@
 
 #include "client/game.h"
 #include "client/globals.h"
+#include "client/logic/formation/ui_formation.h"
 #include "client/logic/guide/user_guide_layer.h"
+#include "client/logic/guide/user_tip_layer.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
+#include "engine/ui/label.h"
+#include "localserver/game/context.h"
+#include "tests/support/campaign_driver.h"
+#include "tests/support/lord_digest.h"
 
 namespace morvex {
 namespace {
 
 /// The lower part of the guide's box, which its board fills.
 constexpr double kGuideBoardHeight = 150;
+constexpr engine::Rect kWindow{{0, 0}, {1280, 720}};
+constexpr char kPupil[] = "pupil";
+
+/// The board of the pointing overlay in front lies whole in the window and off the spot that it points at; the
+/// narrator's line, which is not wrapped, fits the window.
+void expectBoardClearOfSpot(testkit::GameDriver& driver, int stepId) {
+    if (const auto* tip = driver.tryFind<UserTipLayer>()) {
+        for (const engine::Label* line : driver.findAll<engine::Label>()) {
+            if (!line->isInside(*tip)) continue;
+            const engine::Rect bounds = line->worldBounds();
+            EXPECT_EQ(kWindow.intersection(bounds), bounds) << stepId;
+        }
+    }
+    const auto* pointer = driver.tryFind<UserGuideLayer>();
+    if (!pointer) return;
+    for (const engine::ImageView* box : driver.findAll<engine::ImageView>()) {
+        if (box->image() != "guide/dialog.png") continue;
+        const engine::Rect board = box->worldBounds();
+        const engine::Rect lower{board.origin, {board.size.width, kGuideBoardHeight}};
+        EXPECT_FALSE(lower.contains(pointer->spot())) << stepId;
+        EXPECT_EQ(kWindow.intersection(board), board) << stepId;
+    }
+}
+
+/// What the lord did by himself between two guides, as the server ends it: his level, and what the change sets.
+void livesOnTo(testkit::GameDriver& driver, int level, const std::function<void(localserver::Context&)>& more = {}) {
+    driver.server().edit(kPupil, [&](localserver::Context& context) {
+        context.role().set_level(level);
+        context.role().set_exp(0);
+        if (more) more(context);
+    });
+    const auto before = game().role;
+    driver.server().pushNow();
+    driver.waitUntil("the push", [&] { return game().role != before; });
+    driver.waitForText("点击任意处继续");
+    driver.tapAt(testkit::kEmptyCorner);
+    driver.wait(0.5);
+}
+
+void expectSameLord(testkit::GameDriver& driver) {
+    EXPECT_EQ(testkit::digestOf(*game().role), testkit::serverDigestOf(driver, kPupil));
+}
 
 TEST(TutorialTest, APlayerWhoOnlyTapsWhereItPointsWinsTheFirstStages) {
     testkit::GameDriver driver;
@@ -37,10 +86,77 @@ TEST(TutorialTest, APlayerWhoOnlyTapsWhereItPointsWinsTheFirstStages) {
     });
     driver.wait(1);
 
-    EXPECT_THAT(obeyed,
-                testing::IsSupersetOf({101, 201, 301, 401, 501, 502, 503, 504, 505, 506, 507, 701, 801, 902, 1001}));
+    EXPECT_THAT(obeyed, testing::IsSupersetOf({101, 201, 301, 401, 501, 502, 503, 504, 505, 506, 507, 701, 801, 902,
+                                               1001, 1304, 1404, 1501}));
     EXPECT_TRUE(game().role->findCampRecord(100101) && game().role->findCampRecord(100102));
-    EXPECT_THAT(driver.server().lord("pupil").finishguide(), testing::EndsWith(";10"));
+    EXPECT_THAT(driver.server().lord("pupil").finishguide(), testing::EndsWith(";15"));
+    EXPECT_FALSE(globals().globalInUserGuide);
+}
+
+TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
+    testkit::CampaignDriver driver;
+    std::set<int> obeyed;
+    const auto look = [&](int stepId) {
+        if (stepId < 1100 || !obeyed.insert(stepId).second) return;
+        driver.screenshot(fmt::format("guide_{}", stepId));
+        expectBoardClearOfSpot(driver, stepId);
+    };
+    const auto follow = [&](int guideId) {
+        testkit::followGuideUntil(
+            driver, fmt::format("the end of guide {}", guideId), [&] { return screens::checkGuideHasFinish(guideId); },
+            look);
+        driver.wait(1);
+    };
+
+    // From the first battle to the fourth stage, past the recruit platform and the generals' equipment.
+    testkit::playTutorial(driver, kPupil, look);
+    driver.waitUntil("the city", [] { return game().viewName == "HUDLayer"; });
+    expectSameLord(driver);
+    EXPECT_EQ(driver.server().lord(kPupil).recruit().challengecount(), 1);
+    EXPECT_TRUE(game().role->findCampRecord(100104) && game().role->findGeneralByCfgId(1002));
+
+    // The arena opens at level 10: he is shown his defence team, and saves it as the guide tells him.
+    livesOnTo(driver, 10);
+    follow(18);
+    EXPECT_EQ(game().viewName, "UIFormation");
+    driver.tap("Button_start");
+    driver.waitUntil("the saved team", [&] { return !driver.tryFind<UIFormation>(); });
+    expectSameLord(driver);
+    driver.tap("Button_close");
+
+    // He wins the next stages by himself; the ninth opens the smithy, and the skills.
+    livesOnTo(driver, 12, [](localserver::Context& context) {
+        for (int stage = 100105; stage <= 100108; ++stage) {
+            protocol::CampData& record = *context.role().add_campdata();
+            record.set_id(stage);
+            record.set_mapid(context.cfg.camp.at(stage).mapId);
+            record.set_star(3);
+            record.set_leftcount(context.cfg.camp.at(stage).dailyFights());
+        }
+        for (protocol::GeneralData& unit : *context.role().mutable_generalsdata()) unit.set_level(12);
+    });
+    driver.tap("Panel_building_11");
+    driver.waitForReply();
+    driver.tap("Button_100109");
+    driver.setOut();
+    driver.fightToTheEnd();
+    follow(17);
+    EXPECT_EQ(driver.server().lord(kPupil).role().unseallevel(0), 1);
+    expectSameLord(driver);
+
+    // The guild at 25, the ten-kill gauntlet at 30 and the challenge ring at 40.
+    livesOnTo(driver, 25);
+    follow(19);
+    EXPECT_EQ(game().viewName, "GangApplicationPanel");
+    driver.tap("Button_close");
+    livesOnTo(driver, 30);
+    follow(20);
+    livesOnTo(driver, 40);
+    follow(21);
+
+    EXPECT_EQ(game().viewName, "HUDLayer");
+    EXPECT_THAT(obeyed, testing::IsSupersetOf({1106, 1206, 1304, 1404, 1502, 1604, 1704, 1807, 1902, 2003, 2103}));
+    EXPECT_THAT(driver.server().lord(kPupil).finishguide(), testing::EndsWith(";21"));
     EXPECT_FALSE(globals().globalInUserGuide);
 }
 

@@ -16,9 +16,12 @@ namespace {
 
 constexpr double kGlance = 0.3;
 constexpr double kPatience = 600;
-constexpr int kLastGuide = 10;
+/// The last guide before the lord plays the campaign on his own.
+constexpr int kLastGuide = 15;
+/// How long he reads a narrator's line, in which what he did before may still be playing out.
+constexpr double kReading = 2.5;
 
-const engine::Node& layerInFront(const Driver& driver) {
+engine::Node& layerInFront(const Driver& driver) {
     std::vector<engine::Node*> layers = driver.scene().children();
     std::erase_if(layers, [](const engine::Node* layer) { return !layer->isVisible(); });
     return *layers.back();
@@ -29,13 +32,16 @@ const engine::Node& layerInFront(const Driver& driver) {
 void followGuideUntil(GameDriver& driver, const std::string& what, const std::function<bool()>& condition,
                       const std::function<void(int)>& onStep) {
     for (double waited = 0; !condition() && waited < kPatience; waited += kGlance) {
-        const engine::Node& front = layerInFront(driver);
+        engine::Node& front = layerInFront(driver);
         const auto* pointer = dynamic_cast<const UserGuideLayer*>(&front);
         if (pointer || dynamic_cast<const UserTipLayer*>(&front)) {
             if (onStep) onStep(userGuide().currentStep()->id);
+            if (!pointer) driver.wait(kReading);
             driver.tapAt(pointer ? pointer->spot() : kEmptyCorner);
         } else if (front.zOrder() == ORDER_BATTLE_RESULT || front.zOrder() == ORDER_CONGRATULATION_LAYER) {
-            driver.tapAt(kEmptyCorner);
+            // A new general's reveal goes only by its own button.
+            const engine::Node* button = front.tryFind("Button_close");
+            driver.tapAt(button ? button->worldBounds().center() : kEmptyCorner);
         }
         driver.wait(kGlance);
     }

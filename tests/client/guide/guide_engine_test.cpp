@@ -14,6 +14,7 @@
 #include "engine/io/file_utils.h"
 #include "proto/task.pb.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/tables.h"
 
 namespace morvex {
 namespace {
@@ -126,6 +127,35 @@ TEST_F(GuideEngineTest, MaskLetsOnlyItsWidgetThroughButNeverTrapsThePlayer) {
     tap(other);
 }
 
+TEST_F(GuideEngineTest, StepThatWaitsForItsScreenOrControlShowsOnceTheLordGetsThere) {
+    logInWith({row(1, 1, 105, 214, pointingAt("Btn_wu_jiang")),
+               row(2, 1, 106, 214, R"("reference": "ShopPanel", "controlId": "Button_recommend")")});
+    // A screen that closed without naming the city leaves its own name behind; the city alone is still the city.
+    game().viewName = "GeneralPanel";
+    trigger(kTrigger);
+    EXPECT_EQ(stepId(), 101);
+    EXPECT_EQ(findAll<UserGuideLayer>().size(), 1u);
+
+    trigger(kOtherTrigger);
+    EXPECT_EQ(stepId(), 201);
+    EXPECT_TRUE(findAll<UserGuideLayer>().empty());
+    game().viewName = "ShopPanel";
+    poll();
+    poll();
+    EXPECT_EQ(game().pauseGuide, userGuide().currentStep());
+    EXPECT_TRUE(findAll<UserGuideLayer>().empty());
+    // Published after a reply, with nobody to call for the step again.
+    anchors().Btn_Equip_Recommend = addButton({640, 360});
+    poll();
+    EXPECT_EQ(findAll<UserGuideLayer>().size(), 1u);
+    EXPECT_EQ(game().pauseGuide, nullptr);
+    // Looked for again only once it is there, so the log tells of the missing control once.
+    const std::string text = log(), missing = "控件找不到Button_recommend中断引导";
+    size_t told = 0;
+    for (size_t at = text.find(missing); at != std::string::npos; at = text.find(missing, at + 1)) ++told;
+    EXPECT_EQ(told, 1u);
+}
+
 TEST_F(GuideEngineTest, StepThatWaitedForItsControlIsForgottenWhenItEndsOrStops) {
     logInWith({row(1, 1, 105, 214, pointingAt("Button_battle")), row(1, 2, 105, 215, R"("reference": "CampPre")"),
                row(2, 1, 106, 214, pointingAt("Button_start"))});
@@ -208,6 +238,30 @@ TEST_F(GuideEngineTest, TaskIsAskedForNoFasterThanItIsAnswered) {
     game().finishGuideStep(GuideFinish::TaskDone, 12);
     poll();
     EXPECT_EQ(stepId(), 0);
+}
+
+/// What the game's own script must keep to, or a lord who does as he is told gets stuck or skips a step.
+TEST(GuideScriptTest, EveryGuideRunsFromItsFirstStepToItsLast) {
+    const tables::Config& cfg = testkit::packTables();
+    std::set<int> triggers;
+    for (const tables::GuideRow& row : cfg.guide) triggers.insert(row.conditionPid1);
+    for (const int trigger : triggers) {
+        for (const auto& [guideId, steps] : *cfg.getGuideCondInfo(trigger)) {
+            EXPECT_EQ(steps.begin()->first, 1) << guideId;
+            EXPECT_EQ(steps.rbegin()->first, std::ssize(steps)) << guideId;
+            const tables::GuideRow* before = nullptr;
+            for (const auto& [number, step] : steps) {
+                EXPECT_TRUE(step->targetStep == 0 || steps.contains(step->targetStep)) << step->id;
+                // The code that ended the step before is still there, so the same code would end this one at once.
+                if (before) {
+                    EXPECT_FALSE(step->conditionPid2 == before->conditionPid2 &&
+                                 (step->conditionVar2.empty() || step->conditionVar2 == before->conditionVar2))
+                        << step->id;
+                }
+                before = step;
+            }
+        }
+    }
 }
 
 }  // namespace

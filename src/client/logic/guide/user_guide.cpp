@@ -81,6 +81,12 @@ bool onlyCityIsOpen() {
            });
 }
 
+/// Whether the lord sees the step's screen. Not every screen names the one beneath it when it closes, so the city
+/// counts as shown whenever nothing else is open.
+bool showsScreenOf(const Step& step) {
+    return step.reference == game().viewName || (step.reference == GuideConfig::REFER_LAYER_HUD && onlyCityIsOpen());
+}
+
 void doGuideFinishAction(const Step& step) {
     if (step.postAction == kBackToCity) game().backToHud();
 }
@@ -100,13 +106,20 @@ void UserGuide::globalCheckGuideStart() {
 }
 
 void UserGuide::globalCheckGuideFinish() {
-    if (!curUserGuide || !guideIsFinish(*curUserGuide)) return;
-    const Step& step = *curUserGuide;
+    if (!curUserGuide) return;
+    // A step that waits for its screen, or for its control there, shows as soon as both are there.
+    const Step& running = *curUserGuide;
+    if (!overlay_ && running.reference != GuideConfig::REFER_LAYER_PLOT && showsScreenOf(running) &&
+        (game().pauseGuide != &running || findGuideWidgetByName(running.controlId))) {
+        game().pauseGuide = nullptr;
+        createUserGuideLayer(running);
+    }
+    if (!guideIsFinish(running)) return;
     removeGuideLayer();
     game().pauseGuide = nullptr;
-    doGuideFinishAction(step);
-    const Step* next = stepOf(step, step.step + 1);
-    next ? StartStepGuide(*next) : completeGuide(step);
+    doGuideFinishAction(running);
+    const Step* next = stepOf(running, running.step + 1);
+    next ? StartStepGuide(*next) : completeGuide(running);
 }
 
 void UserGuide::completeGuide(const Step& lastStep) {
@@ -131,7 +144,7 @@ void UserGuide::startStep(const Step& step, std::vector<const Step*> jumpedFrom)
 
     if (step.reference == GuideConfig::REFER_LAYER_PLOT) {
         createUserTipLayer(step);
-    } else if (step.reference == game().viewName) {
+    } else if (showsScreenOf(step)) {
         createUserGuideLayer(step);
     } else if (step.targetStep > 0) {
         jumpFrom(step, std::move(jumpedFrom));
