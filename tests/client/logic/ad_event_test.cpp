@@ -25,8 +25,8 @@
 #include "proto/ad_event.pb.h"
 #include "proto/gang.pb.h"
 #include "tests/support/city_driver.h"
-#include "tests/support/world_editing.h"
 #include "tests/support/fight_playing.h"
+#include "tests/support/world_editing.h"
 
 namespace morvex {
 namespace {
