@@ -15,6 +15,8 @@
 #include "client/widgets/overlays.h"
 #include "client/widgets/screen.h"
 #include "engine/animation/frame_animation.h"
+#include "engine/director.h"
+#include "engine/graphics/texture_cache.h"
 #include "engine/scene/action.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_reader.h"
@@ -37,6 +39,8 @@ constexpr Vec2 kTopHidden{256, 729}, kTopShown{256, 529};
 constexpr Vec2 kBottomHidden{540, -150}, kBottomShown{540, 0};
 /// The land is painted at half its size.
 constexpr double kPaintingScale = 2;
+/// Under the land's pieces.
+constexpr int kPaintingZ = -1;
 constexpr size_t kSlotPrefix = 7;
 
 enum MarkerTag { kCanAttack = 50, kAlliance = 51, kMine = 52, kDeclared = 53, kAttacked = 54 };
@@ -101,9 +105,14 @@ void AreaMapLayer::onEnter() {
 void AreaMapLayer::createAreaLayer() {
     land_ = &addChild(std::make_unique<Node>(), kLandOrder);
     land_->setContentSize(kLandSize);
-    auto& painting = utils::addAt(*land_, utils::getImage(fmt::format("gang/area_{}.png", areaId_)),
-                                  {0, kDesignSize.height - kLandSize.height}, anchor::kBottomLeft);
-    painting.setScale(kPaintingScale);
+    // The painting takes longer than a frame to decode, so that is done while the area's reply is on its way.
+    const std::string painting = fmt::format("gang/area_{}.png", areaId_);
+    director().textures().loadAsync(*land_, painting, [this, painting](bool) {
+        auto& picture = utils::addAt(*land_, utils::getImage(painting), {0, kDesignSize.height - kLandSize.height},
+                                     anchor::kBottomLeft);
+        picture.setScale(kPaintingScale);
+        picture.setZOrder(kPaintingZ);
+    });
     for (size_t i = 0; i < std::size(kPiecePositions); ++i) {
         Node& piece = land_->addChild(loadLayout(fmt::format("GUI/WorldMapUi_{}.ExportJson", i + 1)));
         piece.place(kPiecePositions[i], anchor::kBottomLeft);
