@@ -54,8 +54,8 @@ ChallengeFormation::ChallengeFormation(ChallengeFormationOptions options)
       labelCount(root_.find<Label>("Label_count")) {
     utils::onClick(root_.find<Widget>("Button_close"), [this] { close(); });
     for (int mode = 1; mode <= 2; ++mode) {
-        root_.find(kModeButtons[mode - 1].selected).setVisible(false);
-        utils::onClick(root_.find<Widget>(kModeButtons[mode - 1].unselected), [this, mode] { selectMode(mode); });
+        modes_.add(mode, root_.find<Widget>(kModeButtons[mode - 1].selected),
+                   root_.find<Widget>(kModeButtons[mode - 1].unselected), [this, mode] { selectMode(mode); });
     }
     for (int k = 1; k <= 3; ++k) {
         utils::onClick(root_.find<Widget>(fmt::format("Button_team{}", k)), [this, k] {
@@ -98,10 +98,7 @@ bool ChallengeFormation::isEmpty() const {
 // Modes and teams
 
 void ChallengeFormation::selectMode(int mode) {
-    for (int each = 1; each <= 2; ++each) {
-        root_.find(kModeButtons[each - 1].selected).setVisible(each == mode);
-        root_.find(kModeButtons[each - 1].unselected).setVisible(each != mode);
-    }
+    modes_.show(mode);
     loadGrid(mode);
 }
 
