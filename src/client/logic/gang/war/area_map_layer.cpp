@@ -99,6 +99,8 @@ void AreaMapLayer::placeEventFigures() {
 void AreaMapLayer::onEnter() {
     dispatcher().on(this, &AreaMapLayer::handleAreaInfo);
     dispatcher().on(this, &AreaMapLayer::updateRewardPanel);
+    // Its close button is there before the report, which may never come or not decode.
+    createMsgLayer();
     loadAreaInfo();
 }
 
@@ -219,6 +221,10 @@ void AreaMapLayer::createMsgLayer() {
     utils::onClick(root.find<Widget>("Button_income"), [this] { showRewardInfo(); });
     utils::onClick(root.find<Widget>("Button_shop"), [] { screens::openShopPanel(screens::ShopType::WarMerit); });
     if (!cities_.empty()) root.find<Label>("Label_area").setText(cities_.begin()->second->areaName);
+    // Until the report has come there is nothing to tell, only the way back.
+    for (const char* name : {"Button_income", "Button_shop", "Label_prestige", "Label_cities", "Label_count"}) {
+        root.find(name).setVisible(hasReport_);
+    }
 
     const Role& role = *game().role;
     prestige_ = &root.find<Label>("Label_prestige");
@@ -293,8 +299,8 @@ void AreaMapLayer::updateRewardPanel(const Reply<protocol::GangCityGainRewardRes
 void AreaMapLayer::handleAreaInfo(const Reply<protocol::GangAreaInfoResponse>& reply) {
     if (!reply) {
         Wait::close();
-        // Without a report there is no information layer and no close button, so the map does not stay.
-        if (!msgLayer_) close();
+        // A map without a report would show nothing, so it does not stay.
+        if (!hasReport_) close();
         return;
     }
     cityInfo.clear();
@@ -309,6 +315,7 @@ void AreaMapLayer::handleAreaInfo(const Reply<protocol::GangAreaInfoResponse>& r
     myCity.assign(reply->mycity().begin(), reply->mycity().end());
     allianceCity.assign(reply->alliancecity().begin(), reply->alliancecity().end());
     canAttackCity.assign(reply->canattackcity().begin(), reply->canattackcity().end());
+    hasReport_ = true;
     createMsgLayer();
     markCities(reply->canattackcity(), kCanAttack);
     markCities(reply->alliancecity(), kAlliance);
