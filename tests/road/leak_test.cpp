@@ -16,6 +16,7 @@
 #include "client/scene.h"
 #include "client/screens.h"
 #include "client/views.h"
+#include "client/widgets/dialog.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/button.h"
 #include "engine/ui/widget.h"
@@ -29,6 +30,7 @@
 #include "tests/support/fight_playing.h"
 #include "tests/support/lord_digest.h"
 #include "tests/support/new_player.h"
+#include "tests/support/world_editing.h"
 
 namespace morvex {
 namespace {
@@ -75,13 +77,16 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
             close ? tap(*close) : front->close();
             wait(0.4);
         }
-        fail("a screen will not close");
+        fail(frontScreen()->className() + " will not close");
     }
     engine::Node* frontScreen() {
         const std::vector<engine::Node*> layers = engine::director().runningScene()->children();
         for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
             engine::Node* node = *layer;
-            if (node->isAlive() && node->isClosable() && node != game().hud.get() && node != game().map.get())
+            // A dialog that fades out takes no more taps.
+            const auto* dialog = dynamic_cast<const Dialog*>(node);
+            if (node->isAlive() && node->isClosable() && node != game().hud.get() && node != game().map.get() &&
+                !(dialog && dialog->isClosing()))
                 return node;
         }
         return nullptr;
@@ -304,8 +309,24 @@ TEST_F(LeakTest, EveryScreenAndItsTabsLeaveNothingBehind) {
         {"guild guard", screens::openGangGuardPanel},
         {"developer panel", screens::openFuncLayer},
     };
-    // The guild's buildings, and a county of the war with a building's defenders
+    // The dialogs that screens open over themselves
+    int otherLord = 0;
+    const localserver::World world = testkit::worldOf(server());
+    for (const localserver::Lord& lord : world.lords())
+        if (!otherLord && lord.role().roleid() != lordId) otherLord = lord.role().roleid();
     std::vector<std::pair<std::string, std::function<void()>>> reached = openings;
+    reached.emplace_back("equipment dialog", [] { screens::openAtlasEquipPanel(cfg().equip.begin()->id, [] {}); });
+    reached.emplace_back("sell dialog", [] { screens::openSellPropDialog(game().role->bag.items.front()); });
+    reached.emplace_back("another lord's profile", [=] { screens::openGangMemberInfoPanel(otherLord, 1, 3); });
+    for (const ArenaTab tab : {ArenaTab::Rank, ArenaTab::Challenge}) {
+        reached.emplace_back("arena records", [this, tab] {
+            screens::openArenaPanel(tab);
+            waitUntil("the arena", [] { return !Wait::isShown(); });
+            wait(0.5);
+            tap("Button_record");
+        });
+    }
+    // The guild's buildings, and a county of the war with a building's defenders
     for (const char* building :
          {"Button_hall", "Button_library", "Button_shrine", "Button_barracks", "Button_warehouse", "Button_pavilion"}) {
         reached.emplace_back(building, [this, building] {
