@@ -5,6 +5,7 @@
 #include "client/battle/battle_result.h"
 #include "client/game.h"
 #include "client/globals.h"
+#include "client/logic/arena/challenge_formation.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/general_figure.h"
 #include "client/logic/recruit/general_wymj_panel.h"
@@ -16,6 +17,7 @@
 #include "client/scene.h"
 #include "client/screens.h"
 #include "client/views.h"
+#include "client/widgets/dialog.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/button.h"
 #include "engine/ui/widget.h"
@@ -29,6 +31,7 @@
 #include "tests/support/fight_playing.h"
 #include "tests/support/lord_digest.h"
 #include "tests/support/new_player.h"
+#include "tests/support/world_editing.h"
 
 namespace morvex {
 namespace {
@@ -69,13 +72,19 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
         for (int tries = 0; tries < 30; ++tries) {
             engine::Node* front = frontScreen();
             if (!front) return;
+            // A dialog that fades out takes the taps until it has gone.
+            if (const auto* dialog = dynamic_cast<const Dialog*>(front); dialog && dialog->isClosing()) {
+                wait(0.4);
+                continue;
+            }
             engine::Widget* close = nullptr;
             for (engine::Widget* button : findAll<engine::Widget>("Button_close"))
-                if (button->isInside(*front) && button->isTouchEnabled() && button->isVisible()) close = button;
+                if (!close && button->isInside(*front) && button->isTouchEnabled() && button->isVisible())
+                    close = button;
             close ? tap(*close) : front->close();
             wait(0.4);
         }
-        fail("a screen will not close");
+        fail(frontScreen()->className() + " will not close");
     }
     engine::Node* frontScreen() {
         const std::vector<engine::Node*> layers = engine::director().runningScene()->children();
@@ -131,10 +140,16 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
     void startPicked(size_t members) {
         waitForWidget("Button_start");
         wait(0.4);
-        const UIFormation& picker = find<UIFormation>();
+        // A ring's picker has teams of its own; its team starts empty.
+        const UIFormation* team = tryFind<UIFormation>();
+        const engine::Node& picker = team ? static_cast<const engine::Node&>(*team) : find<ChallengeFormation>();
+        size_t picked = team ? team->getFormation().size() : 0;
         for (engine::Node* node : find("ScrollView_generals").children()) {
             auto& card = dynamic_cast<GeneralFigure&>(*node);
-            if (picker.getFormation().size() < members && card.isTouchEnabled()) tap(card);
+            if (picked < members && card.isTouchEnabled()) {
+                tap(card);
+                ++picked;
+            }
         }
         for (auto* start : findAll<engine::Widget>("Button_start")) {
             if (start->isInside(picker)) return tap(*start);
@@ -304,8 +319,24 @@ TEST_F(LeakTest, EveryScreenAndItsTabsLeaveNothingBehind) {
         {"guild guard", screens::openGangGuardPanel},
         {"developer panel", screens::openFuncLayer},
     };
-    // The guild's buildings, and a county of the war with a building's defenders
+    // The dialogs that screens open over themselves
+    int otherLord = 0;
+    const localserver::World world = testkit::worldOf(server());
+    for (const localserver::Lord& lord : world.lords())
+        if (!otherLord && lord.role().roleid() != lordId) otherLord = lord.role().roleid();
     std::vector<std::pair<std::string, std::function<void()>>> reached = openings;
+    reached.emplace_back("equipment dialog", [] { screens::openAtlasEquipPanel(cfg().equip.begin()->id, [] {}); });
+    reached.emplace_back("sell dialog", [] { screens::openSellPropDialog(game().role->bag.items.front()); });
+    reached.emplace_back("another lord's profile", [=] { screens::openGangMemberInfoPanel(otherLord, 1, 3); });
+    for (const ArenaTab tab : {ArenaTab::Rank, ArenaTab::Challenge}) {
+        reached.emplace_back("arena records", [this, tab] {
+            screens::openArenaPanel(tab);
+            waitUntil("the arena", [] { return !Wait::isShown(); });
+            wait(0.5);
+            tap("Button_record");
+        });
+    }
+    // The guild's buildings, and a county of the war with a building's defenders
     for (const char* building :
          {"Button_hall", "Button_library", "Button_shrine", "Button_barracks", "Button_warehouse", "Button_pavilion"}) {
         reached.emplace_back(building, [this, building] {
@@ -316,9 +347,19 @@ TEST_F(LeakTest, EveryScreenAndItsTabsLeaveNothingBehind) {
             tap(building);
         });
     }
-    reached.emplace_back("war", [this] {
+    reached.emplace_back("guild's applicants", [this] {
+        screens::openGangPanel();
+        waitForWidget("Button_apply");
+        waitUntil("the guild", [] { return !Wait::isShown(); });
+        tap("Button_apply");
+    });
+    reached.emplace_back("a county's building", [this] {
         openWarCity(*this, "Button_4", false);
         tap("Button_building_2");
+    });
+    reached.emplace_back("a commandery's building", [this] {
+        openWarCity(*this, "Button_2", false);
+        tap("Button_building_3");
     });
     expectNoGrowth(3, [&] {
         for (const auto& [name, open] : reached) {
@@ -401,6 +442,26 @@ TEST_F(LeakTest, TwentyGauntletFightsLeaveNothingBehind) {
             startPicked(5);
         },
         true);
+}
+
+TEST_F(LeakTest, TwentyRingFightsLeaveNothingBehind) {
+    enterCity();
+    twentyFights([this] {
+        // One ring of one team, of one of the world's lords
+        edit([](Context& context) {
+            context.world().mutable_society()->clear_rings();
+            context.role().set_copper(1'000'000);
+            const localserver::Lord& owner = *localserver::serverLords(context.view()).front();
+            localserver::setUpRing(context.world(), owner, {{owner.role().generalsdata(0).id()}}, 100000, 5,
+                                   context.now);
+        });
+        server().pushNow();
+        wait(0.5);
+        screens::openArenaPanel(screens::ArenaTab::Challenge);
+        waitUntil("the rings", [this] { return shows("奖池："); });
+        tap("Button_attack");
+        startPicked(3);
+    });
 }
 
 TEST_F(LeakTest, TwentyFightsOfTheEventsLeaveNothingBehind) {

@@ -70,6 +70,7 @@ SellPropDialog::SellPropDialog(const Item& item, const tables::ItemRow& row)
         showCount();
     });
     utils::onClick(root.find<Widget>("Button_sell"), [this] { sell(); });
+    utils::onClick(root.find<Widget>("Button_close"), [this] { close(); });
     showCount();
 }
 
