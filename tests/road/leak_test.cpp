@@ -1,19 +1,42 @@
 #include <gmock/gmock.h>
 
+#include "client/battle/battle.h"
+#include "client/battle/battle_member.h"
+#include "client/battle/battle_result.h"
 #include "client/game.h"
+#include "client/globals.h"
+#include "client/logic/formation/ui_formation.h"
+#include "client/logic/general_figure.h"
+#include "client/logic/recruit/general_wymj_panel.h"
 #include "client/logic/tips/tips.h"
 #include "client/main/congratulation_panel.h"
 #include "client/main/notice_dialogs.h"
 #include "client/net/dispatcher.h"
+#include "client/public/cfg.h"
 #include "client/scene.h"
+#include "client/screens.h"
 #include "client/views.h"
+#include "client/widgets/overlays.h"
+#include "engine/ui/button.h"
+#include "engine/ui/widget.h"
+#include "localserver/rules/cities.h"
+#include "localserver/rules/events.h"
+#include "localserver/rules/unique_generals.h"
 #include "localserver/rules/veteran.h"
+#include "localserver/world/society.h"
 #include "proto/camp.pb.h"
 #include "tests/support/campaign_driver.h"
+#include "tests/support/fight_playing.h"
+#include "tests/support/lord_digest.h"
 #include "tests/support/new_player.h"
 
 namespace morvex {
 namespace {
+
+using localserver::Context;
+
+/// Of each kind, in a row.
+constexpr int kFights = 20;
 
 struct LeakTest : testing::Test, testkit::CampaignDriver {
     /// Live nodes, timers and reply handlers.
@@ -40,6 +63,140 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
         waitForReply();
         while (!tryFind("Button_100101")) tap("Button_previous");
         tap("Button_100101");
+    }
+    /// Closes the screens in front, by their close buttons where they have one, until the city is bare.
+    void closeScreens() {
+        for (int tries = 0; tries < 30; ++tries) {
+            engine::Node* front = frontScreen();
+            if (!front) return;
+            engine::Widget* close = nullptr;
+            for (engine::Widget* button : findAll<engine::Widget>("Button_close"))
+                if (button->isInside(*front) && button->isTouchEnabled() && button->isVisible()) close = button;
+            close ? tap(*close) : front->close();
+            wait(0.4);
+        }
+        fail("a screen will not close");
+    }
+    engine::Node* frontScreen() {
+        const std::vector<engine::Node*> layers = engine::director().runningScene()->children();
+        for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+            engine::Node* node = *layer;
+            if (node->isAlive() && node->isClosable() && node != game().hud.get() && node != game().map.get())
+                return node;
+        }
+        return nullptr;
+    }
+    /// Taps each tab of the screen in front once.
+    void tapEveryTab() {
+        engine::Node* front = frontScreen();
+        if (!front) return;
+        std::vector<std::string> tabs;
+        for (engine::Widget* widget : findAll<engine::Widget>()) {
+            const std::string& name = widget->name();
+            if (name.ends_with("_unselect") && widget->isInside(*front)) tabs.push_back(name);
+        }
+        for (const std::string& tab : tabs) {
+            front = frontScreen();
+            for (engine::Widget* widget : findAll<engine::Widget>(tab)) {
+                if (front && widget->isInside(*front) && widget->isTouchEnabled() && widget->isVisible()) {
+                    tap(*widget);
+                    waitUntil("the tab", [] { return !Wait::isShown(); });
+                    wait(1.2);
+                    break;
+                }
+            }
+        }
+    }
+    /// Only this event stands on the map, and the lord has the stamina to fight.
+    int openOnlyEvent(tables::EventType type) {
+        edit([](Context& context) {
+            context.role().clear_adevent();
+            context.lord().mutable_recruit()->clear_events();
+        });
+        return openEvent(type);
+    }
+    int openEvent(tables::EventType type) {
+        int id = 0;
+        server().edit(localserver::kVeteran, [&](localserver::Context& context) {
+            context.role().set_physical(100);
+            id = localserver::openEvent(context.lord(), type, 1, context.now).id();
+        });
+        server().pushNow();
+        wait(0.5);
+        return id;
+    }
+    void edit(const std::function<void(Context&)>& change) { server().edit(localserver::kVeteran, change); }
+
+    /// Fills the open picker up to `members` and taps its start button.
+    void startPicked(size_t members) {
+        waitForWidget("Button_start");
+        wait(0.4);
+        const UIFormation& picker = find<UIFormation>();
+        for (engine::Node* node : find("ScrollView_generals").children()) {
+            auto& card = dynamic_cast<GeneralFigure&>(*node);
+            if (picker.getFormation().size() < members && card.isTouchEnabled()) tap(card);
+        }
+        for (auto* start : findAll<engine::Widget>("Button_start")) {
+            if (start->isInside(picker)) return tap(*start);
+        }
+    }
+    /// Strikes down one side, round after round, until the result card shows.
+    void settle(bool win) {
+        const auto loserSide = win ? BattleConfig::SIDE_DEFEND : BattleConfig::SIDE_ATTACK;
+        for (int steps = 0; !BattleResult::isShown(); ++steps) {
+            if (steps > 120 * 60) fail("the fight does not end");
+            auto* battle = dynamic_cast<Battle*>(game().battleMain.get());
+            if (battle && battle->curPhase == BattleConfig::SCENE_FIGHT && !battle->isEnd) {
+                const std::vector<BattleMember*> losers = battle->hero[loserSide];
+                const std::vector<BattleMember*> winners = battle->hero[BattleConfig::opposite(loserSide)];
+                if (!winners.empty())
+                    for (BattleMember* unit : losers)
+                        unit->onReDamage(*winners.front(), BattleConfig::DAMAGE_HOLY, 1e7);
+            }
+            step();
+        }
+    }
+    /// The lord as both sides have him, after a reply that changed him.
+    void expectLordAsOnServer() {
+        const protocol::RoleData server = this->server().lord(localserver::kVeteran).role();
+        const Role& role = *game().role;
+        EXPECT_THAT(
+            (std::array{role.level, role.exp, role.physical, role.token, role.integral}),
+            testing::ElementsAre(server.level(), server.exp(), server.physical(), server.token(), server.integral()));
+        EXPECT_EQ(testkit::digestOf(role), testkit::serverDigestOf(*this, localserver::kVeteran));
+    }
+    /// Twenty fights, each begun by `start` from the bare city, won and lost by turns, and its card tapped away.
+    void twentyFights(const std::function<void()>& start, bool alwaysLost = false) {
+        int fight = 0;
+        expectNoGrowth(kFights - 1, [&] {
+            start();
+            waitUntil(
+                "the fight", [] { return game().battleMain.get() != nullptr; }, 20);
+            settle(!alwaysLost && fight++ % 2 == 0);
+            dismissResult();
+            waitUntil("the fight closed", [] { return !game().battleMain; });
+            expectLordAsOnServer();
+            closeScreens();
+            waitUntil(
+                "the city", [] { return game().hud && game().map; }, 20);
+        });
+    }
+    /// Turns the ring of the unique generals until the general stands in front, and opens his dialog.
+    void openUnique(int general) {
+        screens::openGeneralWYMJPanel();
+        waitUntil("the ring", [this] { return tryFind<GeneralWYMJPanel>() && !Wait::isShown(); });
+        wait(0.5);
+        for (int turns = 0;; ++turns) {
+            const GeneralWYMJPanel& ring = find<GeneralWYMJPanel>();
+            if (cfg().dianJiangTai.at(ring.generals().at(ring.front() - 1).id()).generalId == general) break;
+            if (turns > 8) fail("the general is not on the ring");
+            drag({640, 400}, {440, 400});
+        }
+        tap("Button_befriend");
+        wait(0.6);
+        tap("Button_recruit");
+        waitForWidget("ScrollView_generals");
+        wait(0.6);
     }
     void refill() {
         server().edit(localserver::kVeteran, [](localserver::Context& context) {
@@ -81,6 +238,100 @@ TEST_F(LeakTest, ScreensOfTheCityLeaveNothingBehind) {
     });
 }
 
+/// From the city to a city of the area 2002 by the world map, and its attack's picker unless `attack` is false.
+void openWarCity(LeakTest& test, const std::string& slot, bool attack = true) {
+    for (int swipe = 0; swipe < 2; ++swipe) test.drag({1000, 330}, {200, 330}, 0.6);
+    test.wait(1.5);
+    test.tap("Panel_building_12");
+    test.waitForWidget("Button_area_2002");
+    test.wait(0.5);
+    test.tap("Button_area_2002");
+    test.waitForWidget("Button_income");
+    test.tap(slot);
+    test.wait(0.5);
+    test.tap("Button_enter");
+    test.waitForText("所属：");
+    if (attack) test.tap("Button_start");
+}
+
+TEST_F(LeakTest, EveryScreenAndItsTabsLeaveNothingBehind) {
+    using screens::ArenaTab;
+    using screens::GeneralTab;
+    using screens::ShopType;
+    enterCity();
+    const int lordId = game().role->id;
+    const int bully = openEvent(tables::EventType::kBully);
+    const int sale = openEvent(tables::EventType::kGeneralForSale);
+    const int boss = openEvent(tables::EventType::kBossAttack);
+    const int cave = openEvent(tables::EventType::kTreasureCave);
+    dismissNotices();
+    const std::vector<std::pair<std::string, std::function<void()>>> openings = {
+        {"shop", [] { screens::openShopPanel(ShopType::Main); }},
+        {"travelling shop", [] { screens::openShopPanel(ShopType::Travelling); }},
+        {"mystery shop", [] { screens::openShopPanel(ShopType::Mystery); }},
+        {"war merit shop", [] { screens::openShopPanel(ShopType::WarMerit); }},
+        {"guild shop", [] { screens::openShopPanel(ShopType::Guild); }},
+        {"tasks", screens::openTaskPanel},
+        {"mail", screens::openMailPanel},
+        {"lord's profile", screens::openRoleInfoLayer},
+        {"vip", screens::openVipPanel},
+        {"first pay", screens::openFirstPayPanel},
+        {"sign-in", screens::openSignInPanel},
+        {"chat", screens::openChatLayer},
+        {"generals", [] { screens::openGeneralPanel(GeneralTab::Attributes); }},
+        {"generals' bag", [] { screens::openGeneralPanel(GeneralTab::Bag); }},
+        {"generals' skills", [] { screens::openGeneralPanel(GeneralTab::Skills); }},
+        {"recruiting", screens::openGeneralRecruitPanel},
+        {"unique generals", screens::openGeneralWYMJPanel},
+        {"book", screens::openAtlasPanel},
+        {"bag", screens::openBagPanel},
+        {"smithy", screens::openSmithyPanel},
+        {"materials", screens::openMaterialPanel},
+        {"campaign", [] { screens::openCampList(); }},
+        {"stage", [] { screens::openCampStage(100101); }},
+        {"arena", [] { screens::openArenaPanel(ArenaTab::Rank); }},
+        {"gauntlet", [] { screens::openArenaPanel(ArenaTab::Ten); }},
+        {"rings", [] { screens::openArenaPanel(ArenaTab::Challenge); }},
+        {"turntable", screens::openTurntablePanel},
+        {"opening activities", screens::openServerOpenActivityPanel},
+        {"bully", [=] { screens::openBullyPanel(bully); }},
+        {"general for sale", [=] { screens::openMakeGeneralPanel(sale); }},
+        {"boss", [=] { screens::openBossAttackPanel(boss, lordId); }},
+        {"cave", [=] { screens::openTreasureCavePanel(cave); }},
+        {"guild", screens::openGangPanel},
+        {"guild applications", screens::openGangApplicationPanel},
+        {"guild angel", screens::openGangAngelPanel},
+        {"guild guard", screens::openGangGuardPanel},
+        {"developer panel", screens::openFuncLayer},
+    };
+    // The guild's buildings, and a county of the war with a building's defenders
+    std::vector<std::pair<std::string, std::function<void()>>> reached = openings;
+    for (const char* building :
+         {"Button_hall", "Button_library", "Button_shrine", "Button_barracks", "Button_warehouse", "Button_pavilion"}) {
+        reached.emplace_back(building, [this, building] {
+            screens::openGangPanel();
+            waitForWidget("Button_tab_2_unselect");
+            wait(0.5);
+            tap("Button_tab_2_unselect");
+            tap(building);
+        });
+    }
+    reached.emplace_back("war", [this] {
+        openWarCity(*this, "Button_4", false);
+        tap("Button_building_2");
+    });
+    expectNoGrowth(3, [&] {
+        for (const auto& [name, open] : reached) {
+            SCOPED_TRACE(name);
+            open();
+            waitUntil("the screen", [] { return !Wait::isShown(); });
+            wait(0.6);
+            tapEveryTab();
+            closeScreens();
+        }
+    });
+}
+
 TEST_F(LeakTest, LogInScreensLeaveNothingBehind) {
     testkit::logInByTaps(*this, "pupil");
     expectNoGrowth(5, [this] {
@@ -117,6 +368,148 @@ TEST_F(LeakTest, TwentyFightsInARowLeaveNothingBehind) {
         tap("Button_close");
     });
     EXPECT_GE(server().requestsOf<protocol::BattleRequest>().size(), 3u + 20u);
+}
+
+TEST_F(LeakTest, TwentyRankedArenaFightsLeaveNothingBehind) {
+    enterCity();
+    twentyFights([this] {
+        edit([](Context& context) {
+            context.lord().mutable_arena()->set_fightsused(0);
+            context.lord().mutable_arena()->clear_cooldownends();
+        });
+        screens::openArenaPanel(screens::ArenaTab::Rank);
+        waitUntil("the opponents", [this] { return shows("排名："); });
+        tap(*findAll<engine::Button>("Button_challenge").front());
+        startPicked(3);
+    });
+}
+
+TEST_F(LeakTest, TwentyGauntletFightsLeaveNothingBehind) {
+    enterCity();
+    twentyFights(
+        [this] {
+            edit([](Context& context) {
+                auto& arena = *context.lord().mutable_arena();
+                arena.clear_run();
+                arena.set_challenged(false);
+                arena.set_awardwaiting(false);
+                arena.set_killcount(0);
+            });
+            screens::openArenaPanel(screens::ArenaTab::Ten);
+            waitUntil("the opponents", [this] { return shows("LV"); });
+            tap("Button_get");
+            startPicked(5);
+        },
+        true);
+}
+
+TEST_F(LeakTest, TwentyFightsOfTheEventsLeaveNothingBehind) {
+    enterCity();
+    const int lordId = game().role->id;
+    for (const tables::EventType type : {tables::EventType::kBully, tables::EventType::kBossAttack}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        twentyFights([&] {
+            const int id = openOnlyEvent(type);
+            dismissNotices();
+            type == tables::EventType::kBully ? screens::openBullyPanel(id) : screens::openBossAttackPanel(id, lordId);
+            waitForText("剩余时间：");
+            tap("Button_fight");
+            startPicked(1);
+        });
+    }
+}
+
+TEST_F(LeakTest, TwentyChallengesAndPersuasionsOfUniqueGeneralsLeaveNothingBehind) {
+    enterCity();
+    // No lord holds the first, one of the world's lords the second. Lost, both stay as they were.
+    for (const int general : {1010, 1013}) {
+        SCOPED_TRACE(general);
+        twentyFights(
+            [&] {
+                edit([&](Context& context) {
+                    context.role().set_physical(100);
+                    context.lord().mutable_recruit()->set_persuasioncount(0);
+                    localserver::setFavour(*context.lord().mutable_recruit(), general, 440);
+                });
+                openUnique(general);
+                startPicked(3);
+            },
+            true);
+    }
+}
+
+TEST_F(LeakTest, TwentyFightsOfTheGuildsCompoundAndWarehouseLeaveNothingBehind) {
+    enterCity();
+    // A bandit of the guard event, in the compound's tab
+    twentyFights([this] {
+        const int id = openOnlyEvent(tables::EventType::kGuard);
+        dismissNotices();
+        screens::openGangPanel();
+        waitForWidget("Button_tab_2_unselect");
+        wait(0.5);
+        tap("Button_tab_2_unselect");
+        const std::string bandit = fmt::format("guard_npc_{}", id * 10 + 1);
+        waitUntil("the bandits", [&] { return tryFind<engine::Node>(bandit) != nullptr; });
+        tap(bandit);
+        waitForText("剩余时间：");
+        tap("Button_fight");
+        startPicked(3);
+    });
+    // A raid on the warehouse that a search finds
+    twentyFights([this] {
+        edit([](Context& context) {
+            context.lord().mutable_guild()->set_raids(0);
+            context.lord().mutable_guild()->clear_raid();
+        });
+        screens::openGangPanel();
+        waitForWidget("Button_tab_2_unselect");
+        wait(0.5);
+        tap("Button_tab_2_unselect");
+        tap("Button_warehouse");
+        waitForWidget("Button_search");
+        waitUntil("the warehouse", [] { return !Wait::isShown(); });
+        wait(0.6);
+        tap("Button_search");
+        waitUntil(
+            "the target", [&] { return tryFind<engine::Widget>("Panel_target") != nullptr; }, 10);
+        tap("Button_rob");
+        startPicked(3);
+    });
+}
+
+TEST_F(LeakTest, TwentyFightsOfTheWarLeaveNothingBehind) {
+    enterCity();
+    // The counties are fought by one lord, the commanderies by a guild that has declared war, in the war hours.
+    constexpr int kGateCounty = 200204;
+    constexpr int kCommandery = 200202;
+    edit([](Context& context) { context.realm.options.utcOffset = 8 * 60 * localserver::kMinute; });
+    twentyFights([this] {
+        edit([](Context& context) {
+            context.role().set_token(100);
+            context.role().set_gangcitybattlecount(0);
+            context.role().set_copper(1'000'000);
+            localserver::CityHold& hold = localserver::holdOf(context.world(), kGateCounty);
+            hold.set_ownerid(0);
+            hold.clear_garrisons();
+        });
+        server().pushNow();
+        wait(0.5);
+        openWarCity(*this, "Button_4");
+        startPicked(5);
+    });
+    twentyFights(
+        [this] {
+            edit([](Context& context) {
+                localserver::CityHold& seat = localserver::holdOf(context.world(), kCommandery);
+                seat.set_ownerid(0);
+                seat.clear_garrisons();
+                seat.set_challengerid(context.role().gangid());
+                seat.set_challengeendsat(context.now + 60 * localserver::kMinute);
+            });
+            openWarCity(*this, "Button_2");
+            startPicked(5);
+        },
+        true);
 }
 
 }  // namespace
