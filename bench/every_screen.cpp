@@ -65,6 +65,7 @@
 #include "client/public/cfg.h"
 #include "client/scene.h"
 #include "client/screens.h"
+#include "client/widgets/dialog.h"
 #include "client/widgets/screen.h"
 #include "engine/director.h"
 #include "engine/graphics/draw_list.h"
@@ -483,6 +484,17 @@ void EveryScreen::logIn() {
         {"the armory", []() -> engine::Node& { return show<MaterialPanel>(); }},
         {"the recruit platform", []() -> engine::Node& { return show<GeneralRecruitPanel>(); }},
         {"the unique generals", []() -> engine::Node& { return show<GeneralWYMJPanel>(); }, dispatch(ring)},
+        {"a unique general's gifts",
+         [this]() -> engine::Node& {
+             driver_.tap("Button_befriend");
+             return driver_.find<Dialog>();
+         },
+         [] {},
+         [ring] {
+             auto& panel = show<GeneralWYMJPanel>();
+             dispatcher().dispatch(*ring);
+             return &panel;
+         }},
         {"a full guild", []() -> engine::Node& { return show<GangPanel>(); }, dispatch(guild)},
         guildTab("the guild's buildings", GangPanel::kBuildings, guild),
         guildTab("the guild's compound", GangPanel::kEvent, guild),
@@ -495,6 +507,17 @@ void EveryScreen::logIn() {
         {"the list of guilds", []() -> engine::Node& { return show<GangApplicationPanel>(); }},
         {"founding a guild", []() -> engine::Node& { return show<GangCreatePanel>(); }},
         {"the barracks", []() -> engine::Node& { return show<GangGuardPanel>(); }},
+        {"the barracks' members",
+         [this]() -> engine::Node& {
+             driver_.tap("Image_members_off");
+             return driver_.find<GangGuardPanel>();
+         },
+         [] {},
+         [this] {
+             auto& barracks = show<GangGuardPanel>();
+             answerAsLearned("the barracks");
+             return &barracks;
+         }},
         {"a boss", [lordId]() -> engine::Node& { return show<BossAttackPanel>(1, lordId); }, dispatch(boss)},
         {"a bandit", [npc]() -> engine::Node& { return show<GuardPanel>(1, npc); }, dispatch(bandit)},
         {"a bully", [bully]() -> engine::Node& { return show<BullyPanel>(bully); }},
@@ -542,8 +565,16 @@ EveryScreen::~EveryScreen() {
 }
 
 void EveryScreen::shut(Opening& opening, engine::Node& screen, engine::Node* under) {
+    const engine::Weak<engine::Node> closing(&screen);
     opening.shut(screen);
     if (under && under != &screen) under->close();
+    // A dialog that eases out still covers the next one for a moment.
+    driver_.waitUntil(opening.name + " closed", [&] { return !closing || !closing->parent(); });
+}
+
+void EveryScreen::answerAsLearned(const std::string& name) {
+    const auto opening = std::ranges::find(city_, name, &Opening::name);
+    for (const protocol::ClientMessage& reply : opening->replies) dispatcher().dispatch(reply);
 }
 
 void EveryScreen::learn(std::vector<Opening>& openings) {

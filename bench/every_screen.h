@@ -58,8 +58,10 @@ public:
 
 private:
     Opening guildTab(std::string name, int tab, std::shared_ptr<const protocol::ClientMessage> guild);
+    /// Hands a screen of the city the replies that were learned for it, as its opening got them.
+    void answerAsLearned(const std::string& name);
     void learn(std::vector<Opening>& openings);
-    static void shut(Opening& opening, engine::Node& screen, engine::Node* under);
+    void shut(Opening& opening, engine::Node& screen, engine::Node* under);
 
     testkit::GameDriver& driver_;
     std::vector<Opening> login_;
