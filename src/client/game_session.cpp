@@ -60,7 +60,12 @@ void startNewPlayerRoad() {
 }
 
 void onLoginRefused(const std::string& errorCode) {
-    errorCode == "ROLE_NOT_CREATED" ? startNewPlayerRoad() : ShowError(errorCode);
+    if (errorCode == "ROLE_NOT_CREATED") return startNewPlayerRoad();
+    // The server holds no log-in for this connection, and nothing but a new one would make a lord here.
+    if (errorCode == "SESSION_INVALID") {
+        return alert(ErrorCode(errorCode), {.callback = [] { scene().enterLoginScene(); }});
+    }
+    ShowError(errorCode);
 }
 
 }  // namespace

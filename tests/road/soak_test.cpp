@@ -221,7 +221,8 @@ private:
         std::string layers;
         for (const Node* layer : scene().children()) layers += layer->className() + " ";
         screenshot("soak_failure");
-        return layers + "after " + game().lastRequestType;
+        return layers + "after " + game().lastRequestType +
+               fmt::format(", showing {}", fmt::join(visibleTexts(), " | "));
     }
 
     Random random_;
@@ -310,7 +311,7 @@ const std::vector<std::string> kReachedScreens = {
     "ServerOpenActivityPanel",
 };
 
-TEST(SoakReachTest, ADefaultRunReachesEveryScreen) {
+TEST(SoakReachTest, ADefaultRunReachesEveryScreenOfItsList) {
     Reached reached;
     const int episodes = setting("MORVEX_SOAK_MINUTES", kDefaultMinutes) / kEpisodeMinutes;
     for (int i = 0; i < episodes; ++i) playAnEpisode(setting("MORVEX_SOAK_SEED", 0) + i, &reached);

@@ -162,5 +162,19 @@ TEST(RoleCreation, TheServerDrawsAndJudgesTheName) {
     driver.waitForWidget("Label_text1");
 }
 
+TEST(RoleCreation, ARefusedLogInOnReconnectionLeadsBackToTheLogInInsteadOfADeadCreation) {
+    GameDriver driver;
+    openRoleCreation(driver);
+    driver.server().script("Login", {.errorCode = "SYSTEM_ERROR"});
+    driver.server().cutConnections();
+    driver.wait(80);
+    driver.tap("Button_create");
+    driver.waitForText("登录session过期");
+    driver.tapText("确定");
+    driver.wait(0.5);
+    EXPECT_EQ(driver.scene().className(), "LoginScene");
+    EXPECT_FALSE(game().role);
+}
+
 }  // namespace
 }  // namespace morvex
