@@ -116,6 +116,19 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
             }
         }
     }
+    /// Opens each screen, taps each of its tabs and closes it, round after round.
+    void visitEach(const std::vector<std::pair<std::string, std::function<void()>>>& screens) {
+        expectNoGrowth(3, [&] {
+            for (const auto& [name, open] : screens) {
+                SCOPED_TRACE(name);
+                open();
+                waitUntil("the screen", [] { return !Wait::isShown(); });
+                wait(0.6);
+                tapEveryTab();
+                closeScreens();
+            }
+        });
+    }
     /// Only this event stands on the map, and the lord has the stamina to fight.
     int openOnlyEvent(tables::EventType type) {
         edit([](Context& context) {
@@ -336,7 +349,7 @@ TEST_F(LeakTest, EveryScreenAndItsTabsLeaveNothingBehind) {
             tap("Button_record");
         });
     }
-    // The guild's buildings, and a county of the war with a building's defenders
+    // The guild's buildings
     for (const char* building :
          {"Button_hall", "Button_library", "Button_shrine", "Button_barracks", "Button_warehouse", "Button_pavilion"}) {
         reached.emplace_back(building, [this, building] {
@@ -353,24 +366,18 @@ TEST_F(LeakTest, EveryScreenAndItsTabsLeaveNothingBehind) {
         waitUntil("the guild", [] { return !Wait::isShown(); });
         tap("Button_apply");
     });
-    reached.emplace_back("a county's building", [this] {
+    visitEach(reached);
+    // The world map makes the city anew when it closes, which would hide what the city's screens left in it.
+    std::vector<std::pair<std::string, std::function<void()>>> war;
+    war.emplace_back("a county's building", [this] {
         openWarCity(*this, "Button_4", false);
         tap("Button_building_2");
     });
-    reached.emplace_back("a commandery's building", [this] {
+    war.emplace_back("a commandery's building", [this] {
         openWarCity(*this, "Button_2", false);
         tap("Button_building_3");
     });
-    expectNoGrowth(3, [&] {
-        for (const auto& [name, open] : reached) {
-            SCOPED_TRACE(name);
-            open();
-            waitUntil("the screen", [] { return !Wait::isShown(); });
-            wait(0.6);
-            tapEveryTab();
-            closeScreens();
-        }
-    });
+    visitEach(war);
 }
 
 TEST_F(LeakTest, LogInScreensLeaveNothingBehind) {
