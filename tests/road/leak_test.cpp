@@ -194,7 +194,8 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
         EXPECT_EQ(testkit::digestOf(role), testkit::serverDigestOf(*this, localserver::kVeteran));
     }
     /// Twenty fights, each begun by `start` from the bare city, won and lost by turns, and its card tapped away.
-    void twentyFights(const std::function<void()>& start, bool alwaysLost = false) {
+    /// Without `fromTheCity` they start from the screen that the last one left.
+    void twentyFights(const std::function<void()>& start, bool alwaysLost = false, bool fromTheCity = true) {
         int fight = 0;
         expectNoGrowth(kFights - 1, [&] {
             start();
@@ -204,6 +205,7 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
             dismissResult();
             waitUntil("the fight closed", [] { return !game().battleMain; });
             expectLordAsOnServer();
+            if (!fromTheCity) return;
             closeScreens();
             waitUntil(
                 "the city", [] { return game().hud && game().map; }, 20);
@@ -565,19 +567,21 @@ TEST_F(LeakTest, TwentyFightsOfTheWarLeaveNothingBehind) {
         openWarCity(*this, "Button_4");
         startPicked(5);
     });
+    // Lost, the attacks on the commandery start again from its map, which the world map's scene keeps.
+    edit([](Context& context) {
+        localserver::CityHold& seat = localserver::holdOf(context.world(), kCommandery);
+        seat.set_ownerid(0);
+        seat.clear_garrisons();
+        seat.set_challengerid(context.role().gangid());
+        seat.set_challengeendsat(context.now + 120 * localserver::kMinute);
+    });
+    openWarCity(*this, "Button_2", false);
     twentyFights(
         [this] {
-            edit([](Context& context) {
-                localserver::CityHold& seat = localserver::holdOf(context.world(), kCommandery);
-                seat.set_ownerid(0);
-                seat.clear_garrisons();
-                seat.set_challengerid(context.role().gangid());
-                seat.set_challengeendsat(context.now + 60 * localserver::kMinute);
-            });
-            openWarCity(*this, "Button_2");
+            tap("Button_start");
             startPicked(5);
         },
-        true);
+        true, false);
 }
 
 }  // namespace
