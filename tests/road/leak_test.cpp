@@ -102,7 +102,8 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
         std::vector<std::string> tabs;
         for (engine::Widget* widget : findAll<engine::Widget>()) {
             const std::string& name = widget->name();
-            if (name.ends_with("_unselect") && widget->isInside(*front)) tabs.push_back(name);
+            if ((name.ends_with("_unselect") || name.ends_with("_unselected")) && widget->isInside(*front))
+                tabs.push_back(name);
         }
         for (const std::string& tab : tabs) {
             front = frontScreen();
