@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "bench/every_screen.h"
 #include "bench/measure.h"
 #include "engine/backend/window.h"
 #include "engine/graphics/draw_list.h"
@@ -33,13 +34,26 @@ double peakMegabytes() {
     return kilobytes / 1024;
 }
 
-/// From the update screen to the end of the tutorial. The figure includes the local server and the software renderer.
+/// From the update screen to the end of the tutorial for a new lord, then every screen of the log-in scene, and of the
+/// city and the world map for the veteran, in one process. The figure includes the local server and the software
+/// renderer.
 void wholeRoad(benchmark::State& state) {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << 5;  // Forgets the peak of the benchmarks before.
     for (auto _ : state) {
+        {
+            DrawingDriver driver;
+            testkit::playTutorial(driver, "pupil");
+        }
         DrawingDriver driver;
-        testkit::playTutorial(driver, "pupil");
+        EveryScreen screens(driver);
+        engine::DrawList list;
+        const auto render = [&list] { testkit::offscreenWindow().render(list); };
+        for (Opening& opening : screens.login()) screens.openOnce(opening, list, render);
+        screens.logIn();
+        for (Opening& opening : screens.city()) screens.openOnce(opening, list, render);
+        screens.enterWorld();
+        for (Opening& opening : screens.world()) screens.openOnce(opening, list, render);
     }
     state.counters["peak_rss_mb"] = peakMegabytes();
 }

@@ -1,7 +1,6 @@
 #include "bench/measure.h"
 #include "client/game.h"
 #include "client/logic/gang/war/area_map_layer.h"
-#include "client/logic/gang/war/world_map_scene.h"
 #include "client/scene.h"
 #include "client/widgets/screen.h"
 #include "engine/director.h"
@@ -25,26 +24,6 @@ struct Driver : testkit::GameDriver {
         wait(1);
     }
 };
-
-/// The world map's layer, from its making to its first draw list: the nine shaped areas, their labels and the badge.
-void worldOpen(benchmark::State& state) {
-    Driver driver;
-    driver.enterWorld();
-    engine::DrawList list;
-    std::vector<double> times;
-    for (auto _ : state) {
-        engine::Node* layer = nullptr;
-        times.push_back(millisecondsOf([&] {
-            layer = &runningScene().addChild(std::make_unique<WorldMapLayer>(), ORDER_BATTLE_WORLD);
-            engine::director().draw(list);
-        }));
-        list.clear();
-        layer->removeFromParent();
-        driver.step();
-    }
-    state.counters["screen_open_ms"] = percentile(times, 0.5);
-}
-BENCHMARK(worldOpen)->Iterations(20);
 
 /// One step and draw list of an area map while a finger drags its land back and forth.
 void areaFrame(benchmark::State& state) {

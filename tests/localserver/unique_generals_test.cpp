@@ -211,6 +211,13 @@ TEST_F(ServerUniqueGeneralsTest, AWonPersuasionTakesTheGeneralWithoutWhatHeWoreA
         EXPECT_EQ(won.star(), 5);
         EXPECT_THAT(equipmentOf(won), testing::Each(0));
         EXPECT_EQ(lord.recruit().persuasioncount(), 2);
+
+        // Held, he fights the harder the more his new lord has won his favour.
+        setFavour(*lord.mutable_recruit(), kOtherGeneral, 0);
+        const double plainHp = memberOf(context.cfg, lord, won).attributedata().hp();
+        setFavour(*lord.mutable_recruit(), kOtherGeneral, 200);
+        EXPECT_EQ(memberOf(context.cfg, lord, won).attributedata().hp(), std::round(plainHp * 1.2));
+        EXPECT_EQ(describeUnit(context.cfg, lord, won).attributedata().hp(), std::round(plainHp * 1.2));
     });
 }
 

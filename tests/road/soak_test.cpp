@@ -1,8 +1,14 @@
 // Random play against a server that misbehaves.
 // MORVEX_SOAK_MINUTES sets the game time of a run, MORVEX_SOAK_SEED its first seed.
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <map>
+#include <numeric>
+#include <set>
+#include <typeindex>
+#include <unordered_set>
 
 #include "client/game.h"
 #include "client/globals.h"
@@ -20,6 +26,9 @@ namespace {
 using namespace engine;
 
 constexpr int kEpisodeMinutes = 3;
+constexpr int kLanes = 4;
+/// The game time of a run unless MORVEX_SOAK_MINUTES says otherwise.
+constexpr int kDefaultMinutes = 4 * kLanes * kEpisodeMinutes;
 /// A lost connection is noticed by the fifth heartbeat without an answer.
 constexpr double kRecoverySeconds = 65;
 constexpr double kWayHomeSeconds = 600;
@@ -29,13 +38,20 @@ int setting(const char* name, int otherwise) {
     return value ? std::atoi(value) : otherwise;
 }
 
+/// The class names of the screens, tabs and scenes that were shown, over every episode of a run.
+using Reached = std::set<std::string>;
+
 /// One lord's visit. Everything in it follows from the seed, which also picks who plays and how bad the server is.
+/// Most visits are the veteran's, who can open every screen; one in four is a novice's, one in eight from a new lord
+/// on.
 class Episode : public testkit::GameDriver {
 public:
-    explicit Episode(int seed)
-        : random_(seed), account_(seed % 2 == 0 ? localserver::kVeteran : "novice"), garbles_(seed % 4 >= 2) {
-        const bool hasNoLordYet = seed % 8 == 1 || seed % 8 == 7;
-        hasNoLordYet ? testkit::logInByTaps(*this, account_) : logInAs(account_, testkit::Tutorial::Ahead);
+    explicit Episode(int seed, Reached* reached = nullptr)
+        : random_(seed),
+          account_(seed % 4 == 1 ? "novice" : localserver::kVeteran),
+          garbles_(seed % 4 >= 2),
+          reached_(reached) {
+        seed % 8 == 1 ? testkit::logInByTaps(*this, account_) : logInAs(account_, testkit::Tutorial::Ahead);
     }
 
     void playUnderFaults(double seconds) {
@@ -96,15 +112,15 @@ private:
 
     void act() {
         const double choice = random_.uniform();
-        if (choice < 0.2 && misbehaves_) {
+        if (choice < 0.15 && misbehaves_) {
             pressOn();
         } else if (choice < 0.65) {
-            tapAt(somewhereOnAWidget());
-        } else if (choice < 0.85) {
+            tapAWidget();
+        } else if (choice < 0.8) {
             tapAt(anywhere());
-        } else if (choice < 0.98) {
+        } else if (choice < 0.92) {
             drag(anywhere(), anywhere(), 0.1);
-        } else if (choice < 0.99) {
+        } else if (choice < 0.93) {
             director().input().insertText(pick({"a", "汉", "\xff"}));
         } else if (misbehaves_) {
             // Quitting is no way home, and if he always quit he would never get far.
@@ -114,7 +130,17 @@ private:
         }
         step(random_.between(1, 30));
         director().draw(frame_);
-        if (director().hasEnded()) comeBack();
+        if (director().hasEnded()) return comeBack();
+        noteWhatIsShown();
+    }
+
+    void noteWhatIsShown() {
+        if (!reached_) return;
+        const auto note = [this](const Node& node) {
+            if (seenTypes_.insert(typeid(node)).second) reached_->insert(node.className());
+        };
+        note(scene());
+        for (const Node* node : shownNodes()) note(*node);
     }
 
     /// Chance alone would seldom get as far as a fight, and give most up at once.
@@ -134,20 +160,53 @@ private:
 
     Vec2 anywhere() { return {random_.uniform() * kDesignSize.width, random_.uniform() * kDesignSize.height}; }
 
-    /// Prefers the layer in front, where taps have an effect.
-    Vec2 somewhereOnAWidget() {
-        std::vector<Vec2> spots;
+    /// Prefers the layer in front, where taps have an effect, and among its widgets those tapped least so far, so that
+    /// the play goes on to the screens behind the buttons instead of tapping the same few again. The rows of a long
+    /// list (`Head_1` to `Head_35`) count as one widget, or the list would hold him for good. A widget out of sight,
+    /// such as a building at the far end of the city, is dragged into view as a player would.
+    void tapAWidget() {
+        constexpr int kLongList = 10;
+        struct Spot {
+            Vec2 point;
+            std::string key;
+            std::string row;
+        };
+        std::vector<Spot> spots;
+        std::map<std::string, int> rows;
         const std::vector<Node*> layers = scene().children();
         const std::vector<Widget*> widgets = findAll<Widget>();
         for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+            const std::string layerName = (*layer)->className();
             for (const Widget* widget : widgets) {
                 if (!widget->isTouchEnabled() || !widget->isInside(**layer)) continue;
-                const Vec2 spot = widget->worldBounds().center();
-                if (Rect{{}, kDesignSize}.contains(spot)) spots.push_back(spot);
+                const std::string& name = widget->name();
+                std::string row = layerName + "/" + name.substr(0, name.find_last_not_of("0123456789") + 1);
+                ++rows[row];
+                spots.push_back({widget->worldBounds().center(), layerName + "/" + name, std::move(row)});
             }
-            if (!spots.empty() && random_.uniform() < 0.7) break;
+            // The HUD and the city under it are one screen.
+            if (!spots.empty() && *layer != game().hud.get() && random_.uniform() < 0.7) break;
         }
-        return spots.empty() ? anywhere() : spots[random_.between(0, spots.size() - 1)];
+        if (spots.empty()) return tapAt(anywhere());
+        std::vector<double> weights;
+        for (Spot& spot : spots) {
+            const int length = rows[spot.row];
+            if (length > kLongList) spot.key = spot.row;
+            const double taps = taps_[spot.key];
+            weights.push_back(1 / ((1 + taps) * (1 + taps) * (length > kLongList ? length : 1)));
+        }
+        double draw = random_.uniform() * std::accumulate(weights.begin(), weights.end(), 0.0);
+        std::size_t chosen = 0;
+        while (chosen + 1 < spots.size() && (draw -= weights[chosen]) > 0) ++chosen;
+        const Spot& spot = spots[chosen];
+        const bool inSight = Rect{{}, kDesignSize}.contains(spot.point);
+        // Bringing a widget into view may take a few drags, and one that never comes is left in the end.
+        taps_[spot.key] += inSight ? 1 : 0.25;
+        if (inSight) return tapAt(spot.point);
+        const Vec2 middle{kDesignSize.width / 2, kDesignSize.height / 2};
+        const Vec2 towards{std::clamp(middle.x - spot.point.x, -middle.x * 0.9, middle.x * 0.9),
+                           std::clamp(middle.y - spot.point.y, -middle.y * 0.9, middle.y * 0.9)};
+        drag(middle, middle + towards, 0.3);
     }
 
     const char* pick(std::vector<const char*> choices) { return choices[random_.between(0, choices.size() - 1)]; }
@@ -171,22 +230,95 @@ private:
     bool misbehaves_ = false;
     double elapsed_ = 0;
     DrawList frame_;
+    Reached* reached_;
+    std::unordered_set<std::type_index> seenTypes_;
+    /// How often each widget, by its layer and name, has been tapped.
+    std::map<std::string, double> taps_;
 };
+
+void playAnEpisode(int seed, Reached* reached = nullptr) {
+    // Printed first, since a sanitizer's report ends the program.
+    fmt::print(stderr, "MORVEX_SOAK_SEED={}\n", seed);
+    Episode episode(seed, reached);
+    episode.playUnderFaults(kEpisodeMinutes * 60);
+    episode.findTheWayHome();
+    episode.forgiveGarbledData();
+}
 
 class SoakTest : public testing::TestWithParam<int> {};
 
 TEST_P(SoakTest, RandomPlayUnderServerFaultsEndsBackInTheCity) {
-    constexpr int kLanes = 4;
-    const int episodes = setting("MORVEX_SOAK_MINUTES", kLanes * kEpisodeMinutes) / kEpisodeMinutes;
+    const int episodes = setting("MORVEX_SOAK_MINUTES", kDefaultMinutes) / kEpisodeMinutes;
     for (int i = GetParam(); i < episodes && !HasFailure(); i += kLanes) {
-        const int seed = setting("MORVEX_SOAK_SEED", 0) + i;
-        // Printed first, since a sanitizer's report ends the program.
-        fmt::print(stderr, "MORVEX_SOAK_SEED={}\n", seed);
-        Episode episode(seed);
-        episode.playUnderFaults(kEpisodeMinutes * 60);
-        episode.findTheWayHome();
-        episode.forgiveGarbledData();
+        playAnEpisode(setting("MORVEX_SOAK_SEED", 0) + i);
     }
+}
+
+/// The screens, tabs and maps that the random play of a default run reaches, by their class names.
+const std::vector<std::string> kReachedScreens = {
+    // The city and its HUD
+    "HUDLayer",
+    "MapLayer",
+    "ChatLayer",
+    "RoleInfoLayer",
+    "TextPanel",
+    // The campaign and its fights
+    "CampList",
+    "CampPre",
+    "UIFormation",
+    "SaodangPanel",
+    "Battle",
+    "BattleResult",
+    // Generals and their things
+    "GeneralPanel",
+    "GeneralAttributePanel",
+    "RoleBagPanel",
+    "GeneralSkillPanel",
+    "BagPanel",
+    "AtlasPanel",
+    "AtlasEquipPanel",
+    "AtlasGeneralPanel",
+    "AtlasWayPanel",
+    "SmithyPanel",
+    "UnsealPanel",
+    "EquipComposePanel",
+    "KitsMeterPanel",
+    "GemComposePanel",
+    // Recruiting
+    "GeneralRecruitPanel",
+    "GeneralWYMJPanel",
+    // The arena
+    "ArenaPanel",
+    "ArenaRankPanel",
+    "ArenaTenPanel",
+    "ArenaChallengePanel",
+    "ArenaRecordPanel",
+    "ChallengeFormation",
+    // The guild
+    "GangPanel",
+    "GangMemberPanel",
+    "GangMemberInfoPanel",
+    // Events
+    "BossAttackPanel",
+    // Services and gifts
+    "ShopPanel",
+    "TaskPanel",
+    "MailPanel",
+    "SignInPanel",
+    "FirstPayPanel",
+    "TurntablePanel",
+    "ServerOpenActivityPanel",
+};
+
+TEST(SoakReachTest, ADefaultRunReachesEveryScreen) {
+    Reached reached;
+    const int episodes = setting("MORVEX_SOAK_MINUTES", kDefaultMinutes) / kEpisodeMinutes;
+    for (int i = 0; i < episodes; ++i) playAnEpisode(setting("MORVEX_SOAK_SEED", 0) + i, &reached);
+    std::vector<std::string> missed;
+    for (const std::string& screen : kReachedScreens) {
+        if (!reached.contains(screen)) missed.push_back(screen);
+    }
+    EXPECT_THAT(missed, testing::IsEmpty()) << fmt::format("reached {}", fmt::join(reached, " "));
 }
 
 /// The episodes are dealt out to four lanes, which CTest runs side by side.

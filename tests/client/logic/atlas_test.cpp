@@ -248,5 +248,20 @@ TEST_F(AtlasTest, EquipmentCardOpensItsDialogAndAWayClosesTheBook) {
     EXPECT_EQ(tryFind<AtlasEquipPanel>(), nullptr);
 }
 
+TEST_F(AtlasTest, AWayTakenAfterTheBookHasClosedUnderTheDialogStillLeads) {
+    openBook();
+    tap("Button_equip");
+    wait(0.5);
+    tap("Atlas_equip_20111");
+    wait(0.6);
+    tapText("获得途径");
+    wait(0.3);
+    find<AtlasPanel>().close();
+    wait(0.1);
+    tapText(cfg().camp.at(100101).battleName);
+    wait(1);
+    EXPECT_EQ(tryFind<AtlasEquipPanel>(), nullptr);
+}
+
 }  // namespace
 }  // namespace morvex

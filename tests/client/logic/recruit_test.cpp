@@ -8,6 +8,7 @@
 #include "client/public/error_code.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/overlays.h"
+#include "engine/animation/armature.h"
 #include "proto/recruit.pb.h"
 #include "tests/support/city_driver.h"
 
@@ -27,6 +28,14 @@ struct RecruitTest : testing::Test, testkit::CityDriver {
         tap("Panel_building_9");
         waitForWidget("Button_refresh");
         waitUntil("the platform", [] { return !Wait::isShown(); });
+        // The platform stands at once, and its generals' figures come as their sheets are read.
+        waitUntil("the generals' figures", [this] { return figuresOnThePlatform() == GeneralRecruitPanel::kSlots; });
+    }
+
+    std::size_t figuresOnThePlatform() {
+        const auto& platform = find<GeneralRecruitPanel>();
+        return std::ranges::count_if(findAll<engine::Armature>(),
+                                     [&](const engine::Armature* figure) { return figure->isInside(platform); });
     }
 
     const protocol::RoleData& serverRole() { return server().lord(kLord).role(); }

@@ -240,5 +240,18 @@ TEST_F(WorldMapTest, AFailedFirstReportClosesTheAreaMap) {
     EXPECT_TRUE(game().worldMap);
 }
 
+TEST_F(WorldMapTest, AReportThatDoesNotDecodeLeavesTheAreaMapItsWayBack) {
+    enterWorld();
+    server().script("GangAreaInfo", {.body = std::string(16, '\xff')});
+    tap("Button_area_2005");
+    wait(1);
+    ASSERT_TRUE(game().lzCity);
+    tap("Button_close");
+    wait(0.5);
+    EXPECT_FALSE(game().lzCity);
+    EXPECT_FALSE(tryFind("Button_income"));
+    EXPECT_TRUE(game().worldMap);
+}
+
 }  // namespace
 }  // namespace morvex

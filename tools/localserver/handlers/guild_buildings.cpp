@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "localserver/handlers/guild_parts.h"
+#include "localserver/handlers/guild_records.h"
 #include "localserver/rules/guild_bonuses.h"
 #include "localserver/rules/refusal.h"
 #include "localserver/world/society.h"
@@ -30,18 +31,12 @@ constexpr Uses kUses[kBuildings] = {
     {true, true, true}, {true, true, true}, {true, true, false}, {false, true, true}, {true, false, true}};
 
 GuildClock& clockOf(World& world, const Guild& guild, Millis now) {
-    auto& clocks = *world.mutable_guild()->mutable_clocks();
-    // Clocks of guilds that are gone are dropped as they are met.
-    for (int i = clocks.size() - 1; i >= 0; --i) {
-        if (!findGuild(world, clocks.Get(i).guildid())) clocks.DeleteSubrange(i, 1);
+    bool isNew = false;
+    GuildClock& clock = guildRecordIn(world, *world.mutable_guild()->mutable_clocks(), guild.id(), &isNew);
+    if (isNew) {
+        clock.set_producedto(now);
+        clock.set_wornto(now);
     }
-    for (GuildClock& clock : clocks) {
-        if (clock.guildid() == guild.id()) return clock;
-    }
-    GuildClock& clock = *clocks.Add();
-    clock.set_guildid(guild.id());
-    clock.set_producedto(now);
-    clock.set_wornto(now);
     return clock;
 }
 

@@ -1,6 +1,7 @@
 // The guild's library: the guild researches its eight skills with its funds, and each member learns them up to that
 // level with his contribution and silver.
 #include "localserver/handlers/guild_parts.h"
+#include "localserver/handlers/guild_records.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
 #include "localserver/world/society.h"
@@ -22,16 +23,7 @@ int skillAt(int index) {
 }
 
 GuildResearch& researchOf(World& world, const Guild& guild) {
-    auto& all = *world.mutable_guild()->mutable_research();
-    for (int i = all.size() - 1; i >= 0; --i) {
-        if (!findGuild(world, all.Get(i).guildid())) all.DeleteSubrange(i, 1);
-    }
-    for (GuildResearch& research : all) {
-        if (research.guildid() == guild.id()) return research;
-    }
-    GuildResearch& research = *all.Add();
-    research.set_guildid(guild.id());
-    return research;
+    return guildRecordIn(world, *world.mutable_guild()->mutable_research(), guild.id());
 }
 
 void fill(GuildResearch& research, GuildLord& share) {

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "localserver/handlers/guild_parts.h"
+#include "localserver/handlers/guild_records.h"
 #include "localserver/rules/guild_bonuses.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
@@ -43,16 +44,7 @@ constexpr std::array<Prize, 6> kPrizes = {{
 }};
 
 GuildAngel& angelOf(World& world, const Guild& guild) {
-    auto& all = *world.mutable_guild()->mutable_angels();
-    for (int i = all.size() - 1; i >= 0; --i) {
-        if (!findGuild(world, all.Get(i).guildid())) all.DeleteSubrange(i, 1);
-    }
-    for (GuildAngel& angel : all) {
-        if (angel.guildid() == guild.id()) return angel;
-    }
-    GuildAngel& angel = *all.Add();
-    angel.set_guildid(guild.id());
-    return angel;
+    return guildRecordIn(world, *world.mutable_guild()->mutable_angels(), guild.id());
 }
 
 template <class Response>

@@ -336,16 +336,22 @@ void dropFromGarrisons(World& world, int lordId, int unitId) {
     }
 }
 
-void rebuildDefenders(const tables::Config& cfg, World& world, Lord& lord, int cityId) {
-    protocol::RoleData& role = *lord.mutable_role();
-    const bool isCountyCity = isCounty(cfg.city.at(cityId));
-    auto& defenders = isCountyCity ? *role.mutable_gangpersonaldefenders() : *role.mutable_gangpublicdefenders();
-    auto& cities = isCountyCity ? *role.mutable_gangpersonaldefendercity() : *role.mutable_gangpublicdefendercity();
+void dropPostsIn(protocol::RoleData& role, int cityId, bool county) {
+    auto& defenders = county ? *role.mutable_gangpersonaldefenders() : *role.mutable_gangpublicdefenders();
+    auto& cities = county ? *role.mutable_gangpersonaldefendercity() : *role.mutable_gangpublicdefendercity();
     for (int i = std::min(defenders.size(), cities.size()) - 1; i >= 0; --i) {
         if (cities.Get(i) != cityId) continue;
         defenders.erase(defenders.begin() + i);
         cities.erase(cities.begin() + i);
     }
+}
+
+void rebuildDefenders(const tables::Config& cfg, World& world, Lord& lord, int cityId) {
+    protocol::RoleData& role = *lord.mutable_role();
+    const bool isCountyCity = isCounty(cfg.city.at(cityId));
+    dropPostsIn(role, cityId, isCountyCity);
+    auto& defenders = isCountyCity ? *role.mutable_gangpersonaldefenders() : *role.mutable_gangpublicdefenders();
+    auto& cities = isCountyCity ? *role.mutable_gangpersonaldefendercity() : *role.mutable_gangpublicdefendercity();
     const CityHold* hold = findHold(world, cityId);
     if (!hold) return;
     for (const Garrison& garrison : hold->garrisons()) {

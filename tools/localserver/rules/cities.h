@@ -87,6 +87,8 @@ Siege& siegeOf(World& world, int cityId, int guildId);
 
 /// Takes one of the lord's generals out of every garrison of his.
 void dropFromGarrisons(World& world, int lordId, int unitId);
+/// Takes the city out of the lord's defender lists of a county or of a guild city, with the generals posted there.
+void dropPostsIn(protocol::RoleData& role, int cityId, bool county);
 /// Makes the lord's defender lists of the city's kind say who of his stands in it.
 void rebuildDefenders(const tables::Config& cfg, World& world, Lord& lord, int cityId);
 

@@ -28,7 +28,7 @@ constexpr EventKind kEventKinds[] = {
     {EventType::kGeneralForSale, 15, 1003, "298,112", "壮士投主", "一位|#r壮士|流落城中，\\n正等待明主赏识。"},
     {EventType::kBossAttack, 20, 1021, "860,360", "魔王来袭", "|#r吕布|率西凉铁骑来犯，\\n请主公前往世界地图迎敌。"},
     {EventType::kGuard, 20, 0, "0,0", "守卫帮派", "一伙|#r山贼|闯入了帮派驻地，\\n请主公速去清剿。"},
-    {EventType::kTreasureCave, 20, 0, "400,400", "藏宝山洞", "探子发现了一处|#r藏宝洞|，\\n请主公前往世界地图寻宝。"},
+    {EventType::kTreasureCave, 20, 0, "280,170", "藏宝山洞", "探子发现了一处|#r藏宝洞|，\\n请主公前往世界地图寻宝。"},
 };
 
 int hourAfter(int period, int hours) {

@@ -1,6 +1,7 @@
 #include "localserver/rules/unique_generals.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
@@ -127,6 +128,19 @@ LineUp mastersTeam(const tables::Config& cfg, const Lord& master, int generalCfg
 
 void strengthen(LineUp& team, int favour) {
     for (protocol::BattleMemberData& member : team) scale(*member.mutable_attributedata(), 1 + favour / 1000.0);
+}
+
+void strengthenHeld(const tables::Config& cfg, const Lord& lord, protocol::GeneralData& general) {
+    if (!cfg.isGeneralInUnique(general.cfgid())) return;
+    const int favour = favourOf(lord.recruit(), general.cfgid());
+    if (favour <= 0) return;
+    protocol::AttributeData& attributes = *general.mutable_attributedata();
+    scale(attributes, 1 + favour / 1000.0);
+    // The snapshot shows these as whole numbers.
+    attributes.set_hp(std::round(attributes.hp()));
+    attributes.set_curhp(std::round(attributes.curhp()));
+    attributes.set_phyatk(std::round(attributes.phyatk()));
+    attributes.set_magatk(std::round(attributes.magatk()));
 }
 
 const protocol::GeneralData* changeMaster(Lord& master, Lord& lord, int generalCfgId) {

@@ -52,6 +52,10 @@ LineUp mastersTeam(const tables::Config& cfg, const Lord& master, int generalCfg
 /// Favour with the general strengthens those who try to persuade him: a tenth more for every 100.
 void strengthen(LineUp& team, int favour);
 
+/// A unique general fights harder for a lord who holds him the more that lord has won his favour, by the same
+/// measure as `strengthen`.
+void strengthenHeld(const tables::Config& cfg, const Lord& lord, protocol::GeneralData& general);
+
 /// The general leaves his master for the lord, at his level (no higher than the lord's), star and skills; what he wore
 /// stays with the master. Null when the master no longer holds him.
 const protocol::GeneralData* changeMaster(Lord& master, Lord& lord, int generalCfgId);

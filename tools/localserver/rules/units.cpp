@@ -5,6 +5,7 @@
 #include "localserver/rules/guild_bonuses.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
+#include "localserver/rules/unique_generals.h"
 
 namespace localserver {
 namespace {
@@ -202,6 +203,7 @@ void describeGeneral(const tables::Config& cfg, const Lord& lord, GeneralData& g
     Totals totals = totalsOf(cfg, lord, general);
     *general.mutable_attributedata() = toAttributeData(totals);
     applyGuildSkills(cfg, guildBonusesOf(cfg, lord), *general.mutable_attributedata());
+    strengthenHeld(cfg, lord, general);
     const auto& skills = cfg.general.at(general.cfgid()).skills;
     for (int slot = 0; slot < kSkillSlots; ++slot) {
         const int learnt = slot < general.skilldata_size() ? general.skilldata(slot).skilllevel() : 0;

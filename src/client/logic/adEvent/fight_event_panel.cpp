@@ -15,15 +15,11 @@ void FightEventPanel::openFormation(FormationOptions options, std::function<void
 }
 
 void FightEventPanel::showFight(const protocol::BattleData& data, BattleConfig::Kind kind, BattleOptions options) {
-    Wait::close();
-    if (game().battleMain) game().battleMain->close();
-    if (formation) formation->close();
     options.moduleObj = this;
     options.totalRound = 1;
     options.treasureNum = 0;
     options.eventId = eventId;
-    battlePanel = Battle::create(BattleConfig::BATTLE_TYPE_PVE, data.attacker(), data.defender(), kind, data.id(),
-                                 std::move(options));
+    fight_.start(BattleConfig::BATTLE_TYPE_PVE, data, kind, std::move(options), formation.get());
 }
 
 void FightEventPanel::close() {

@@ -3,6 +3,7 @@
 
 #include "client/battle/battle.h"
 #include "client/battle/battle_module.h"
+#include "client/battle/fight_slot.h"
 #include "client/logic/adEvent/event_panel.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/public/error_code.h"
@@ -26,15 +27,11 @@ protected:
     /// refusal shows its error, leaves the picker open and takes the player out of a fight that is over.
     template <class Response>
     void onFightStart(const Reply<Response>& reply, BattleConfig::Kind kind, BattleOptions options) {
-        if (!succeeded(reply)) {
-            if (battlePanel) battlePanel->abandon();
-            return;
-        }
-        showFight(reply->battledata(), kind, std::move(options));
+        if (!fight_.refused(reply)) showFight(reply->battledata(), kind, std::move(options));
     }
 
     engine::Weak<UIFormation> formation;
-    engine::Weak<Battle> battlePanel;
+    FightSlot fight_;
 
 private:
     void showFight(const protocol::BattleData& data, BattleConfig::Kind kind, BattleOptions options);

@@ -195,9 +195,10 @@ void ArenaChallengePanel::onGiveUpCallback(const Reply<protocol::ArenaChallengeG
 
 void ArenaChallengePanel::onBattleCallback(const Reply<protocol::ArenaChallengeBattleResponse>& reply) {
     Wait::close();
-    if (!succeeded(reply)) return abandonFight();
-    showFight(reply->battledata(), BattleConfig::ARENA_CHALLENGE,
-              {.type = type, .roleId = roleId, .myRound = myRoundId, .animyRound = animyRoundId}, _uiFormation.get());
+    if (fight_.refused(reply)) return;
+    fight_.start(BattleConfig::BATTLE_TYPE_PVP, reply->battledata(), BattleConfig::ARENA_CHALLENGE,
+                 {.moduleObj = this, .type = type, .roleId = roleId, .myRound = myRoundId, .animyRound = animyRoundId},
+                 _uiFormation.get());
 }
 
 void ArenaChallengePanel::onBattleResultCallback(const Reply<protocol::ArenaChallengeBattleResultResponse>& reply) {

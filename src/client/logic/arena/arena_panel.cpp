@@ -51,12 +51,12 @@ Weak<Node> ArenaPanel::childPanel;
 
 ArenaPanel::ArenaPanel(ArenaTab tab)
     : Screen("ArenaPanel"), root_(addPanel("GUI/arena.ExportJson")), content_(root_.find("Panel_main")) {
-    anchors().Btn_Area_Ten = tabButton(ArenaTab::Ten, true);
-    anchors().Btn_Area_Challenge = tabButton(ArenaTab::Challenge, true);
+    anchors().Btn_Area_Ten = root_.find<Widget>(widgetsOf(ArenaTab::Ten).selected);
+    anchors().Btn_Area_Challenge = root_.find<Widget>(widgetsOf(ArenaTab::Challenge).selected);
     utils::onClick(root_.find<Widget>("Button_close"), [this] { close(); });
     for (const ArenaTab each : kTabs) {
-        tabButton(each, true).setVisible(false);
-        utils::onClick(tabButton(each, false), [this, each] { selectTab(each); });
+        tabs_.add(each, root_.find<Widget>(widgetsOf(each).selected), root_.find<Widget>(widgetsOf(each).unselected),
+                  [this, each] { selectTab(each); });
     }
     selectTab(tab);
     game().finishGuideStep(GuideFinish::ArenaOpened);
@@ -75,19 +75,9 @@ void ArenaPanel::close() {
     game().clearBattleRes();
 }
 
-Widget& ArenaPanel::tabButton(ArenaTab tab, bool selected) const {
-    return root_.find<Widget>(selected ? widgetsOf(tab).selected : widgetsOf(tab).unselected);
-}
-
 void ArenaPanel::selectTab(ArenaTab tab) {
     if (game().role->level < levelOf(tab)) return tips(fmt::format("{}级开放", levelOf(tab)));
-    if (current_) {
-        tabButton(*current_, false).setVisible(true);
-        tabButton(*current_, true).setVisible(false);
-    }
-    tabButton(tab, false).setVisible(false);
-    tabButton(tab, true).setVisible(true);
-    current_ = tab;
+    tabs_.show(tab);
     if (Node* old = childPanel.get()) old->removeFromParent();
     content_.removeAllChildren();
     for (const ArenaTab each : kTabs) {

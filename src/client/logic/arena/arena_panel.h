@@ -3,6 +3,7 @@
 
 #include "client/screens.h"
 #include "client/widgets/screen.h"
+#include "client/widgets/tab_pairs.h"
 
 namespace morvex {
 
@@ -24,12 +25,10 @@ public:
 
 private:
     void selectTab(ArenaTab tab);
-    engine::Widget& tabButton(ArenaTab tab, bool selected) const;
 
     engine::Widget& root_;
     engine::Node& content_;
-    /// Nothing while no tab has been selected.
-    std::optional<ArenaTab> current_;
+    TabPairs<ArenaTab> tabs_;
 };
 
 }  // namespace morvex

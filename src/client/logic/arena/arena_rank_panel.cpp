@@ -219,9 +219,8 @@ void ArenaRankPanel::onBattleCallback(const Reply<protocol::ArenaRankBattleRespo
     Wait::close();
     if (!succeeded(reply)) return;
     // The fight's battle id stays 0: the result message names the opponent instead.
-    protocol::BattleData data = reply->battledata();
-    data.set_id(0);
-    showFight(data, BattleConfig::ARENA_RANK, {.animyId = animyId}, _uiFormation.get());
+    fight_.start(BattleConfig::BATTLE_TYPE_PVP, reply->battledata(), BattleConfig::ARENA_RANK, 0,
+                 {.moduleObj = this, .animyId = animyId}, _uiFormation.get());
 }
 
 void ArenaRankPanel::onResultCallback(const Reply<protocol::ArenaRankBattleResultResponse>& reply) {

@@ -167,12 +167,13 @@ protocol::ArenaTenBattleRequest ArenaTenPanel::roundRequest(int battleId) const 
 
 void ArenaTenPanel::onBattleCallback(const Reply<protocol::ArenaTenBattleResponse>& reply) {
     Wait::close();
-    if (!succeeded(reply)) {
+    if (fight_.refused(reply)) {
+        // The next run starts afresh.
         roundId = 1;
-        return abandonFight();
+        return;
     }
-    showFight(reply->battledata(), BattleConfig::ARENA_TEN, {.curRound = roundId, .roundId = roundId},
-              _uiFormation.get());
+    fight_.start(BattleConfig::BATTLE_TYPE_PVP, reply->battledata(), BattleConfig::ARENA_TEN,
+                 {.moduleObj = this, .curRound = roundId, .roundId = roundId}, _uiFormation.get());
 }
 
 void ArenaTenPanel::onBattleResultCallback(const Reply<protocol::ArenaTenBattleResultResponse>& reply) {

@@ -10,6 +10,7 @@
 #include "client/public/factories.h"
 #include "client/public/strings.h"
 #include "client/public/touch.h"
+#include "client/widgets/card_grid.h"
 #include "client/widgets/panel.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -20,10 +21,11 @@ using namespace engine;
 
 namespace {
 
-constexpr size_t kColumns = 5;
 constexpr double kCardSide = 120;
-constexpr double kAcross = 40;
 constexpr double kDown = 15;
+/// The gaps between cards are 40 across and `kDown` down.
+constexpr CardGrid kCards{
+    .columns = 5, .pitch = {kCardSide + 40, kCardSide + kDown}, .first = {kCardSide / 2, kCardSide / 2}};
 constexpr double kGridWidth = 770;
 constexpr double kLeastHeight = 300;
 
@@ -52,8 +54,8 @@ ChallengeFormation::ChallengeFormation(ChallengeFormationOptions options)
       labelCount(root_.find<Label>("Label_count")) {
     utils::onClick(root_.find<Widget>("Button_close"), [this] { close(); });
     for (int mode = 1; mode <= 2; ++mode) {
-        root_.find(kModeButtons[mode - 1].selected).setVisible(false);
-        utils::onClick(root_.find<Widget>(kModeButtons[mode - 1].unselected), [this, mode] { selectMode(mode); });
+        modes_.add(mode, root_.find<Widget>(kModeButtons[mode - 1].selected),
+                   root_.find<Widget>(kModeButtons[mode - 1].unselected), [this, mode] { selectMode(mode); });
     }
     for (int k = 1; k <= 3; ++k) {
         utils::onClick(root_.find<Widget>(fmt::format("Button_team{}", k)), [this, k] {
@@ -96,10 +98,7 @@ bool ChallengeFormation::isEmpty() const {
 // Modes and teams
 
 void ChallengeFormation::selectMode(int mode) {
-    for (int each = 1; each <= 2; ++each) {
-        root_.find(kModeButtons[each - 1].selected).setVisible(each == mode);
-        root_.find(kModeButtons[each - 1].unselected).setVisible(each != mode);
-    }
+    modes_.show(mode);
     loadGrid(mode);
 }
 
@@ -120,15 +119,14 @@ void ChallengeFormation::loadGrid(int mode) {
     for (int k = 1; k <= 3; ++k) root_.find(fmt::format("Button_team{}", k)).setVisible(mode == 2);
     if (mode == 2) selectTeam(1);
 
-    const size_t rows = (generals.size() + kColumns - 1) / kColumns;
+    const size_t rows = kCards.rows(generals.size());
     const double height = std::max(rows * kCardSide + kDown * (rows > 0 ? rows - 1 : 0), kLeastHeight);
     grid_.setInnerSize({kGridWidth, height});
     grid_.setBounceEnabled(height > grid_.contentSize().height);
     grid_.scrollToPercentVertical(0);
     for (size_t i = 0; i < generals.size(); ++i) {
-        const Vec2 centre{i % kColumns * (kCardSide + kAcross) + kCardSide / 2,
-                          height - i / kColumns * (kCardSide + kDown) - kCardSide / 2};
-        GeneralFigure& card = utils::addAt(grid_, std::make_unique<GeneralFigure>(generals[i]), centre);
+        GeneralFigure& card =
+            utils::addAt(grid_, std::make_unique<GeneralFigure>(generals[i]), kCards.centre(i, height));
         utils::onClick(card, [this, &card] { onCardTapped(card); });
         generalFigures_.push_back(&card);
     }

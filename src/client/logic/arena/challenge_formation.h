@@ -6,6 +6,7 @@
 
 #include "client/logic/formation/team_row.h"
 #include "client/model/team.h"
+#include "client/widgets/tab_pairs.h"
 #include "engine/core/scheduler.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/scroll_view.h"
@@ -75,6 +76,8 @@ private:
     int type = 1;
     int team = 1;
     engine::Timer repeat_;
+    /// The 5V5 and 15V15 buttons; a ring whose mode is set shows neither.
+    TabPairs<int> modes_;
 };
 
 }  // namespace morvex

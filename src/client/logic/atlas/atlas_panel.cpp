@@ -225,7 +225,13 @@ void AtlasPanel::updateEquip(int subTab) {
                  .name = fmt::format("Atlas_equip_{}", row->id),
                  .title = row->name,
                  .titleSize = 22,
-                 .open = [this, id = row->id] { screens::openAtlasEquipPanel(id, [this] { close(); }); }});
+                 // The dialog may outlive the book, which can close under it.
+                 .open =
+                     [this, id = row->id] {
+                         screens::openAtlasEquipPanel(id, [book = engine::Weak<AtlasPanel>(*this)] {
+                             if (book) book->close();
+                         });
+                     }});
     }
     endPages(false, 0);
 }

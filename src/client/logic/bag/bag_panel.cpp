@@ -19,6 +19,7 @@
 #include "client/public/sound.h"
 #include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/widgets/card_grid.h"
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/scroll_view.h"
@@ -38,11 +39,8 @@ constexpr const char* kTabKeys[] = {"unseal", "equipMake", "kits", "kitsMake"};
 
 constexpr Size kGridSize{550, 510};
 constexpr Vec2 kGridPlace{20, 6};
-constexpr int kColumns = 4;
-constexpr int kLeastRows = 4;
 constexpr double kRowHeight = 122;
-constexpr double kCellPitch = 120;
-constexpr double kFirstCellX = 22;
+constexpr CardGrid kGrid{.columns = 4, .pitch = {120, kRowHeight}, .first = {72, kRowHeight / 2}, .leastRows = 4};
 
 constexpr Size kPaneSize{471, 562};
 constexpr double kDescriptionWidth = 400;
@@ -78,9 +76,11 @@ std::string giftLines(const protocol::ItemUseResponse& reply) {
 
 BagPanel::BagPanel() : Screen("BagPanel"), root_(addPanel("GUI/bag.ExportJson")) {
     utils::onClick(root_.find<Widget>("Button_close"), [this] { close(); });
-    for (int tab = kAll; tab <= kSouls; ++tab) {
-        utils::onClick(root_.find<Widget>(fmt::format("Button_{}_unselect", kTabKeys[tab - 1])),
-                       [this, tab] { selectTab(static_cast<Tab>(tab)); });
+    for (int each = kAll; each <= kSouls; ++each) {
+        const auto tab = static_cast<Tab>(each);
+        tabs_.add(tab, root_.find<Widget>(fmt::format("Button_{}_select", kTabKeys[each - 1])),
+                  root_.find<Widget>(fmt::format("Button_{}_unselect", kTabKeys[each - 1])),
+                  [this, tab] { selectTab(tab); });
     }
     dispatcher().on(this, &BagPanel::onMakeCallback);
     dispatcher().on(this, &BagPanel::onNetCallback<protocol::SellEquipResponse>);
@@ -114,13 +114,7 @@ void BagPanel::initItem() {
 }
 
 void BagPanel::selectTab(Tab tab) {
-    const auto pair = [this](Tab of, bool chosen) {
-        root_.find(fmt::format("Button_{}_select", kTabKeys[of - 1])).setVisible(chosen);
-        root_.find(fmt::format("Button_{}_unselect", kTabKeys[of - 1])).setVisible(!chosen);
-    };
-    pair(tab_, false);
-    pair(tab, true);
-    tab_ = tab;
+    tabs_.show(tab);
     selectedId_ = 0;
     initItem();
     createRight();
@@ -144,11 +138,11 @@ const Item* BagPanel::selectedItem() const {
 void BagPanel::createRight() {
     Node& main = root_.find("Panel_main");
     main.removeAllChildren();
-    const int rows = std::max<int>(kLeastRows, (std::ssize(shownItems()) + kColumns - 1) / kColumns);
+    const size_t rows = kGrid.rows(shownItems().size());
     auto& grid = addAt(main, std::make_unique<ScrollView>(kGridSize), kGridPlace, anchor::kBottomLeft);
     grid.setName("ScrollView_grid");
     grid.setClipping(true);
-    grid.setInnerSize({kGridSize.width, std::max(kGridSize.height, rows * kRowHeight)});
+    grid.setInnerSize({kGridSize.width, kGrid.height(shownItems().size(), kGridSize.height)});
     grid_ = grid;
     rowsDrawn_.assign(rows, false);
     // A long bag draws its rows as they scroll into sight.
@@ -171,9 +165,9 @@ void BagPanel::drawRow(int row) {
     rowsDrawn_[row] = true;
     const std::vector<Item>& items = shownItems();
     const double height = grid_->innerSize().height;
-    for (int cell = row * kColumns; cell < (row + 1) * kColumns; ++cell) {
-        const Vec2 place{kFirstCellX + kCellPitch * (cell % kColumns) + kCellPitch / 2 - 10,
-                         height - kRowHeight * row - kRowHeight / 2};
+    const int columns = static_cast<int>(kGrid.columns);
+    for (int cell = row * columns; cell < (row + 1) * columns; ++cell) {
+        const Vec2 place = kGrid.centre(cell, height);
         Node& frame = addAt(grid_->inner(), utils::getImage(box::getItemBox(0)), place);
         if (cell >= std::ssize(items)) continue;
         const Item& item = items[cell];

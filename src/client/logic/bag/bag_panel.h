@@ -9,6 +9,7 @@
 #include "client/net/reply.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/screen.h"
+#include "client/widgets/tab_pairs.h"
 #include "engine/ui/scroll_view.h"
 
 namespace protocol {
@@ -35,9 +36,9 @@ public:
 
     /// Rebuilds the lists from the lord; the chosen entry stays chosen while the lord still has it.
     void refreshItem();
-    Tab tab() const { return tab_; }
+    Tab tab() const { return tabs_.current().value_or(kAll); }
     /// The current tab's entries as the grid shows them.
-    const std::vector<Item>& shownItems() const { return lists_[tab_ - 1]; }
+    const std::vector<Item>& shownItems() const { return lists_[tab() - 1]; }
 
     /// The tab that holds a prop of that kind beside the first.
     static Tab tabOf(const tables::PropRow& prop);
@@ -61,7 +62,7 @@ private:
     void onMakeCallback(const Reply<protocol::EquipMakeResponse>& reply);
 
     engine::Widget& root_;
-    Tab tab_ = kAll;
+    TabPairs<Tab> tabs_;
     std::array<std::vector<Item>, 4> lists_;
     /// The instance id of the chosen entry; 0 for none.
     int selectedId_ = 0;

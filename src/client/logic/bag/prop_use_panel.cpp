@@ -11,6 +11,7 @@
 #include "client/public/factories.h"
 #include "client/public/sound.h"
 #include "client/public/touch.h"
+#include "client/widgets/card_grid.h"
 #include "client/widgets/messages.h"
 #include "engine/animation/frame_animation.h"
 #include "engine/scene/action.h"
@@ -27,11 +28,8 @@ namespace {
 
 constexpr Size kListSize{800, 410};
 constexpr double kListLift = 20;
-constexpr int kColumns = 2;
-constexpr int kLeastRows = 3;
-constexpr double kColumnPitch = 410;
-constexpr double kRowHeight = 136;
 constexpr Size kPlateSize{390, 126};
+constexpr CardGrid kGrid{.columns = 2, .pitch = {410, 136}, .first = {kPlateSize.width / 2 + 6, 68}, .leastRows = 3};
 constexpr Size kBarSize{250, 32};
 constexpr Size kTipSize{200, 35};
 constexpr double kStepSeconds = 0.05;
@@ -91,18 +89,13 @@ void PropUsePanel::createGeneralPanel() {
     }
     std::ranges::stable_sort(roster, std::greater{}, &General::power);
     Node& main = find("Panel_main");
-    const int rows = std::max<int>(kLeastRows, (std::ssize(roster) + kColumns - 1) / kColumns);
     auto& list = addAt(main, std::make_unique<ScrollView>(kListSize), {main.contentSize().width / 2, kListLift},
                        anchor::kBottom);
     list.setName("ScrollView_generals");
     list.setClipping(true);
-    const double height = std::max(kListSize.height, rows * kRowHeight);
+    const double height = kGrid.height(roster.size(), kListSize.height);
     list.setInnerSize({kListSize.width, height});
-    for (size_t i = 0; i < roster.size(); ++i) {
-        const Vec2 place{kPlateSize.width / 2 + 6 + kColumnPitch * (i % kColumns),
-                         height - kRowHeight * (i / kColumns) - kRowHeight / 2};
-        addCell(list.inner(), roster[i], place);
-    }
+    for (size_t i = 0; i < roster.size(); ++i) addCell(list.inner(), roster[i], kGrid.centre(i, height));
 }
 
 void PropUsePanel::addCell(Node& grid, const General& general, Vec2 place) {

@@ -161,22 +161,16 @@ protocol::BattleRequest CampPre::roundRequest(int battleId) const {
 }
 
 void CampPre::onBattle(const Reply<protocol::BattleResponse>& reply) {
-    if (!succeeded(reply)) {
-        if (battlePanel) battlePanel->abandon();
-        return;
-    }
-    Wait::close();
-    if (game().battleMain) game().battleMain->close();
-    if (formation) formation->close();
+    if (fight_.refused(reply)) return;
     const protocol::BattleData& data = reply->battledata();
-    battlePanel =
-        Battle::create(BattleConfig::BATTLE_TYPE_PVE, data.attacker(), data.defender(), BattleConfig::CAMP, data.id(),
-                       {.moduleObj = this,
-                        .curRound = roundId,
-                        .roundId = roundId,
-                        .totalRound = data.totalround(),
-                        .treasureNum = data.treasurenum(),
-                        .campId = stage_.id});
+    fight_.start(BattleConfig::BATTLE_TYPE_PVE, data, BattleConfig::CAMP,
+                 {.moduleObj = this,
+                  .curRound = roundId,
+                  .roundId = roundId,
+                  .totalRound = data.totalround(),
+                  .treasureNum = data.treasurenum(),
+                  .campId = stage_.id},
+                 formation.get());
 }
 
 void CampPre::onBattleResultCallback(const Reply<protocol::BattleResultResponse>& reply) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "client/battle/battle_module.h"
+#include "client/battle/fight_slot.h"
 #include "client/model/general.h"
 #include "client/model/records.h"
 #include "client/net/reply.h"
@@ -54,7 +55,7 @@ private:
     /// The team of the first round, which every later one sends again.
     std::vector<General> generals;
     engine::Weak<UIFormation> formation;
-    engine::Weak<Battle> battlePanel;
+    FightSlot fight_;
 };
 
 }  // namespace morvex

@@ -100,8 +100,9 @@ void UIFormation::close() {
 void UIFormation::bindTabs() {
     for (const auto& [tab, isOpen] :
          {std::pair{Tab::Generals, true}, {Tab::Helpers, options_.helper}, {Tab::Machines, options_.instrument}}) {
-        auto& button = root_.find<Widget>(kTabButtons[static_cast<int>(tab)].unselected);
-        utils::onClick(button, [this, tab = tab] { selectTab(tab); });
+        const auto& buttons = kTabButtons[static_cast<int>(tab)];
+        auto& button = root_.find<Widget>(buttons.unselected);
+        tabs_.add(tab, root_.find<Widget>(buttons.selected), button, [this, tab = tab] { selectTab(tab); });
         button.setTouchEnabled(isOpen);
         button.setBright(isOpen);
     }
@@ -109,12 +110,7 @@ void UIFormation::bindTabs() {
 }
 
 void UIFormation::selectTab(Tab tab) {
-    tab_ = tab;
-    for (const auto& buttons : kTabButtons) {
-        const bool isChosen = &buttons == &kTabButtons[static_cast<int>(tab)];
-        root_.find(buttons.selected).setVisible(isChosen);
-        root_.find(buttons.unselected).setVisible(!isChosen);
-    }
+    tabs_.show(tab);
     grid_.removeAllChildren();
     cards_.clear();
     switch (tab) {
@@ -152,7 +148,7 @@ void UIFormation::loadAllMaterials() {
 }
 
 void UIFormation::fillGrid(const std::vector<General>& members, void (UIFormation::*onTap)(GeneralFigure&)) {
-    const bool isHire = tab_ == Tab::Helpers;
+    const bool isHire = tab() == Tab::Helpers;
     const double rowPitch = kCardSide + (isHire ? kHelperRowGap : kGap);
     const size_t rows = (members.size() + kColumns - 1) / kColumns;
     // The last row of helpers needs its gap too, for the prices.
@@ -202,7 +198,7 @@ void UIFormation::updateCards() {
     for (size_t position = 0; position < cards_.size(); ++position) {
         GeneralFigure& card = *cards_[position];
         card.removeChildByTag(kCaptionTag);
-        switch (tab_) {
+        switch (tab()) {
             case Tab::Generals: updateGeneralCard(card, position); break;
             case Tab::Helpers: updateHelperCard(card); break;
             case Tab::Machines: updateMachineCard(card); break;
@@ -337,7 +333,7 @@ void UIFormation::removeFromFomation(const GeneralFigure& teamCard) {
 // Replies
 
 void UIFormation::onNetCallback(const Reply<protocol::GangInitAllGuardResponse>& reply) {
-    if (!succeeded(reply) || tab_ != Tab::Helpers) return;
+    if (!succeeded(reply) || tab() != Tab::Helpers) return;
     loadAllHelpers(std::vector<General>(reply->generaldata().begin(), reply->generaldata().end()),
                    {reply->deadlist().begin(), reply->deadlist().end()});
 }

@@ -4,6 +4,7 @@
 #include "client/logic/formation/team_row.h"
 #include "client/net/reply.h"
 #include "client/widgets/screen.h"
+#include "client/widgets/tab_pairs.h"
 #include "engine/ui/scroll_view.h"
 
 namespace protocol {
@@ -58,6 +59,7 @@ private:
 
     void bindTabs();
     void selectTab(Tab tab);
+    Tab tab() const { return tabs_.current().value_or(Tab::Generals); }
     void loadFormationGenerals();
     void loadAllGenerals();
     void loadAllMaterials();
@@ -97,7 +99,7 @@ private:
     TeamRow row_;
     Team formation_;
     std::vector<General> members_;
-    Tab tab_ = Tab::Generals;
+    TabPairs<Tab> tabs_;
     std::vector<GeneralFigure*> cards_;
     std::vector<int> unavailableHelpers_;
 };

@@ -95,22 +95,14 @@ SignInPanel::SignInPanel() : Screen("SignInPanel"), root_(addPanel("GUI/sign_in.
          {"Button_sign_select", "Button_sign_unselect", "Button_signEx_select", "Button_signEx_unselect"}) {
         tabs.push_back(&root_.find<Widget>(name));
     }
-    for (size_t tab = 0; tab < 2; ++tab) {
-        tabs[2 * tab]->setVisible(false);
-        utils::onClick(*tabs[2 * tab + 1], [this, tab] { selectTab(tab); });
-    }
+    for (size_t tab = 0; tab < 2; ++tab)
+        tabPairs_.add(tab, *tabs[2 * tab], *tabs[2 * tab + 1], [this, tab] { selectTab(tab); });
     selectTab(0);
     updateRedMark();
 }
 
 void SignInPanel::selectTab(size_t tab) {
-    if (selectedTab_) {
-        tabs[2 * *selectedTab_ + 1]->setVisible(true);
-        tabs[2 * *selectedTab_]->setVisible(false);
-    }
-    selectedTab_ = tab;
-    tabs[2 * tab + 1]->setVisible(false);
-    tabs[2 * tab]->setVisible(true);
+    tabPairs_.show(tab);
     index = static_cast<int>(tab) + 1;
     protocol::SignInInitRequest request;
     request.set_index(index);

@@ -5,6 +5,7 @@
 
 #include "client/net/reply.h"
 #include "client/widgets/screen.h"
+#include "client/widgets/tab_pairs.h"
 #include "proto/sign_in.pb.h"
 
 namespace morvex {
@@ -37,7 +38,7 @@ private:
     engine::Widget& root_;
     /// The highlighted and the plain button of the monthly tab, then of the recharge tab.
     std::vector<engine::Widget*> tabs;
-    std::optional<size_t> selectedTab_;
+    TabPairs<size_t> tabPairs_;
 };
 
 }  // namespace morvex

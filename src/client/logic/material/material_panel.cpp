@@ -105,8 +105,10 @@ MaterialPanel::MaterialPanel()
       root_(addPanel("GUI/material.ExportJson")),
       list_(root_.find<ScrollView>("ScrollView_machines")) {
     utils::onClick(root_.find<Widget>("Button_close"), [this] { close(); });
-    utils::onClick(root_.find<Widget>("Button_armory_unselected"), [this] { selectTab(Tab::Armory); });
-    utils::onClick(root_.find<Widget>("Button_owned_unselected"), [this] { selectTab(Tab::Owned); });
+    for (const auto& [name, tab] : {std::pair{"armory", Tab::Armory}, {"owned", Tab::Owned}}) {
+        tabs_.add(tab, root_.find<Widget>(fmt::format("Button_{}_selected", name)),
+                  root_.find<Widget>(fmt::format("Button_{}_unselected", name)), [this, tab] { selectTab(tab); });
+    }
     utils::onClick(root_.find<Widget>("Button_up"), [] { game().send(protocol::ArmoryUpRequest()); });
     selectTab(Tab::Armory);
     dispatcher().on(this, &MaterialPanel::onChanged<protocol::MakeMaterialResponse>);
@@ -126,18 +128,14 @@ void MaterialPanel::close() {
 // The tabs
 
 void MaterialPanel::selectTab(Tab tab) {
-    index_ = tab;
-    for (const auto& [name, shown] : {std::pair{"armory", Tab::Armory}, {"owned", Tab::Owned}}) {
-        root_.find(fmt::format("Button_{}_selected", name)).setVisible(tab == shown);
-        root_.find(fmt::format("Button_{}_unselected", name)).setVisible(tab != shown);
-    }
+    tabs_.show(tab);
     fillTab();
     list_.scrollToPercentVertical(0);
 }
 
 void MaterialPanel::fillTab() {
     const int level = game().role->materialLevel;
-    const bool isArmory = index_ == Tab::Armory;
+    const bool isArmory = index() == Tab::Armory;
     root_.find("Panel_level").setVisible(isArmory);
     root_.find<Label>("Label_level").setText("LV" + std::to_string(level));
     const tables::ArmoryRow* row = cfg().armory.find(level);
@@ -209,11 +207,11 @@ void MaterialPanel::addMachine(Node& content, int id, Vec2 centre, bool locked) 
     auto count = utils::getOutlinedText(std::to_string(utils::getMaterialCount(id)), 22);
     count->place({8, 6}, anchor::kBottomLeft);
     shown.addChild(std::move(count), 20);
-    if (index_ == Tab::Armory && bag::getItemCount(machine.item1) >= machine.num1) {
+    if (index() == Tab::Armory && bag::getItemCount(machine.item1) >= machine.num1) {
         utils::setRedMark(shown, true, {shown.contentSize().width - 8, shown.contentSize().height - 8});
     }
     utils::onClick(shown, [this, id] {
-        if (index_ == Tab::Armory) return createMakeDialog(id);
+        if (index() == Tab::Armory) return createMakeDialog(id);
         createRecycleDialog(id);
     });
 }
@@ -336,7 +334,7 @@ void MaterialPanel::onChanged(const Reply<Body>& reply) {
     const bool hadDialog = static_cast<bool>(dialog);
     if (dialog) dialog->close();
     dialog = {};
-    if (hadDialog && index_ == Tab::Armory && cfgId != 0) createMakeDialog(cfgId);
+    if (hadDialog && index() == Tab::Armory && cfgId != 0) createMakeDialog(cfgId);
     fillTab();
 }
 

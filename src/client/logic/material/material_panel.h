@@ -4,6 +4,7 @@
 #include "client/net/reply.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/screen.h"
+#include "client/widgets/tab_pairs.h"
 #include "engine/ui/scroll_view.h"
 
 namespace protocol {
@@ -31,7 +32,7 @@ public:
     MaterialPanel();
 
     void close() override;
-    Tab index() const { return index_; }
+    Tab index() const { return tabs_.current().value_or(Tab::Armory); }
 
 private:
     void selectTab(Tab tab);
@@ -46,7 +47,7 @@ private:
 
     engine::Widget& root_;
     engine::ScrollView& list_;
-    Tab index_ = Tab::Armory;
+    TabPairs<Tab> tabs_;
     engine::Weak<Dialog> dialog;
     int cfgId = 0;
 };

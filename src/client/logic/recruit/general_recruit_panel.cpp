@@ -21,6 +21,7 @@
 #include "client/widgets/overlays.h"
 #include "engine/animation/armature.h"
 #include "engine/animation/frame_animation.h"
+#include "engine/animation/rig_cache.h"
 #include "engine/director.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/scene/action.h"
@@ -46,6 +47,9 @@ constexpr double kPaneY = 130;
 constexpr double kPaneMargin = 20;
 constexpr Color kOrange{255, 150, 40};
 constexpr char kEffects[] = "djt_texiao";
+/// A slot's figure stands on its foot, under its name and stars.
+constexpr int kFootZ = -2;
+constexpr int kFigureZ = -1;
 const std::array kHandAnimations = {"recruit/quantou.gaf", "recruit/jiandao.gaf", "recruit/bu.gaf"};
 
 const tables::GeneralRow& generalOfEntry(int entryId) {
@@ -175,12 +179,21 @@ void GeneralRecruitPanel::drawSlot(int slot, int entryId) {
     Widget& panel = *generalPanels[slot];
     panel.setTouchEnabled(true);
     const double middle = panel.contentSize().width / 2;
-    utils::addAt(panel, utils::getImage("public/foot_djt.png"), {middle, 64});
-    auto& figure = panel.add<Armature>(std::to_string(general->icon));
-    figure.setPosition({middle, 76});
-    figure.setScale(0.8);
-    figure.playWithIndex(0);
-    slotFigures[slot] = figure;
+    auto& foot = utils::addAt(panel, utils::getImage("public/foot_djt.png"), {middle, 64});
+    foot.setZOrder(kFootZ);
+    // A figure's sheets are read on the side, so that the platform stands at once. The foot goes with this list, and
+    // with it a load that a newer list has made pointless.
+    const std::string model = std::to_string(general->icon);
+    director().rigs().loadAsync(foot, Armature::fileOf(model), [this, &panel, slot, model, middle](bool loaded) {
+        if (!loaded) return;
+        auto& figure = panel.addChild(std::make_unique<Armature>(model), kFigureZ);
+        figure.setPosition({middle, 76});
+        figure.setScale(0.8);
+        figure.playWithIndex(0);
+        // A slot that was chosen meanwhile has its general on the stage.
+        figure.setVisible(panel.isTouchEnabled());
+        slotFigures[slot] = figure;
+    });
     utils::addAt(panel, outlined(general->name, 26), {middle, 22});
     utils::addAt(panel, starRow(general->star), {middle, -8});
     if (game().role->findGeneralByCfgId(general->id))

@@ -53,25 +53,11 @@ void GeneralWYMJPanel::startFight(UIFormation& picker, bool persuasion) {
     sendAndWait(request);
 }
 
-/// The picker's closing asks for the ring again, whose reply would otherwise be the one to take the overlay away.
-void GeneralWYMJPanel::closeRunningBattle() {
-    Wait::close();
-    if (game().battleMain) game().battleMain->close();
-    if (formation) formation->close();
-}
-
 void GeneralWYMJPanel::onFightNetCallback(const Reply<protocol::ZMWYMJBattleResponse>& reply) {
-    if (!succeeded(reply)) {
-        // A refused next round leaves no fight to go on with: the finished one closes, as the campaign's does.
-        if (battlePanel) battlePanel->abandon();
-        return;
-    }
-    closeRunningBattle();
+    if (fight_.refused(reply)) return;
     cfgGeneralId = reply->cfggeneralid();
-    const protocol::BattleData& data = reply->battledata();
-    const auto type = reply->ispvp() ? BattleConfig::BATTLE_TYPE_PVP : BattleConfig::BATTLE_TYPE_PVE;
-    battlePanel = Battle::create(type, data.attacker(), data.defender(), BattleConfig::UNIQUE, data.id(),
-                                 {.moduleObj = this, .cfgGeneralId = cfgGeneralId});
+    fight_.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::UNIQUE,
+                 {.moduleObj = this, .cfgGeneralId = cfgGeneralId}, formation.get());
 }
 
 void GeneralWYMJPanel::onBattleResultCallback(const Reply<protocol::ZMWYMJBattleResultResponse>& reply) {
@@ -84,11 +70,9 @@ void GeneralWYMJPanel::onBattleResultCallback(const Reply<protocol::ZMWYMJBattle
 
 void GeneralWYMJPanel::onSolutionNetCallback(const Reply<protocol::ZMWYMJFanJianResponse>& reply) {
     if (!succeeded(reply)) return;
-    closeRunningBattle();
     cfgGeneralId = reply->cfggeneralid();
-    const protocol::BattleData& data = reply->battledata();
-    battlePanel = Battle::create(BattleConfig::BATTLE_TYPE_PVP, data.attacker(), data.defender(),
-                                 BattleConfig::SOLUTION, 0, {.moduleObj = this, .cfgGeneralId = cfgGeneralId});
+    fight_.start(BattleConfig::BATTLE_TYPE_PVP, reply->battledata(), BattleConfig::SOLUTION, 0,
+                 {.moduleObj = this, .cfgGeneralId = cfgGeneralId}, formation.get());
 }
 
 void GeneralWYMJPanel::onSolutionResultNetCallback(const Reply<protocol::ZMWYMJFanJianResultResponse>& reply) {

@@ -7,6 +7,7 @@
 
 #include "client/battle/battle_config.h"
 #include "client/battle/battle_module.h"
+#include "client/battle/fight_slot.h"
 #include "client/logic/recruit/unique_ring.h"
 #include "client/model/general.h"
 #include "client/net/reply.h"
@@ -77,7 +78,6 @@ private:
     void onFightNetCallback(const Reply<protocol::ZMWYMJBattleResponse>& reply);
     void onSolutionNetCallback(const Reply<protocol::ZMWYMJFanJianResponse>& reply);
     void onSolutionResultNetCallback(const Reply<protocol::ZMWYMJFanJianResultResponse>& reply);
-    void closeRunningBattle();
     void showResult(bool won, int star, int award, BattleConfig::Kind kind, const protocol::RoleData& role);
     void updateGeneralData();
 
@@ -100,7 +100,7 @@ private:
     std::vector<General> generals_;
     int djtId = 0;
     int cfgGeneralId = 0;
-    engine::Weak<Battle> battlePanel;
+    FightSlot fight_;
 };
 
 }  // namespace morvex

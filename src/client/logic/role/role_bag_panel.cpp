@@ -10,6 +10,7 @@
 #include "client/public/error_code.h"
 #include "client/public/factories.h"
 #include "client/public/touch.h"
+#include "client/widgets/card_grid.h"
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
 #include "proto/general.pb.h"
@@ -21,10 +22,8 @@ using namespace engine;
 namespace {
 
 constexpr Size kView{510, 420};
-constexpr size_t kColumns = 4;
-constexpr size_t kLeastRows = 4;
 constexpr double kCell = 120;
-constexpr double kLeftMargin = 15;
+constexpr CardGrid kGrid{.columns = 4, .pitch = {kCell, kCell}, .first = {15 + kCell / 2, kCell / 2}, .leastRows = 4};
 
 struct Entry {
     Item item;
@@ -77,8 +76,8 @@ void RoleBagPanel::closeTab() {
 void RoleBagPanel::fillGrid() {
     entries_.clear();
     for (const Entry& entry : equipmentInBag()) entries_.push_back({entry.item, entry.row});
-    rows_ = std::max(kLeastRows, (entries_.size() + kColumns - 1) / kColumns);
-    maxHeight_ = kCell * rows_;
+    rows_ = kGrid.rows(entries_.size());
+    maxHeight_ = kGrid.height(entries_.size());
     grid_.removeAllChildren();
     grid_.setInnerSize({kView.width, maxHeight_});
     builtRows_.assign(rows_, false);
@@ -97,9 +96,8 @@ void RoleBagPanel::addShownRows() {
 void RoleBagPanel::addRow(size_t row) {
     if (builtRows_.at(row)) return;
     builtRows_[row] = true;
-    for (size_t cell = row * kColumns; cell < (row + 1) * kColumns; ++cell) {
-        const Vec2 centre{kLeftMargin + kCell * (cell % kColumns + 0.5), maxHeight_ - kCell * (cell / kColumns + 0.5)};
-        Node& frame = utils::addAt(grid_, utils::getImage(box::getItemBox(0)), centre);
+    for (size_t cell = row * kGrid.columns; cell < (row + 1) * kGrid.columns; ++cell) {
+        Node& frame = utils::addAt(grid_, utils::getImage(box::getItemBox(0)), kGrid.centre(cell, maxHeight_));
         if (cell >= entries_.size()) continue;
         const auto& [item, piece] = entries_[cell];
         box::Icon icon = box::getItemIcon(item.cfgId);

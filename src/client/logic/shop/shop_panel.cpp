@@ -9,6 +9,7 @@
 #include "client/public/error_code.h"
 #include "client/public/factories.h"
 #include "client/public/touch.h"
+#include "client/widgets/card_grid.h"
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/image_view.h"
@@ -23,10 +24,7 @@ using screens::ShopType;
 namespace {
 
 constexpr Size kGrid{820, 510};
-constexpr double kRowHeight = 240;
-constexpr double kSlotStep = 270;
-constexpr int kColumns = 3;
-constexpr int kLeastRows = 2;
+constexpr CardGrid kSlots{.columns = 3, .pitch = {270, 240}, .first = {kGrid.width / 2 - 270, 120}, .leastRows = 2};
 constexpr int kSold = 1;
 constexpr int kLocked = 2;
 constexpr int kPointsIconTag = 21, kPointsTextTag = 22;
@@ -139,17 +137,15 @@ void ShopPanel::createCenterPanel() {
     if (shopType == ShopType::Turntable) drawPoints();
 
     centerPanel.removeAllChildren();
-    const int rows = std::max(kLeastRows, static_cast<int>((itemList.size() + kColumns - 1) / kColumns));
-    maxHeight = std::max(kRowHeight * rows, kGrid.height);
+    maxHeight = kSlots.height(itemList.size(), kGrid.height);
     auto& grid = utils::addAt(centerPanel, std::make_unique<ScrollView>(kGrid),
                               {centerPanel.contentSize().width / 2, 7}, anchor::kBottom);
     grid.setBounceEnabled(true);
     grid.setInnerSize({kGrid.width, maxHeight});
     scrollPanel = grid;
-    for (int slot = 0; slot < rows * kColumns; ++slot) {
-        const Vec2 centre{kGrid.width / 2 + (slot % kColumns - 1) * kSlotStep,
-                          maxHeight - kRowHeight * (slot / 3) - 120};
-        auto& frame = utils::addAt(grid.inner(), utils::getImage("shop/kuang.png"), centre);
+    const int slots = static_cast<int>(kSlots.rows(itemList.size()) * kSlots.columns);
+    for (int slot = 0; slot < slots; ++slot) {
+        auto& frame = utils::addAt(grid.inner(), utils::getImage("shop/kuang.png"), kSlots.centre(slot, maxHeight));
         if (slot < std::ssize(itemList)) drawSlot(frame, itemList[slot], slot + 1);
     }
 }

@@ -11,6 +11,7 @@
 #include "client/public/formats.h"
 #include "client/public/strings.h"
 #include "client/public/touch.h"
+#include "client/widgets/card_grid.h"
 #include "engine/ui/layout_reader.h"
 #include "proto/smithy.pb.h"
 
@@ -26,9 +27,7 @@ constexpr const char* kNotes[] = {"[仅对力量英雄有效]", "[仅对敏捷�
 constexpr Vec2 kSlots[] = {{231, 533}, {82, 452}, {82, 302}, {231, 223}, {382, 302}, {382, 452}};
 constexpr int kKitLevels = 5;
 constexpr int kSkillBonus = 1000;
-constexpr size_t kColumns = 3;
-constexpr size_t kLeastRows = 5;
-constexpr double kCell = 120;
+constexpr CardGrid kGrid{.columns = 3, .pitch = {120, 120}, .first = {70, 60}, .leastRows = 5};
 constexpr Color kBrown{196, 140, 72};
 
 int firstKitOf(int kind) {
@@ -181,13 +180,12 @@ void KitsMeterPanel::initBag(int bag) {
         const tables::KitRow* row = findRow(cfg().kits, item.cfgId);
         if (row && std::ranges::find(kinds, row->type) != kinds.end()) kits.push_back(item);
     }
-    const size_t rows = std::max(kLeastRows, (kits.size() + kColumns - 1) / kColumns);
-    const double height = std::max(kCell * rows, list_.contentSize().height);
+    const size_t rows = kGrid.rows(kits.size());
+    const double height = kGrid.height(kits.size(), list_.contentSize().height);
     list_.removeAllChildren();
     list_.setInnerSize({list_.contentSize().width, height});
-    for (size_t cell = 0; cell < rows * kColumns; ++cell) {
-        const Vec2 centre{kCell * (cell % kColumns + 0.5) + 10, height - kCell * (cell / kColumns + 0.5)};
-        Node& frame = utils::addAt(list_, utils::getImage("UI/box.png"), centre);
+    for (size_t cell = 0; cell < rows * kGrid.columns; ++cell) {
+        Node& frame = utils::addAt(list_, utils::getImage("UI/box.png"), kGrid.centre(cell, height));
         if (cell >= kits.size()) continue;
         const Item& kit = kits[cell];
         box::Icon icon = box::getGemIcon(kit.cfgId);

@@ -40,8 +40,8 @@ SmithyPanel::SmithyPanel()
     : Screen("SmithyPanel"), root_(addPanel("GUI/smith.ExportJson")), host_(root_.find("Panel_host")) {
     utils::onClick(root_.find<Widget>("Button_close"), [this] { close(); });
     for (const Tab tab : {Tab::Unseal, Tab::Compose, Tab::KitBags, Tab::KitCompose}) {
-        root_.find(buttonOf(tab, true)).setVisible(false);
-        utils::onClick(root_.find<Widget>(buttonOf(tab, false)), [this, tab] { selectTab(tab); });
+        tabs_.add(tab, root_.find<Widget>(buttonOf(tab, true)), root_.find<Widget>(buttonOf(tab, false)),
+                  [this, tab] { selectTab(tab); });
     }
     selectTab(Tab::Unseal);
 }
@@ -51,14 +51,7 @@ void SmithyPanel::close() {
 }
 
 void SmithyPanel::selectTab(Tab tab) {
-    if (hasTab_) {
-        root_.find(buttonOf(current_, false)).setVisible(true);
-        root_.find(buttonOf(current_, true)).setVisible(false);
-    }
-    root_.find(buttonOf(tab, false)).setVisible(false);
-    root_.find(buttonOf(tab, true)).setVisible(true);
-    current_ = tab;
-    hasTab_ = true;
+    tabs_.show(tab);
     host_.removeAllChildren();
     std::unique_ptr<SmithyTab> panel = makeTab(tab, *this);
     childPanel = utils::addAt(host_, std::move(panel), {20, 20}, anchor::kBottomLeft);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "client/widgets/screen.h"
+#include "client/widgets/tab_pairs.h"
 
 namespace morvex {
 
@@ -19,13 +20,12 @@ public:
 
     void close() override;
     void selectTab(Tab tab);
-    Tab current() const { return current_; }
+    Tab current() const { return tabs_.current().value_or(Tab::Unseal); }
 
 private:
     engine::Widget& root_;
     engine::Node& host_;
-    Tab current_ = Tab::Unseal;
-    bool hasTab_ = false;
+    TabPairs<Tab> tabs_;
 };
 
 }  // namespace morvex

@@ -89,22 +89,14 @@ TaskPanel::TaskPanel()
          {"Button_unseal_select", "Button_unseal_unselect", "Button_equipMake_select", "Button_equipMake_unselect"}) {
         tabs.push_back(&root_.find<Widget>(name));
     }
-    for (size_t tab = 0; tab < 2; ++tab) {
-        tabs[2 * tab]->setVisible(false);
-        utils::onClick(*tabs[2 * tab + 1], [this, tab] { selectTab(tab); });
-    }
+    for (size_t tab = 0; tab < 2; ++tab)
+        tabPairs_.add(tab, *tabs[2 * tab], *tabs[2 * tab + 1], [this, tab] { selectTab(tab); });
     selectTab(0);
     game().taskPanel = *this;
 }
 
 void TaskPanel::selectTab(size_t index) {
-    if (selectedTab_) {
-        tabs[2 * *selectedTab_ + 1]->setVisible(true);
-        tabs[2 * *selectedTab_]->setVisible(false);
-    }
-    selectedTab_ = index;
-    tabs[2 * index + 1]->setVisible(false);
-    tabs[2 * index]->setVisible(true);
+    tabPairs_.show(index);
     centerPanel.removeAllChildren();
     curClass = static_cast<int>(index) + 1;
     protocol::InitTaskRequest request;

@@ -5,6 +5,7 @@
 
 #include "client/net/reply.h"
 #include "client/widgets/screen.h"
+#include "client/widgets/tab_pairs.h"
 #include "proto/task.pb.h"
 
 namespace tables {
@@ -46,7 +47,7 @@ private:
     engine::Node& centerPanel;
     /// The selected look and the button of the main line, then of the daily tasks.
     std::vector<engine::Widget*> tabs;
-    std::optional<size_t> selectedTab_;
+    TabPairs<size_t> tabPairs_;
     Tasks permanentTask;
     Tasks dailyTask;
 };

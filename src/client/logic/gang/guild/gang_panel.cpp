@@ -35,9 +35,8 @@ GangPanel::GangPanel() : Screen("GangPanel"), root_(addPanel("GUI/gang.ExportJso
     utils::onClick(root_.find<Widget>("Button_close"), [this] { close(); });
     for (int tab = 1; tab <= kTabs; ++tab) {
         Widget& chosen = tabLook(root_, tab, true);
-        chosen.setVisible(false);
         chosen.setBright(false);
-        utils::onClick(tabLook(root_, tab, false), [this, tab] { selectTab(tab); });
+        tabs_.add(tab, chosen, tabLook(root_, tab, false), [this, tab] { selectTab(tab); });
     }
     selectTab(kMembers);
     if (!game().role->isPray) {
@@ -49,13 +48,7 @@ GangPanel::GangPanel() : Screen("GangPanel"), root_(addPanel("GUI/gang.ExportJso
 
 void GangPanel::selectTab(int tab) {
     if (tab == kEvent) return tips("敬请期待");
-    if (activeTab != 0) {
-        tabLook(root_, activeTab, false).setVisible(true);
-        tabLook(root_, activeTab, true).setVisible(false);
-    }
-    activeTab = tab;
-    tabLook(root_, tab, false).setVisible(false);
-    tabLook(root_, tab, true).setVisible(true);
+    tabs_.show(tab);
     // Removing the old tab ends its reply handlers before the new one registers its own.
     Widget& content = root_.find<Widget>("Panel_content");
     content.removeAllChildren();

@@ -3,6 +3,7 @@
 
 #include "client/net/reply.h"
 #include "client/widgets/screen.h"
+#include "client/widgets/tab_pairs.h"
 #include "proto/guild.pb.h"
 
 namespace morvex {
@@ -26,7 +27,7 @@ private:
     void selectTab(int tab);
 
     engine::Widget& root_;
-    int activeTab = 0;
+    TabPairs<int> tabs_;
 };
 
 }  // namespace morvex

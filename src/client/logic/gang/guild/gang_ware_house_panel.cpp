@@ -187,29 +187,15 @@ void GangWareHousePanel::showFormation() {
 
 void GangWareHousePanel::onRobCallback(const Reply<protocol::GangRobResponse>& reply) {
     Wait::close();
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        ShowError(reply.errorCode());
-        // Nobody is left in a fight that the server would not start.
-        if (Battle* battle = battlePanel.get()) battle->abandon();
-        return;
-    }
-    if (game().battleMain) game().battleMain->close();
-    if (formation) formation->close();
-    const auto type = robId < kFirstGuildId ? BattleConfig::BATTLE_TYPE_PVE : BattleConfig::BATTLE_TYPE_PVP;
-    const protocol::BattleData& data = reply->battledata();
-    battlePanel = Battle::create(type, data.attacker(), data.defender(), BattleConfig::GANG_ROB, 0,
-                                 {.moduleObj = this, .robId = robId, .level = level});
+    // Nobody is left in a fight that the server would not start.
+    if (fight_.refused(reply)) return;
+    fight_.start(fightTypeOf(robId >= kFirstGuildId), reply->battledata(), BattleConfig::GANG_ROB, 0,
+                 {.moduleObj = this, .robId = robId, .level = level}, formation.get());
 }
 
 void GangWareHousePanel::onBattleResultCallback(const Reply<protocol::GangRobResultResponse>& reply) {
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        ShowError(reply.errorCode());
-        // No card follows a refused result, so the fight closes rather than leave the player in it.
-        if (Battle* battle = battlePanel.get()) battle->abandon();
-        return;
-    }
+    // No card follows a refused result, so the fight closes rather than leave the player in it.
+    if (fight_.refused(reply)) return;
     BattleResult::show(reply->result(), reply->star(), BattleConfig::GANG_ROB,
                        {.money = reply->contribution() - contribution, .material = reply->wood() - material}, *this);
     game().takeRole(reply->roledata());

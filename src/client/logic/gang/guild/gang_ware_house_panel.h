@@ -2,6 +2,7 @@
 #pragma once
 
 #include "client/battle/battle_module.h"
+#include "client/battle/fight_slot.h"
 #include "client/net/reply.h"
 #include "client/widgets/screen.h"
 #include "engine/core/scheduler.h"
@@ -58,7 +59,7 @@ private:
     int material = 0;
     bool isDrawn = false;
     engine::Weak<UIFormation> formation;
-    engine::Weak<Battle> battlePanel;
+    FightSlot fight_;
     engine::Weak<engine::Node> magnifier;
     engine::Timer searchTimer;
     engine::Timer circleTimer;

@@ -15,6 +15,8 @@
 #include "client/widgets/overlays.h"
 #include "client/widgets/screen.h"
 #include "engine/animation/frame_animation.h"
+#include "engine/director.h"
+#include "engine/graphics/texture_cache.h"
 #include "engine/scene/action.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_reader.h"
@@ -37,6 +39,8 @@ constexpr Vec2 kTopHidden{256, 729}, kTopShown{256, 529};
 constexpr Vec2 kBottomHidden{540, -150}, kBottomShown{540, 0};
 /// The land is painted at half its size.
 constexpr double kPaintingScale = 2;
+/// Under the land's pieces.
+constexpr int kPaintingZ = -1;
 constexpr size_t kSlotPrefix = 7;
 
 enum MarkerTag { kCanAttack = 50, kAlliance = 51, kMine = 52, kDeclared = 53, kAttacked = 54 };
@@ -95,15 +99,22 @@ void AreaMapLayer::placeEventFigures() {
 void AreaMapLayer::onEnter() {
     dispatcher().on(this, &AreaMapLayer::handleAreaInfo);
     dispatcher().on(this, &AreaMapLayer::updateRewardPanel);
+    // Its close button is there before the report, which may never come or not decode.
+    createMsgLayer();
     loadAreaInfo();
 }
 
 void AreaMapLayer::createAreaLayer() {
     land_ = &addChild(std::make_unique<Node>(), kLandOrder);
     land_->setContentSize(kLandSize);
-    auto& painting = utils::addAt(*land_, utils::getImage(fmt::format("gang/area_{}.png", areaId_)),
-                                  {0, kDesignSize.height - kLandSize.height}, anchor::kBottomLeft);
-    painting.setScale(kPaintingScale);
+    // The painting takes longer than a frame to decode, so that is done while the area's reply is on its way.
+    const std::string painting = fmt::format("gang/area_{}.png", areaId_);
+    director().textures().loadAsync(*land_, painting, [this, painting](bool) {
+        auto& picture = utils::addAt(*land_, utils::getImage(painting), {0, kDesignSize.height - kLandSize.height},
+                                     anchor::kBottomLeft);
+        picture.setScale(kPaintingScale);
+        picture.setZOrder(kPaintingZ);
+    });
     for (size_t i = 0; i < std::size(kPiecePositions); ++i) {
         Node& piece = land_->addChild(loadLayout(fmt::format("GUI/WorldMapUi_{}.ExportJson", i + 1)));
         piece.place(kPiecePositions[i], anchor::kBottomLeft);
@@ -210,6 +221,10 @@ void AreaMapLayer::createMsgLayer() {
     utils::onClick(root.find<Widget>("Button_income"), [this] { showRewardInfo(); });
     utils::onClick(root.find<Widget>("Button_shop"), [] { screens::openShopPanel(screens::ShopType::WarMerit); });
     if (!cities_.empty()) root.find<Label>("Label_area").setText(cities_.begin()->second->areaName);
+    // Until the report has come there is nothing to tell, only the way back.
+    for (const char* name : {"Button_income", "Button_shop", "Label_prestige", "Label_cities", "Label_count"}) {
+        root.find(name).setVisible(hasReport_);
+    }
 
     const Role& role = *game().role;
     prestige_ = &root.find<Label>("Label_prestige");
@@ -284,8 +299,8 @@ void AreaMapLayer::updateRewardPanel(const Reply<protocol::GangCityGainRewardRes
 void AreaMapLayer::handleAreaInfo(const Reply<protocol::GangAreaInfoResponse>& reply) {
     if (!reply) {
         Wait::close();
-        // Without a report there is no information layer and no close button, so the map does not stay.
-        if (!msgLayer_) close();
+        // A map without a report would show nothing, so it does not stay.
+        if (!hasReport_) close();
         return;
     }
     cityInfo.clear();
@@ -300,6 +315,7 @@ void AreaMapLayer::handleAreaInfo(const Reply<protocol::GangAreaInfoResponse>& r
     myCity.assign(reply->mycity().begin(), reply->mycity().end());
     allianceCity.assign(reply->alliancecity().begin(), reply->alliancecity().end());
     canAttackCity.assign(reply->canattackcity().begin(), reply->canattackcity().end());
+    hasReport_ = true;
     createMsgLayer();
     markCities(reply->canattackcity(), kCanAttack);
     markCities(reply->alliancecity(), kAlliance);

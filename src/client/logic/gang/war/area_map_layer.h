@@ -60,6 +60,7 @@ private:
     std::vector<int> myCity, allianceCity, canAttackCity;
     /// The information layer; it lives in the running scene, beside the map.
     engine::Weak<engine::Node> msgLayer_;
+    bool hasReport_ = false;
     engine::Node* top_ = nullptr;
     engine::Node* bottom_ = nullptr;
     engine::Label* prestige_ = nullptr;

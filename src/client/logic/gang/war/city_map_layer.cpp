@@ -407,20 +407,18 @@ void CityMapLayer::onGangCityInfo(const Reply<protocol::GangCityInfoResponse>& r
 void CityMapLayer::refuseRound(const std::string& errorCode) {
     ShowError(errorCode);
     // A refused round after a finished one must not leave the player in that fight.
-    if (battlePanel) battlePanel->abandon();
+    fight_.abandon();
 }
 
 void CityMapLayer::onGangPersonalCityBattle(const Reply<protocol::GangPersonalCityBattleResponse>& reply) {
     Wait::close();
     if (!reply) return refuseRound(reply.errorCode());
-    if (game().battleMain) game().battleMain->close();
-    if (_uiFormation) _uiFormation->close();
+    // A county taken without a fight still closes the one that ran and the picker.
+    closeRunningFight(_uiFormation.get());
     game().takeRole(reply->roledata());
     if (reply->isended()) return updateInfo(reply->cityinfo());
-    const protocol::BattleData& data = reply->battledata();
-    battlePanel = Battle::create(reply->ispvp() ? BattleConfig::BATTLE_TYPE_PVP : BattleConfig::BATTLE_TYPE_PVE,
-                                 data.attacker(), data.defender(), BattleConfig::SINGEL_COUNTRY, data.id(),
-                                 {.moduleObj = this, .cityId = reply->cityinfo().cityid()});
+    fight_.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::SINGEL_COUNTRY,
+                 {.moduleObj = this, .cityId = reply->cityinfo().cityid()}, nullptr);
 }
 
 void CityMapLayer::onPersonalGangBattleResult(const Reply<protocol::GangPersonalBattleResultResponse>& reply) {
@@ -448,13 +446,9 @@ void CityMapLayer::onGangCityBattle(const Reply<protocol::GangCityBattleResponse
     Wait::close();
     if (!reply) return refuseRound(reply.errorCode());
     game().takeRole(reply->roledata());
-    if (game().battleMain) game().battleMain->close();
-    if (_uiFormation) _uiFormation->close();
-    const protocol::BattleData& data = reply->battledata();
-    battlePanel =
-        Battle::create(reply->ispvp() ? BattleConfig::BATTLE_TYPE_PVP : BattleConfig::BATTLE_TYPE_PVE, data.attacker(),
-                       data.defender(), BattleConfig::GANG_COUNTRY, data.id(),
-                       {.moduleObj = this, .cityId = reply->cityinfo().cityid(), .build = reply->buildingid()});
+    fight_.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::GANG_COUNTRY,
+                 {.moduleObj = this, .cityId = reply->cityinfo().cityid(), .build = reply->buildingid()},
+                 _uiFormation.get());
 }
 
 void CityMapLayer::onGangBattleResult(const Reply<protocol::GangBattleResultResponse>& reply) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "client/battle/battle_module.h"
+#include "client/battle/fight_slot.h"
 #include "client/model/team.h"
 #include "client/net/reply.h"
 #include "client/widgets/screen.h"
@@ -71,7 +72,7 @@ private:
     int helpNum = 0;
     std::string fightFormation;
     engine::Weak<UIFormation> _uiFormation;
-    engine::Weak<Battle> battlePanel;
+    FightSlot fight_;
     engine::Weak<Dialog> buildingDef;
     std::vector<engine::LoadingBar*> bars_;
     engine::Timer coolDown, coolDown2;

@@ -10,6 +10,7 @@
 #include "client/public/factories.h"
 #include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/widgets/card_grid.h"
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/button.h"
@@ -25,8 +26,8 @@ using namespace engine;
 namespace {
 
 constexpr double kGuardPitch = 140;
+constexpr CardGrid kGuards{.columns = 6, .pitch = {kGuardPitch, kGuardPitch}, .first = {80, 70}};
 constexpr int kLevelOrder = 20;
-constexpr int kGuardsPerRow = 6;
 constexpr double kMembersPage = 595;
 constexpr double kCardPitch = 200;
 constexpr Size kCityCard{860, 170};
@@ -34,8 +35,7 @@ constexpr Size kCityCard{860, 170};
 constexpr double kFirstFrame = 222;
 constexpr double kFramePitch = 108;
 constexpr double kFrameScale = 0.85;
-constexpr double kPickerPitch = 140;
-constexpr int kPickerPerRow = 5;
+constexpr CardGrid kPicker{.columns = 5, .pitch = {140, 140}, .first = {90, 80}};
 constexpr char kGuardTip[] = "帮派驻守的武将可以根据驻守的时间获得银两，帮派的其他玩家可以支付银两雇佣你的武将。";
 
 /// A general's framed head with its badge and stars, and its level on it.
@@ -98,12 +98,11 @@ void GangGuardPanel::createGuardList(const Reply<protocol::GangInitAllGuardRespo
     auto& view = utils::addCentered(frame, std::make_unique<ScrollView>(Size{900, 595}));
     view.setName("ScrollView_guards");
     const int count = reply->generaldata_size();
-    const int rows = (count + kGuardsPerRow - 1) / kGuardsPerRow;
-    const double height = std::max(kMembersPage, rows * kGuardPitch + 20);
+    const double height = std::max(kMembersPage, kGuards.height(count) + 20);
     view.setInnerSize({900, height});
     for (int i = 0; i < count; ++i) {
         const protocol::GeneralData& guard = reply->generaldata(i);
-        const Vec2 place{80 + (i % kGuardsPerRow) * kGuardPitch, height - 70 - (i / kGuardsPerRow) * kGuardPitch};
+        const Vec2 place = kGuards.centre(i, height);
         utils::addAt(view.inner(), headOf(guard.cfgid(), guard.star(), guard.level()), place);
         const std::string owner = i < reply->mastername_size() ? reply->mastername(i) : "";
         utils::addAt(view.inner(), utils::getText(owner, 20, color::yellow), place - Vec2{0, 76});
@@ -164,16 +163,13 @@ void GangMyGuardPanel::createGeneralPanel() {
     panel->setName("Panel_generals");
     auto& view = utils::addCentered(*panel, std::make_unique<ScrollView>(Size{740, 420}));
     const std::vector<const General*> generals = game().role->getAllGenerals();
-    const int rows = (static_cast<int>(generals.size()) + kPickerPerRow - 1) / kPickerPerRow;
-    const double height = std::max(420.0, rows * kPickerPitch + 20);
+    const double height = std::max(420.0, kPicker.height(generals.size()) + 20);
     view.setInnerSize({740, height});
     for (size_t i = 0; i < generals.size(); ++i) {
         const General& general = *generals[i];
         auto head = headOf(general.cfgGeneralId, general.star, general.level);
         head->setName(fmt::format("Button_general_{}", general.id));
-        auto& placed =
-            utils::addAt(view.inner(), std::move(head),
-                         {90 + (i % kPickerPerRow) * kPickerPitch, height - 80 - (i / kPickerPerRow) * kPickerPitch});
+        auto& placed = utils::addAt(view.inner(), std::move(head), kPicker.centre(i, height));
         const int generalId = general.id;
         utils::onClick(placed, [this, generalId] {
             protocol::GangAddGuardRequest request;
