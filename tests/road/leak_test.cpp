@@ -21,14 +21,12 @@
 #include "client/widgets/overlays.h"
 #include "engine/ui/button.h"
 #include "engine/ui/widget.h"
-#include "localserver/rules/cities.h"
 #include "localserver/rules/events.h"
 #include "localserver/rules/unique_generals.h"
 #include "localserver/rules/veteran.h"
 #include "localserver/world/society.h"
 #include "proto/camp.pb.h"
 #include "tests/support/campaign_driver.h"
-#include "tests/support/fight_playing.h"
 #include "tests/support/lord_digest.h"
 #include "tests/support/new_player.h"
 #include "tests/support/world_editing.h"
@@ -102,7 +100,8 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
         std::vector<std::string> tabs;
         for (engine::Widget* widget : findAll<engine::Widget>()) {
             const std::string& name = widget->name();
-            if (name.ends_with("_unselect") && widget->isInside(*front)) tabs.push_back(name);
+            if ((name.ends_with("_unselect") || name.ends_with("_unselected")) && widget->isInside(*front))
+                tabs.push_back(name);
         }
         for (const std::string& tab : tabs) {
             front = frontScreen();
@@ -115,6 +114,19 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
                 }
             }
         }
+    }
+    /// Opens each screen, taps each of its tabs and closes it, round after round.
+    void visitEach(const std::vector<std::pair<std::string, std::function<void()>>>& screens) {
+        expectNoGrowth(3, [&] {
+            for (const auto& [name, open] : screens) {
+                SCOPED_TRACE(name);
+                open();
+                waitUntil("the screen", [] { return !Wait::isShown(); });
+                wait(0.6);
+                tapEveryTab();
+                closeScreens();
+            }
+        });
     }
     /// Only this event stands on the map, and the lord has the stamina to fight.
     int openOnlyEvent(tables::EventType type) {
@@ -181,7 +193,8 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
         EXPECT_EQ(testkit::digestOf(role), testkit::serverDigestOf(*this, localserver::kVeteran));
     }
     /// Twenty fights, each begun by `start` from the bare city, won and lost by turns, and its card tapped away.
-    void twentyFights(const std::function<void()>& start, bool alwaysLost = false) {
+    /// Without `fromTheCity` they start from the screen that the last one left.
+    void twentyFights(const std::function<void()>& start, bool alwaysLost = false, bool fromTheCity = true) {
         int fight = 0;
         expectNoGrowth(kFights - 1, [&] {
             start();
@@ -191,6 +204,7 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
             dismissResult();
             waitUntil("the fight closed", [] { return !game().battleMain; });
             expectLordAsOnServer();
+            if (!fromTheCity) return;
             closeScreens();
             waitUntil(
                 "the city", [] { return game().hud && game().map; }, 20);
@@ -336,7 +350,7 @@ TEST_F(LeakTest, EveryScreenAndItsTabsLeaveNothingBehind) {
             tap("Button_record");
         });
     }
-    // The guild's buildings, and a county of the war with a building's defenders
+    // The guild's buildings
     for (const char* building :
          {"Button_hall", "Button_library", "Button_shrine", "Button_barracks", "Button_warehouse", "Button_pavilion"}) {
         reached.emplace_back(building, [this, building] {
@@ -353,24 +367,18 @@ TEST_F(LeakTest, EveryScreenAndItsTabsLeaveNothingBehind) {
         waitUntil("the guild", [] { return !Wait::isShown(); });
         tap("Button_apply");
     });
-    reached.emplace_back("a county's building", [this] {
+    visitEach(reached);
+    // The world map makes the city anew when it closes, which would hide what the city's screens left in it.
+    std::vector<std::pair<std::string, std::function<void()>>> war;
+    war.emplace_back("a county's building", [this] {
         openWarCity(*this, "Button_4", false);
         tap("Button_building_2");
     });
-    reached.emplace_back("a commandery's building", [this] {
+    war.emplace_back("a commandery's building", [this] {
         openWarCity(*this, "Button_2", false);
         tap("Button_building_3");
     });
-    expectNoGrowth(3, [&] {
-        for (const auto& [name, open] : reached) {
-            SCOPED_TRACE(name);
-            open();
-            waitUntil("the screen", [] { return !Wait::isShown(); });
-            wait(0.6);
-            tapEveryTab();
-            closeScreens();
-        }
-    });
+    visitEach(war);
 }
 
 TEST_F(LeakTest, LogInScreensLeaveNothingBehind) {
@@ -558,19 +566,21 @@ TEST_F(LeakTest, TwentyFightsOfTheWarLeaveNothingBehind) {
         openWarCity(*this, "Button_4");
         startPicked(5);
     });
+    // Lost, the attacks on the commandery start again from its map, which the world map's scene keeps.
+    edit([](Context& context) {
+        localserver::CityHold& seat = localserver::holdOf(context.world(), kCommandery);
+        seat.set_ownerid(0);
+        seat.clear_garrisons();
+        seat.set_challengerid(context.role().gangid());
+        seat.set_challengeendsat(context.now + 120 * localserver::kMinute);
+    });
+    openWarCity(*this, "Button_2", false);
     twentyFights(
         [this] {
-            edit([](Context& context) {
-                localserver::CityHold& seat = localserver::holdOf(context.world(), kCommandery);
-                seat.set_ownerid(0);
-                seat.clear_garrisons();
-                seat.set_challengerid(context.role().gangid());
-                seat.set_challengeendsat(context.now + 60 * localserver::kMinute);
-            });
-            openWarCity(*this, "Button_2");
+            tap("Button_start");
             startPicked(5);
         },
-        true);
+        true, false);
 }
 
 }  // namespace
