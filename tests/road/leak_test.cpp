@@ -26,6 +26,7 @@
 #include "localserver/rules/veteran.h"
 #include "localserver/world/society.h"
 #include "proto/camp.pb.h"
+#include "proto/recruit.pb.h"
 #include "tests/support/campaign_driver.h"
 #include "tests/support/lord_digest.h"
 #include "tests/support/new_player.h"
@@ -490,8 +491,10 @@ TEST_F(LeakTest, TwentyFightsOfTheEventsLeaveNothingBehind) {
 
 TEST_F(LeakTest, TwentyChallengesAndPersuasionsOfUniqueGeneralsLeaveNothingBehind) {
     enterCity();
-    // No lord holds the first, one of the world's lords the second. Lost, both stay as they were.
-    for (const int general : {1010, 1013}) {
+    // No lord holds the first, and a won challenge makes him the lord's, whom he leaves before the next. One of the
+    // world's lords holds the second; lost, the persuasion leaves him there.
+    constexpr int kUnheld = 1010;
+    for (const int general : {kUnheld, 1013}) {
         SCOPED_TRACE(general);
         twentyFights(
             [&] {
@@ -499,12 +502,19 @@ TEST_F(LeakTest, TwentyChallengesAndPersuasionsOfUniqueGeneralsLeaveNothingBehin
                     context.role().set_physical(100);
                     context.lord().mutable_recruit()->set_persuasioncount(0);
                     localserver::setFavour(*context.lord().mutable_recruit(), general, 440);
+                    auto& roster = *context.role().mutable_generalsdata();
+                    const auto gone = std::ranges::remove(roster, kUnheld, &protocol::GeneralData::cfgid);
+                    roster.erase(gone.begin(), gone.end());
                 });
+                server().pushNow();
+                wait(0.5);
                 openUnique(general);
                 startPicked(3);
             },
-            true);
+            general != kUnheld);
     }
+    // Each won challenge is fought round after round.
+    EXPECT_GT(server().requestsOf<protocol::ZMWYMJBattleRequest>().size(), size_t(kFights));
 }
 
 TEST_F(LeakTest, TwentyFightsOfTheGuildsCompoundAndWarehouseLeaveNothingBehind) {
