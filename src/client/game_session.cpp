@@ -63,7 +63,10 @@ void onLoginRefused(const std::string& errorCode) {
     if (errorCode == "ROLE_NOT_CREATED") return startNewPlayerRoad();
     // The server holds no log-in for this connection, and nothing but a new one would make a lord here.
     if (errorCode == "SESSION_INVALID") {
-        return alert(ErrorCode(errorCode), {.callback = [] { scene().enterLoginScene(); }});
+        return alert(ErrorCode(errorCode), {.callback = [] {
+                         scene().enterLoginScene();
+                         scene().loginScene->gotoLogin();
+                     }});
     }
     ShowError(errorCode);
 }

@@ -171,9 +171,12 @@ TEST(RoleCreation, ARefusedLogInOnReconnectionLeadsBackToTheLogInInsteadOfADeadC
     driver.tap("Button_create");
     driver.waitForText("登录session过期");
     driver.tapText("确定");
-    driver.wait(0.5);
+    driver.wait(1);
     EXPECT_EQ(driver.scene().className(), "LoginScene");
     EXPECT_FALSE(game().role);
+    // The log-in form, not the creation that no connection holds any longer.
+    EXPECT_FALSE(driver.tryFind("Button_create"));
+    driver.waitForWidget("InputBox_account");
 }
 
 }  // namespace
