@@ -42,6 +42,7 @@ std::unique_ptr<Node> makePortal(const AdEvent&, std::function<void()> onTap) {
     portal->setAnchor(engine::anchor::kTop);
     portal->startLooping();
     Node& touchArea = portal->addChild(std::make_unique<Node>(), 10);
+    touchArea.setName("Portal_touch");
     touchArea.setContentSize({200, 180});
     touchArea.place({290, -280}, engine::anchor::kBottom);
     utils::onLayerClick(touchArea, std::move(onTap));

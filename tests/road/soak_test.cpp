@@ -184,6 +184,17 @@ private:
                 ++rows[row];
                 spots.push_back({widget->worldBounds().center(), layerName + "/" + name, std::move(row)});
             }
+            // The figures of the random events on the maps answer taps too, though they are no widgets.
+            for (Node* figure : findAll<Node>()) {
+                if (figure->tag() < TAG_EVENT_BULLY || figure->tag() > TAG_EVENT_TREASURE_CAVE) continue;
+                if (!figure->isShown() || !figure->isInside(**layer)) continue;
+                const Node* touched =
+                    figure->tag() == TAG_EVENT_TREASURE_CAVE ? figure->tryFind("Portal_touch") : figure;
+                if (!touched) continue;
+                const std::string key = layerName + "/event" + std::to_string(figure->tag());
+                spots.push_back({touched->worldBounds().center(), key, key});
+                ++rows[key];
+            }
             // The HUD and the city under it are one screen.
             if (!spots.empty() && *layer != game().hud.get() && random_.uniform() < 0.7) break;
         }
@@ -285,6 +296,7 @@ const std::vector<std::string> kReachedScreens = {
     "EquipComposePanel",
     "KitsMeterPanel",
     "GemComposePanel",
+    "PropUsePanel",
     // Recruiting
     "GeneralRecruitPanel",
     "GeneralWYMJPanel",
@@ -298,9 +310,15 @@ const std::vector<std::string> kReachedScreens = {
     // The guild
     "GangPanel",
     "GangMemberPanel",
-    "GangMemberInfoPanel",
+    "GangBuildingPanel",
+    "GangAngelPanel",
+    // The territory war
+    "WorldMapScene",
+    "WorldMapLayer",
+    "AreaMapLayer",
+    "CityMapLayer",
     // Events
-    "BossAttackPanel",
+    "BullyPanel",
     // Services and gifts
     "ShopPanel",
     "TaskPanel",
