@@ -30,6 +30,7 @@
 #include "tests/support/campaign_driver.h"
 #include "tests/support/lord_digest.h"
 #include "tests/support/new_player.h"
+#include "tests/support/screen_openings.h"
 #include "tests/support/world_editing.h"
 
 namespace morvex {
@@ -117,11 +118,11 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
         }
     }
     /// Opens each screen, taps each of its tabs and closes it, round after round.
-    void visitEach(const std::vector<std::pair<std::string, std::function<void()>>>& screens) {
+    void visitEach(const std::vector<testkit::ScreenOpening>& screens) {
         expectNoGrowth(3, [&] {
-            for (const auto& [name, open] : screens) {
-                SCOPED_TRACE(name);
-                open();
+            for (const testkit::ScreenOpening& screen : screens) {
+                SCOPED_TRACE(screen.name);
+                screen.open();
                 waitUntil("the screen", [] { return !Wait::isShown(); });
                 wait(0.6);
                 tapEveryTab();
@@ -137,16 +138,7 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
         });
         return openEvent(type);
     }
-    int openEvent(tables::EventType type) {
-        int id = 0;
-        server().edit(localserver::kVeteran, [&](localserver::Context& context) {
-            context.role().set_physical(100);
-            id = localserver::openEvent(context.lord(), type, 1, context.now).id();
-        });
-        server().pushNow();
-        wait(0.5);
-        return id;
-    }
+    int openEvent(tables::EventType type) { return testkit::openEvent(*this, localserver::kVeteran, type); }
     void edit(const std::function<void(Context&)>& change) { server().edit(localserver::kVeteran, change); }
 
     /// Fills the open picker up to `members` and taps its start button.
@@ -268,118 +260,17 @@ TEST_F(LeakTest, ScreensOfTheCityLeaveNothingBehind) {
     });
 }
 
-/// From the city to a city of the area 2002 by the world map, and its attack's picker unless `attack` is false.
-void openWarCity(LeakTest& test, const std::string& slot, bool attack = true) {
-    for (int swipe = 0; swipe < 2; ++swipe) test.drag({1000, 330}, {200, 330}, 0.6);
-    test.wait(1.5);
-    test.tap("Panel_building_12");
-    test.waitForWidget("Button_area_2002");
-    test.wait(0.5);
-    test.tap("Button_area_2002");
-    test.waitForWidget("Button_income");
-    test.tap(slot);
-    test.wait(0.5);
-    test.tap("Button_enter");
-    test.waitForText("所属：");
-    if (attack) test.tap("Button_start");
-}
-
 TEST_F(LeakTest, EveryScreenAndItsTabsLeaveNothingBehind) {
-    using screens::ArenaTab;
-    using screens::GeneralTab;
-    using screens::ShopType;
     enterCity();
-    const int lordId = game().role->id;
-    const int bully = openEvent(tables::EventType::kBully);
-    const int sale = openEvent(tables::EventType::kGeneralForSale);
-    const int boss = openEvent(tables::EventType::kBossAttack);
-    const int cave = openEvent(tables::EventType::kTreasureCave);
+    std::map<tables::EventType, int> events;
+    for (const tables::EventType type :
+         {tables::EventType::kBully, tables::EventType::kGeneralForSale, tables::EventType::kBossAttack,
+          tables::EventType::kTreasureCave, tables::EventType::kGuard})
+        events[type] = openEvent(type);
     dismissNotices();
-    const std::vector<std::pair<std::string, std::function<void()>>> openings = {
-        {"shop", [] { screens::openShopPanel(ShopType::Main); }},
-        {"travelling shop", [] { screens::openShopPanel(ShopType::Travelling); }},
-        {"mystery shop", [] { screens::openShopPanel(ShopType::Mystery); }},
-        {"war merit shop", [] { screens::openShopPanel(ShopType::WarMerit); }},
-        {"guild shop", [] { screens::openShopPanel(ShopType::Guild); }},
-        {"tasks", screens::openTaskPanel},
-        {"mail", screens::openMailPanel},
-        {"lord's profile", screens::openRoleInfoLayer},
-        {"vip", screens::openVipPanel},
-        {"first pay", screens::openFirstPayPanel},
-        {"sign-in", screens::openSignInPanel},
-        {"chat", screens::openChatLayer},
-        {"generals", [] { screens::openGeneralPanel(GeneralTab::Attributes); }},
-        {"generals' bag", [] { screens::openGeneralPanel(GeneralTab::Bag); }},
-        {"generals' skills", [] { screens::openGeneralPanel(GeneralTab::Skills); }},
-        {"recruiting", screens::openGeneralRecruitPanel},
-        {"unique generals", screens::openGeneralWYMJPanel},
-        {"book", screens::openAtlasPanel},
-        {"bag", screens::openBagPanel},
-        {"smithy", screens::openSmithyPanel},
-        {"materials", screens::openMaterialPanel},
-        {"campaign", [] { screens::openCampList(); }},
-        {"stage", [] { screens::openCampStage(100101); }},
-        {"arena", [] { screens::openArenaPanel(ArenaTab::Rank); }},
-        {"gauntlet", [] { screens::openArenaPanel(ArenaTab::Ten); }},
-        {"rings", [] { screens::openArenaPanel(ArenaTab::Challenge); }},
-        {"turntable", screens::openTurntablePanel},
-        {"opening activities", screens::openServerOpenActivityPanel},
-        {"bully", [=] { screens::openBullyPanel(bully); }},
-        {"general for sale", [=] { screens::openMakeGeneralPanel(sale); }},
-        {"boss", [=] { screens::openBossAttackPanel(boss, lordId); }},
-        {"cave", [=] { screens::openTreasureCavePanel(cave); }},
-        {"guild", screens::openGangPanel},
-        {"guild applications", screens::openGangApplicationPanel},
-        {"guild angel", screens::openGangAngelPanel},
-        {"guild guard", screens::openGangGuardPanel},
-        {"developer panel", screens::openFuncLayer},
-    };
-    // The dialogs that screens open over themselves
-    int otherLord = 0;
-    const localserver::World world = testkit::worldOf(server());
-    for (const localserver::Lord& lord : world.lords())
-        if (!otherLord && lord.role().roleid() != lordId) otherLord = lord.role().roleid();
-    std::vector<std::pair<std::string, std::function<void()>>> reached = openings;
-    reached.emplace_back("equipment dialog", [] { screens::openAtlasEquipPanel(cfg().equip.begin()->id, [] {}); });
-    reached.emplace_back("sell dialog", [] { screens::openSellPropDialog(game().role->bag.items.front()); });
-    reached.emplace_back("another lord's profile", [=] { screens::openGangMemberInfoPanel(otherLord, 1, 3); });
-    for (const ArenaTab tab : {ArenaTab::Rank, ArenaTab::Challenge}) {
-        reached.emplace_back("arena records", [this, tab] {
-            screens::openArenaPanel(tab);
-            waitUntil("the arena", [] { return !Wait::isShown(); });
-            wait(0.5);
-            tap("Button_record");
-        });
-    }
-    // The guild's buildings
-    for (const char* building :
-         {"Button_hall", "Button_library", "Button_shrine", "Button_barracks", "Button_warehouse", "Button_pavilion"}) {
-        reached.emplace_back(building, [this, building] {
-            screens::openGangPanel();
-            waitForWidget("Button_tab_2_unselect");
-            wait(0.5);
-            tap("Button_tab_2_unselect");
-            tap(building);
-        });
-    }
-    reached.emplace_back("guild's applicants", [this] {
-        screens::openGangPanel();
-        waitForWidget("Button_apply");
-        waitUntil("the guild", [] { return !Wait::isShown(); });
-        tap("Button_apply");
-    });
-    visitEach(reached);
+    visitEach(testkit::screenOpenings(*this, [&](tables::EventType type) { return events.at(type); }));
     // The world map makes the city anew when it closes, which would hide what the city's screens left in it.
-    std::vector<std::pair<std::string, std::function<void()>>> war;
-    war.emplace_back("a county's building", [this] {
-        openWarCity(*this, "Button_4", false);
-        tap("Button_building_2");
-    });
-    war.emplace_back("a commandery's building", [this] {
-        openWarCity(*this, "Button_2", false);
-        tap("Button_building_3");
-    });
-    visitEach(war);
+    visitEach(testkit::warOpenings(*this));
 }
 
 TEST_F(LeakTest, LogInScreensLeaveNothingBehind) {
@@ -573,7 +464,7 @@ TEST_F(LeakTest, TwentyFightsOfTheWarLeaveNothingBehind) {
         });
         server().pushNow();
         wait(0.5);
-        openWarCity(*this, "Button_4");
+        testkit::openWarCity(*this, "Button_4");
         startPicked(5);
     });
     // Lost, the attacks on the commandery start again from its map, which the world map's scene keeps.
@@ -584,7 +475,7 @@ TEST_F(LeakTest, TwentyFightsOfTheWarLeaveNothingBehind) {
         seat.set_challengerid(context.role().gangid());
         seat.set_challengeendsat(context.now + 120 * localserver::kMinute);
     });
-    openWarCity(*this, "Button_2", false);
+    testkit::openWarCity(*this, "Button_2", false);
     twentyFights(
         [this] {
             tap("Button_start");

@@ -1,4 +1,5 @@
-// Random play against a server that misbehaves.
+// Random play against a server that misbehaves, over every screen: each episode goes straight to a few screens dealt
+// to it, as a player follows a HUD button or a notice, and plays on from each.
 // MORVEX_SOAK_MINUTES sets the game time of a run, MORVEX_SOAK_SEED its first seed.
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
@@ -19,6 +20,7 @@
 #include "engine/scene/input.h"
 #include "engine/ui/button.h"
 #include "tests/support/new_player.h"
+#include "tests/support/screen_openings.h"
 
 namespace morvex {
 namespace {
@@ -52,6 +54,21 @@ public:
           garbles_(seed % 4 >= 2),
           reached_(reached) {
         seed % 8 == 1 ? testkit::logInByTaps(*this, account_) : logInAs(account_, testkit::Tutorial::Ahead);
+    }
+
+    bool playsTheVeteran() const { return account_ == localserver::kVeteran; }
+
+    /// With a sound server, from the bare city, as a player would follow a button or a notice there.
+    void goStraightTo(const testkit::ScreenOpening& opening) {
+        if (!isHome()) findTheWayHome();
+        if (testing::Test::HasFatalFailure()) return;
+        try {
+            opening.open();
+            waitUntil(opening.screen, [&] { return isShown(opening.screen); });
+        } catch (const std::exception& problem) {
+            ADD_FAILURE() << opening.name << ": " << problem.what() << "; " << describe();
+        }
+        noteWhatIsShown();
     }
 
     void playUnderFaults(double seconds) {
@@ -220,6 +237,10 @@ private:
         drag(middle, middle + towards, 0.3);
     }
 
+    bool isShown(const std::string& screen) const {
+        return std::ranges::any_of(shownNodes(), [&](const Node* node) { return node->className() == screen; });
+    }
+
     const char* pick(std::vector<const char*> choices) { return choices[random_.between(0, choices.size() - 1)]; }
 
     bool isHome() const {
@@ -248,12 +269,42 @@ private:
     std::map<std::string, double> taps_;
 };
 
+/// The veterans' episodes of a default run, whatever its first seed, are numbered one after another from this.
+int veteranNumber(int seed) {
+    constexpr int kInCycle[] = {0, -1, 1, 2};
+    return 3 * (seed / 4) + kInCycle[seed % 4];
+}
+constexpr int kVeteransInARun = kDefaultMinutes / kEpisodeMinutes * 3 / 4;
+
+/// The screens that the episode goes to straight. Between them the veterans' episodes of a default run go to every
+/// screen; a novice goes to a few of those that he can open.
+std::vector<testkit::ScreenOpening> dealtOpenings(Episode& episode, int seed) {
+    std::vector<testkit::ScreenOpening> openings = testkit::screenOpenings(
+        episode, [&](tables::EventType type) { return testkit::openEvent(episode, localserver::kVeteran, type); });
+    std::ranges::move(testkit::warOpenings(episode), std::back_inserter(openings));
+    std::vector<testkit::ScreenOpening> dealt;
+    if (episode.playsTheVeteran()) {
+        for (size_t i = veteranNumber(seed) % kVeteransInARun; i < openings.size(); i += kVeteransInARun)
+            dealt.push_back(openings[i]);
+        return dealt;
+    }
+    std::erase_if(openings, [](const testkit::ScreenOpening& opening) { return !opening.anyLord; });
+    for (size_t i = seed % 7; i < openings.size(); i += 7) dealt.push_back(openings[i]);
+    return dealt;
+}
+
 void playAnEpisode(int seed, Reached* reached = nullptr) {
     // Printed first, since a sanitizer's report ends the program.
     fmt::print(stderr, "MORVEX_SOAK_SEED={}\n", seed);
     Episode episode(seed, reached);
-    episode.playUnderFaults(kEpisodeMinutes * 60);
-    episode.findTheWayHome();
+    const std::vector<testkit::ScreenOpening> dealt = dealtOpenings(episode, seed);
+    for (const testkit::ScreenOpening& opening : dealt) {
+        episode.goStraightTo(opening);
+        if (testing::Test::HasFailure()) return;
+        episode.playUnderFaults(kEpisodeMinutes * 60.0 / dealt.size());
+        episode.findTheWayHome();
+        if (testing::Test::HasFailure()) return;
+    }
     episode.forgiveGarbledData();
 }
 
@@ -266,14 +317,22 @@ TEST_P(SoakTest, RandomPlayUnderServerFaultsEndsBackInTheCity) {
     }
 }
 
-/// The screens, tabs and maps that the random play of a default run reaches, by their class names.
+/// Every screen, tab, dialog and map of the game, by their class names.
 const std::vector<std::string> kReachedScreens = {
+    // The road into the city, which a new lord's episodes take by taps
+    "LoginScene",
+    "ServerListLayer",
+    "CreateLayer",
+    "BattleGuide",
     // The city and its HUD
+    "MainScene",
     "HUDLayer",
     "MapLayer",
     "ChatLayer",
     "RoleInfoLayer",
     "TextPanel",
+    "ExchangeDialog",
+    "CongratulationPanel",
     // The campaign and its fights
     "CampList",
     "CampPre",
@@ -287,16 +346,19 @@ const std::vector<std::string> kReachedScreens = {
     "RoleBagPanel",
     "GeneralSkillPanel",
     "BagPanel",
+    "PropUsePanel",
+    "SellPropDialog",
     "AtlasPanel",
     "AtlasEquipPanel",
     "AtlasGeneralPanel",
+    "AtlasMaterialPanel",
     "AtlasWayPanel",
     "SmithyPanel",
     "UnsealPanel",
     "EquipComposePanel",
     "KitsMeterPanel",
     "GemComposePanel",
-    "PropUsePanel",
+    "MaterialPanel",
     // Recruiting
     "GeneralRecruitPanel",
     "GeneralWYMJPanel",
@@ -310,23 +372,40 @@ const std::vector<std::string> kReachedScreens = {
     // The guild
     "GangPanel",
     "GangMemberPanel",
+    "GangMemberInfoPanel",
+    "GangApplicationPanel",
+    "GangCreatePanel",
+    "GangApplyListPanel",
     "GangBuildingPanel",
+    "GangHallPanel",
+    "GangSkillPanel",
     "GangAngelPanel",
+    "GangWareHousePanel",
+    "GangGuardPanel",
+    "GangMyGuardPanel",
     // The territory war
     "WorldMapScene",
     "WorldMapLayer",
     "AreaMapLayer",
     "CityMapLayer",
+    "BuildingDef",
+    "GangBuildingDef",
     // Events
     "BullyPanel",
+    "MakeGeneralPanel",
+    "BossAttackPanel",
+    "TreasureCavePanel",
+    "GuardPanel",
     // Services and gifts
     "ShopPanel",
     "TaskPanel",
     "MailPanel",
     "SignInPanel",
+    "VipPanel",
     "FirstPayPanel",
     "TurntablePanel",
     "ServerOpenActivityPanel",
+    "FuncLayer",
 };
 
 TEST(SoakReachTest, ADefaultRunReachesEveryScreenOfItsList) {

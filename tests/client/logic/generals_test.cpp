@@ -5,6 +5,7 @@
 #include "client/logic/role/general_attribute_panel.h"
 #include "client/logic/role/general_panel.h"
 #include "client/public/cfg.h"
+#include "client/screens.h"
 #include "engine/ui/button.h"
 #include "localserver/rules/holdings.h"
 #include "proto/general.pb.h"
@@ -127,6 +128,24 @@ TEST_F(GeneralsTest, SkillTabOpensWithItsStageAndRaisesASkillForBooks) {
     waitForText("物品数量不足");
     EXPECT_EQ(server().requestsOf<protocol::SkillUpRequest>().size(), 2u);
     expectSameLord();
+}
+
+TEST_F(GeneralsTest, OpensOnTheTabThatItsCallerAsksFor) {
+    edit(clearStage);
+    using screens::GeneralTab;
+    for (const auto& [tab, button, content] :
+         {std::tuple{GeneralTab::Attributes, GeneralPanel::kAttributeTab, "GeneralAttributePanel"},
+          std::tuple{GeneralTab::Bag, GeneralPanel::kBagTab, "RoleBagPanel"},
+          std::tuple{GeneralTab::Skills, GeneralPanel::kSkillTab, "GeneralSkillPanel"}}) {
+        SCOPED_TRACE(content);
+        screens::openGeneralPanel(tab);
+        wait(0.5);
+        EXPECT_EQ(panel().selectToggle(), button);
+        EXPECT_TRUE(isHighlighted(button));
+        EXPECT_EQ(panel().changePanel()->className(), content);
+        tap("Button_close");
+        wait(0.5);
+    }
 }
 
 TEST_F(GeneralsTest, SellsAPieceFromTheBagTab) {

@@ -365,7 +365,7 @@ void GeneralPanel::onLevelUp(const Reply<protocol::GeneralLevelUpResponse>& repl
 
 void screens::openGeneralPanel(GeneralTab tab) {
     GeneralPanel& panel = show<GeneralPanel>(tab);
-    if (tab == GeneralTab::Skills) panel.toggle(GeneralPanel::kSkillTab);
+    if (tab != GeneralTab::Attributes) panel.toggle(kTabs[static_cast<int>(tab) - 1]);
 }
 
 void screens::refreshGeneralBagTab() {
