@@ -9,6 +9,7 @@
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/guide/user_guide_layer.h"
 #include "client/logic/guide/user_tip_layer.h"
+#include "client/public/cfg.h"
 #include "client/screens.h"
 #include "client/views.h"
 #include "engine/ui/button.h"
@@ -66,6 +67,14 @@ void expectSameLord(testkit::GameDriver& driver) {
     EXPECT_EQ(testkit::digestOf(*game().role), testkit::serverDigestOf(driver, kPupil));
 }
 
+void expectStrongestArmed(testkit::GameDriver& driver) {
+    expectSameLord(driver);
+    const auto generals = game().role->getAllGenerals();
+    const General& strongest = **std::ranges::max_element(generals, {}, &General::power);
+    ASSERT_GT(strongest.equip_weapon, 0);
+    EXPECT_TRUE(cfg().equip.at(strongest.equip_weapon).fitsType(cfg().general.at(strongest.cfgGeneralId).type));
+}
+
 TEST(TutorialTest, APlayerWhoOnlyTapsWhereItPointsWinsTheFirstStages) {
     testkit::GameDriver driver;
     std::set<int> obeyed;
@@ -100,6 +109,8 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
         if (stepId < 1100 || !obeyed.insert(stepId).second) return;
         driver.screenshot(fmt::format("guide_{}", stepId));
         expectBoardClearOfSpot(driver, stepId);
+        // The step after the equip button: the reply has come, and his best general wears the weapon that fits him.
+        if (stepId == 1206) expectStrongestArmed(driver);
     };
     const auto follow = [&](int guideId) {
         testkit::followGuideUntil(
@@ -144,6 +155,14 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
     EXPECT_EQ(driver.server().lord(kPupil).role().unseallevel(0), 1);
     expectSameLord(driver);
 
+    // The world map at 20, which a lord without a guild may enter too.
+    livesOnTo(driver, 20);
+    follow(22);
+    EXPECT_EQ(game().viewName, "WorldMapLayer");
+    EXPECT_EQ(game().role->gangId, 0);
+    driver.tap("Button_close");
+    driver.waitUntil("the city", [] { return game().hud && game().viewName == "HUDLayer"; });
+
     // The guild at 25, the ten-kill gauntlet at 30 and the challenge ring at 40.
     livesOnTo(driver, 25);
     follow(19);
@@ -155,7 +174,8 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
     follow(21);
 
     EXPECT_EQ(game().viewName, "HUDLayer");
-    EXPECT_THAT(obeyed, testing::IsSupersetOf({1106, 1206, 1304, 1404, 1502, 1604, 1704, 1807, 1902, 2003, 2103}));
+    EXPECT_THAT(obeyed, testing::IsSupersetOf({1106, 1204, 1205, 1206, 1208, 1304, 1404, 1502, 1604, 1704, 1807, 1902,
+                                               2003, 2103, 2201, 2202}));
     EXPECT_THAT(driver.server().lord(kPupil).finishguide(), testing::EndsWith(";21"));
     EXPECT_FALSE(globals().globalInUserGuide);
 }
