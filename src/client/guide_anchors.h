@@ -28,7 +28,8 @@ struct GuideAnchors : Current<GuideAnchors> {
     Anchor Formation_Layer, Formation_General_Btn1, Formation_General_Btn2, Formation_General_Btn3;
     Anchor Btn_Formation_Start;
 
-    // Generals, equipment and the collection book
+    // Generals, equipment and the collection book. `Btn_General_Equip_Btn1` is the bag's best weapon that the chosen
+    // general can wear, `Btn_Equip_Use_Btn` the equip button of the card that a bag piece opens.
     Anchor Btn_general_equip, Btn_General_Equip_Btn1, Btn_Equip_Use_Btn, Btn_Equip_Recommend, Btn_General_Close;
     Anchor Btn_general_skill, Btn_General_Skill_Btn1;
     Anchor Btn_Equip_Unlock;

@@ -9,6 +9,7 @@
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/guide/user_guide_layer.h"
 #include "client/logic/guide/user_tip_layer.h"
+#include "client/public/cfg.h"
 #include "client/screens.h"
 #include "client/views.h"
 #include "engine/ui/button.h"
@@ -66,6 +67,14 @@ void expectSameLord(testkit::GameDriver& driver) {
     EXPECT_EQ(testkit::digestOf(*game().role), testkit::serverDigestOf(driver, kPupil));
 }
 
+void expectStrongestArmed(testkit::GameDriver& driver) {
+    expectSameLord(driver);
+    const auto generals = game().role->getAllGenerals();
+    const General& strongest = **std::ranges::max_element(generals, {}, &General::power);
+    ASSERT_GT(strongest.equip_weapon, 0);
+    EXPECT_TRUE(cfg().equip.at(strongest.equip_weapon).fitsType(cfg().general.at(strongest.cfgGeneralId).type));
+}
+
 TEST(TutorialTest, APlayerWhoOnlyTapsWhereItPointsWinsTheFirstStages) {
     testkit::GameDriver driver;
     std::set<int> obeyed;
@@ -87,9 +96,9 @@ TEST(TutorialTest, APlayerWhoOnlyTapsWhereItPointsWinsTheFirstStages) {
     driver.wait(1);
 
     EXPECT_THAT(obeyed, testing::IsSupersetOf({101, 201, 301, 401, 501, 502, 503, 504, 505, 506, 507, 701, 801, 902,
-                                               1001, 1304, 1404, 1501}));
+                                               1001, 1304, 1404, 1501, 2302}));
     EXPECT_TRUE(game().role->findCampRecord(100101) && game().role->findCampRecord(100102));
-    EXPECT_THAT(driver.server().lord("pupil").finishguide(), testing::EndsWith(";15"));
+    EXPECT_THAT(driver.server().lord("pupil").finishguide(), testing::EndsWith(";15;23"));
     EXPECT_FALSE(globals().globalInUserGuide);
 }
 
@@ -100,6 +109,12 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
         if (stepId < 1100 || !obeyed.insert(stepId).second) return;
         driver.screenshot(fmt::format("guide_{}", stepId));
         expectBoardClearOfSpot(driver, stepId);
+        // The step after the equip button: the reply has come, and his best general wears the weapon that fits him.
+        if (stepId == 1206) expectStrongestArmed(driver);
+        if (stepId == 2303) {
+            expectSameLord(driver);
+            EXPECT_THAT(driver.server().lord(kPupil).services().claimedtasks(), testing::Contains(1001));
+        }
     };
     const auto follow = [&](int guideId) {
         testkit::followGuideUntil(
@@ -108,7 +123,8 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
         driver.wait(1);
     };
 
-    // From the first battle to the fourth stage, past the recruit platform and the generals' equipment.
+    // From the first battle to the fourth stage, past the recruit platform and the generals' equipment, and on to the
+    // rewards of the tasks.
     testkit::playTutorial(driver, kPupil, look);
     driver.waitUntil("the city", [] { return game().viewName == "HUDLayer"; });
     expectSameLord(driver);
@@ -144,6 +160,20 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
     EXPECT_EQ(driver.server().lord(kPupil).role().unseallevel(0), 1);
     expectSameLord(driver);
 
+    // The shop at 15.
+    livesOnTo(driver, 15);
+    follow(24);
+    EXPECT_EQ(game().viewName, "ShopPanel");
+    driver.tap("Button_close");
+
+    // The world map at 20, which a lord without a guild may enter too.
+    livesOnTo(driver, 20);
+    follow(22);
+    EXPECT_EQ(game().viewName, "WorldMapLayer");
+    EXPECT_EQ(game().role->gangId, 0);
+    driver.tap("Button_close");
+    driver.waitUntil("the city", [] { return game().hud && game().viewName == "HUDLayer"; });
+
     // The guild at 25, the ten-kill gauntlet at 30 and the challenge ring at 40.
     livesOnTo(driver, 25);
     follow(19);
@@ -155,7 +185,8 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
     follow(21);
 
     EXPECT_EQ(game().viewName, "HUDLayer");
-    EXPECT_THAT(obeyed, testing::IsSupersetOf({1106, 1206, 1304, 1404, 1502, 1604, 1704, 1807, 1902, 2003, 2103}));
+    EXPECT_THAT(obeyed, testing::IsSupersetOf({1106, 1204, 1205, 1206, 1208, 1304, 1404, 1502, 1604, 1704,
+                                               1807, 1902, 2003, 2103, 2201, 2202, 2302, 2304, 2401, 2402}));
     EXPECT_THAT(driver.server().lord(kPupil).finishguide(), testing::EndsWith(";21"));
     EXPECT_FALSE(globals().globalInUserGuide);
 }

@@ -16,8 +16,8 @@ namespace {
 
 constexpr double kGlance = 0.3;
 constexpr double kPatience = 600;
-/// The last guide before the lord plays the campaign on his own.
-constexpr int kLastGuide = 15;
+/// The last guide of the first stages: the rewards of their tasks, once the lord is to play the campaign on his own.
+constexpr int kLastGuide = 23;
 /// How long he reads a narrator's line, in which what he did before may still be playing out.
 constexpr double kReading = 2.5;
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "client/game.h"
+#include "client/guide_anchors.h"
 #include "client/logic/bag/bag.h"
 #include "client/logic/role/general_attribute_panel.h"
 #include "client/logic/role/general_panel.h"
@@ -213,6 +214,44 @@ TEST_F(GeneralsTest, RecommendsThePiecesHisLevelAllows) {
     tap("Recommend_4");
     EXPECT_TRUE(shows(cfg().equip.at(shoes.front()).name));
     screenshot("generals_recommend");
+}
+
+TEST_F(GeneralsTest, GuidePointsAtTheBestWeaponThatTheChosenGeneralCanWear) {
+    // A weapon of each kind from level 1, and each kind's next, which stands first in the grid but is beyond him.
+    edit([](Context& context) {
+        auto& items = *context.role().mutable_bagdata()->mutable_items();
+        items.erase(std::remove_if(items.begin(), items.end(), [](const auto& item) { return item.type() == 2; }),
+                    items.end());
+        for (protocol::GeneralData& general : *context.role().mutable_generalsdata()) general.set_level(4);
+        localserver::grant(context.cfg, context.lord(),
+                           {{20111, 1}, {20121, 1}, {20131, 1}, {20112, 1}, {20122, 1}, {20132, 1}});
+    });
+    tap("Btn_wu_jiang");
+    tap("CheckBox_bag");
+    std::set<int> kinds;
+    for (size_t head = 1; head <= std::min<size_t>(3, game().role->getAllGenerals().size()); ++head) {
+        tap(fmt::format("Head_{}", head));
+        const int kind = cfg().general.at(chosen().cfgGeneralId).type;
+        kinds.insert(kind);
+        ASSERT_TRUE(anchors().Btn_General_Equip_Btn1) << head;
+        tapAt(anchors().Btn_General_Equip_Btn1->worldBounds().center());
+        EXPECT_EQ(game().lastFinishGuideCond, GuideFinish::BagEquipTapped);
+        EXPECT_EQ(game().lastFinishGuideCondValue, std::to_string(20101 + 10 * kind)) << head;
+        EXPECT_TRUE(anchors().Btn_Equip_Use_Btn) << head;
+        tapAt(testkit::kEmptyCorner);
+    }
+    EXPECT_GE(kinds.size(), 2u);
+
+    // With no weapon that he may wear, the guide has nothing to point at.
+    edit([](Context& context) {
+        for (protocol::GeneralData& general : *context.role().mutable_generalsdata()) general.set_level(4);
+        auto& items = *context.role().mutable_bagdata()->mutable_items();
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [](const auto& item) { return item.type() == 2 && item.cfgid() % 10 == 1; }),
+                    items.end());
+    });
+    tap("Head_1");
+    EXPECT_FALSE(anchors().Btn_General_Equip_Btn1);
 }
 
 }  // namespace

@@ -100,9 +100,13 @@ UserGuide::UserGuide() {
 void UserGuide::globalCheckGuideStart() {
     for (const Step* first : triggeredGuides()) {
         if (curUserGuide && curUserGuide->conditionPid1 == first->conditionPid1) continue;
-        if (curUserGuide) StopUserGuide();
-        StartStepGuide(*first);
+        StartUserGuide(*first);
     }
+}
+
+void UserGuide::StartUserGuide(const Step& first) {
+    if (curUserGuide) StopUserGuide();
+    StartStepGuide(first);
 }
 
 void UserGuide::globalCheckGuideFinish() {
@@ -118,18 +122,19 @@ void UserGuide::globalCheckGuideFinish() {
     removeGuideLayer();
     game().pauseGuide = nullptr;
     doGuideFinishAction(running);
-    const Step* next = stepOf(running, running.step + 1);
-    next ? StartStepGuide(*next) : completeGuide(running);
+    GotoNextStepGuide(running);
+}
+
+void UserGuide::GotoNextStepGuide(const Step& finished) {
+    const Step* next = stepOf(finished, finished.step + 1);
+    next ? StartStepGuide(*next) : completeGuide(finished);
 }
 
 void UserGuide::completeGuide(const Step& lastStep) {
     recordFinishGuideToClient(lastStep);
     game().triggerGuide(GuideTrigger::GuideCompleted, lastStep.guideId);
     StopUserGuide();
-    for (const Step* first : triggeredGuides()) {
-        StopUserGuide();
-        StartStepGuide(*first);
-    }
+    for (const Step* first : triggeredGuides()) StartUserGuide(*first);
 }
 
 void UserGuide::StartStepGuide(const Step& step) {
@@ -147,12 +152,12 @@ void UserGuide::startStep(const Step& step, std::vector<const Step*> jumpedFrom)
     } else if (showsScreenOf(step)) {
         createUserGuideLayer(step);
     } else if (step.targetStep > 0) {
-        jumpFrom(step, std::move(jumpedFrom));
+        GotoStepGuide(step, std::move(jumpedFrom));
     }
     if (step.commit > 0 && curUserGuide) recordHistoryPoint(step.id);
 }
 
-void UserGuide::jumpFrom(const Step& step, std::vector<const Step*> jumpedFrom) {
+void UserGuide::GotoStepGuide(const Step& step, std::vector<const Step*> jumpedFrom) {
     const Step* target = stepOf(step, step.targetStep);
     if (!target) return cclog("跳步出错，不存在可跳步骤%d", step.targetStep);
     jumpedFrom.push_back(&step);
@@ -180,6 +185,12 @@ void UserGuide::createUserGuideLayer(const Step& step) {
         scrollCityTo(*pointer.widget);
     }
     overlay_ = UserGuideLayer::showGuide(pointer);
+}
+
+std::pair<engine::Vec2, engine::Size> UserGuide::convertPos(const Node& widget) {
+    const engine::Size size = widget.contentSize();
+    const engine::Vec2 position = widget.parent() ? widget.parent()->toWorld(widget.position()) : widget.position();
+    return {position - engine::Vec2{widget.anchor().x * size.width, widget.anchor().y * size.height}, size};
 }
 
 void UserGuide::removeGuideLayer() {

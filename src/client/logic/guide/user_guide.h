@@ -23,12 +23,21 @@ public:
     /// Starts again the step that waits for its control, if there is one.
     void ResumeStepGuide();
 
+    /// Where the widget's content begins in the world, and how big it is; its own scale is left out, so that a button
+    /// that swells as it is pressed keeps its spot.
+    static std::pair<engine::Vec2, engine::Size> convertPos(const engine::Node& widget);
+
     /// Null while no guide runs.
     const Step* currentStep() const { return curUserGuide; }
 
 private:
+    /// Stops whatever runs, and starts the guide at its first step.
+    void StartUserGuide(const Step& first);
+    /// After a step has ended: the next one of its guide, or the guide's completion.
+    void GotoNextStepGuide(const Step& finished);
     void startStep(const Step& step, std::vector<const Step*> jumpedFrom);
-    void jumpFrom(const Step& step, std::vector<const Step*> jumpedFrom);
+    /// Jumps from a step whose screen is not shown to its `targetStep`.
+    void GotoStepGuide(const Step& step, std::vector<const Step*> jumpedFrom);
     void createUserGuideLayer(const Step& step);
     void createUserTipLayer(const Step& step);
     void removeGuideLayer();

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "client/guide_anchors.h"
+#include "client/logic/guide/user_guide.h"
 #include "client/public/factories.h"
 #include "client/widgets/dialog.h"
 #include "engine/director.h"
@@ -23,6 +24,11 @@ bool isFirstBattleHead(const Node* widget) {
                       widget == anchors().First_Battle_General_Head3.get());
 }
 
+Vec2 centreOf(const Node& widget) {
+    const auto [corner, size] = UserGuide::convertPos(widget);
+    return corner + Vec2{size.width / 2, size.height / 2};
+}
+
 bool isInView(const Node& widget) {
     return widget.isShown() && Rect{{}, kDesignSize}.contains(widget.worldBounds().center());
 }
@@ -38,6 +44,18 @@ void collectButtons(const Node& node, const Node& overlay, std::vector<Rect>& fo
     if (&node == &overlay || !node.isVisible()) return;
     if (dynamic_cast<const Button*>(&node) && node.isShown()) found.push_back(node.worldBounds());
     for (const Node* child : node.children()) collectButtons(*child, overlay, found);
+}
+
+/// The pop-up card that the widget sits on, which the box had better leave readable; none on a full-screen window.
+std::optional<Rect> cardAround(const Node& widget) {
+    for (const Node* node = &widget; node; node = node->parent()) {
+        const auto* dialog = dynamic_cast<const Dialog*>(node);
+        if (!dialog) continue;
+        const Rect card = dialog->root.worldBounds();
+        if (card.size.width < kDesignSize.width / 2) return card;
+        return {};
+    }
+    return {};
 }
 
 Vec2 insideWindow(Vec2 corner, Size size) {
@@ -91,7 +109,7 @@ bool UserGuideLayer::masks(Vec2 point) {
 void UserGuideLayer::follow() {
     const bool canBeTouched = !widget_ || (*widget_ && isInView(**widget_));
     setVisible(canBeTouched && !isCovered());
-    if (widget_ && canBeTouched) marks_.setPosition((*widget_)->worldBounds().center());
+    if (widget_ && canBeTouched) marks_.setPosition(centreOf(**widget_));
     // The screen beneath may still be filling in, so the box looks again now and then as well.
     if (!box_ || (spot() == boxSpot_ && ++framesSincePlaced_ < kFramesBetweenPlacings)) return;
     boxSpot_ = spot();
@@ -103,8 +121,11 @@ void UserGuideLayer::placeBox() {
     const Size size = box_->contentSize();
     std::vector<Rect> buttons;
     if (const Node* scene = parent()) collectButtons(*scene, *this, buttons);
+    if (widget_ && *widget_) {
+        if (const auto card = cardAround(**widget_)) buttons.push_back(*card);
+    }
     // Near an edge the box gives way, so that its text is never cut off; and it slides along, or to the other side of
-    // the spot's height, rather than hide the spot or the buttons around it.
+    // the spot's height, rather than hide the spot, the buttons around it or the card that it points into.
     const auto hides = [&](Vec2 corner) {
         const Rect board{corner, {size.width, kBoardHeight}};
         const auto hidden =

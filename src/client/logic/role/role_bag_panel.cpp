@@ -1,6 +1,7 @@
 #include "client/logic/role/role_bag_panel.h"
 
 #include "client/game.h"
+#include "client/guide_anchors.h"
 #include "client/logic/bag/bag.h"
 #include "client/logic/tips/tips.h"
 #include "client/net/dispatcher.h"
@@ -42,6 +43,8 @@ std::vector<Entry> equipmentInBag() {
     return entries;
 }
 
+constexpr int kWeaponPart = 1;
+
 bool isSeen(const Item& item) {
     return std::ranges::count(game().equipList, item.id, &Item::id) > 0;
 }
@@ -76,6 +79,7 @@ void RoleBagPanel::closeTab() {
 void RoleBagPanel::fillGrid() {
     entries_.clear();
     for (const Entry& entry : equipmentInBag()) entries_.push_back({entry.item, entry.row});
+    fittingWeapon_ = findFittingWeapon();
     rows_ = kGrid.rows(entries_.size());
     maxHeight_ = kGrid.height(entries_.size());
     grid_.removeAllChildren();
@@ -83,6 +87,21 @@ void RoleBagPanel::fillGrid() {
     builtRows_.assign(rows_, false);
     grid_.setScrollListener([this] { addShownRows(); });
     addShownRows();
+    // The guide's anchor is there even while its row is out of sight.
+    if (fittingWeapon_) addRow(*fittingWeapon_ / kGrid.columns);
+}
+
+bool RoleBagPanel::canWear(const tables::EquipRow& piece) const {
+    return general_ && piece.fitsType(cfg().general.at(general_->cfgGeneralId).type) &&
+           general_->level >= piece.useLevel;
+}
+
+/// The grid goes from the best piece down, so the first weapon that he can wear is the best of them.
+std::optional<size_t> RoleBagPanel::findFittingWeapon() const {
+    const auto fitting = std::ranges::find_if(
+        entries_, [this](const auto& entry) { return entry.second->part == kWeaponPart && canWear(*entry.second); });
+    if (fitting == entries_.end()) return {};
+    return static_cast<size_t>(fitting - entries_.begin());
 }
 
 /// Rows are made as they come into sight, so that a bag of hundreds of pieces opens at once.
@@ -101,8 +120,7 @@ void RoleBagPanel::addRow(size_t row) {
         if (cell >= entries_.size()) continue;
         const auto& [item, piece] = entries_[cell];
         box::Icon icon = box::getItemIcon(item.cfgId);
-        const bool fits = general_ && piece->fitsType(cfg().general.at(general_->cfgGeneralId).type);
-        if (!fits || !general_ || general_->level < piece->useLevel) icon->setColor(color::gray);
+        if (!canWear(*piece)) icon->setColor(color::gray);
         if (item.amount > 0) {
             auto amount = utils::getOutlinedText(std::to_string(item.amount), 20);
             amount->place({icon->contentSize().width - 8, 6}, anchor::kBottomRight);
@@ -116,6 +134,7 @@ void RoleBagPanel::addRow(size_t row) {
         ImageView& shown = utils::addCentered(frame, std::move(icon));
         shown.setName(fmt::format("Bag_item_{}", cell + 1));
         utils::onClick(shown, [this, item = item] { onItemTapped(item); });
+        if (cell == fittingWeapon_) anchors().Btn_General_Equip_Btn1 = shown;
     }
 }
 

@@ -35,6 +35,9 @@ private:
     void fillGrid();
     void addShownRows();
     void addRow(size_t row);
+    bool canWear(const tables::EquipRow& piece) const;
+    /// The cell of the weapon that the guide points at, if the general can wear one.
+    std::optional<size_t> findFittingWeapon() const;
     void onItemTapped(const Item& item);
     void savePercent();
     void equip(int cfgId);
@@ -49,6 +52,7 @@ private:
     std::vector<std::pair<Item, const tables::EquipRow*>> entries_;
     size_t rows_ = 0;
     std::vector<bool> builtRows_;
+    std::optional<size_t> fittingWeapon_;
 };
 
 }  // namespace morvex
