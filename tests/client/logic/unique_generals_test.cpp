@@ -292,7 +292,10 @@ TEST_F(UniqueGeneralsTest, AChallengeIsLostOrWonRoundByRoundAndMakesTheLordTheMa
     screenshot("unique_challenge_won");
     EXPECT_TRUE(std::ranges::count(lord().role().generalsdata(), kUnheld, &protocol::GeneralData::cfgid));
     expectLordAsOnServer();
-    testkit::dismissResult(*this);
+    // A tap on the general won carries on, as anywhere else on the card.
+    wait(2.1);
+    tapText(cfg().general.at(kUnheld).name);
+    wait(0.6);
     tapText("确定");  // the new general's reveal
     wait(0.6);
 
