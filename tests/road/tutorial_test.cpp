@@ -110,7 +110,7 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
         driver.screenshot(fmt::format("guide_{}", stepId));
         expectBoardClearOfSpot(driver, stepId);
         // The step after the equip button: the reply has come, and his best general wears the weapon that fits him.
-        if (stepId == 1206) expectStrongestArmed(driver);
+        if (stepId == 2702) expectStrongestArmed(driver);
         if (stepId == 2303) {
             expectSameLord(driver);
             EXPECT_THAT(driver.server().lord(kPupil).services().claimedtasks(), testing::Contains(1001));
@@ -193,7 +193,7 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
 
     EXPECT_EQ(game().viewName, "HUDLayer");
     EXPECT_THAT(obeyed,
-                testing::IsSupersetOf({1106, 1204, 1205, 1206, 1208, 1304, 1404, 1502, 1604, 1704, 1807, 1902,
+                testing::IsSupersetOf({1106, 1204, 1205, 2702, 2704, 1304, 1404, 1502, 1604, 1704, 1807, 1902,
                                        2003, 2103, 2201, 2202, 2302, 2304, 2401, 2402, 2502, 2503, 2602, 2603}));
     EXPECT_THAT(driver.server().lord(kPupil).finishguide(), testing::EndsWith(";21"));
     EXPECT_FALSE(globals().globalInUserGuide);
