@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <stdexcept>
+
 #include "bench/every_screen.h"
 #include "bench/measure.h"
 #include "engine/graphics/draw_list.h"
@@ -10,7 +13,8 @@ constexpr int kRounds = 20;
 
 /// The frame loop's time from the call that opens a screen until its draw list stands, with the reply that fills it
 /// and the pictures that it loads, but without the wait for that reply: every screen of the log-in scene, of the city
-/// and of the world map. The figure is the slowest screen's median.
+/// and of the world map. The figure is the slowest screen's median, or lord creation's first opening if that is
+/// slower.
 void screenOpen(benchmark::State& state) {
     testkit::GameDriver driver;
     EveryScreen screens(driver);
@@ -25,6 +29,12 @@ void screenOpen(benchmark::State& state) {
         }
     };
     for (auto _ : state) {
+        // A run meets lord creation once, with its figures not yet read: that opening is a sample of its own.
+        const auto creation = std::ranges::find(screens.login(), "creating the lord", &Opening::name);
+        if (creation == screens.login().end()) throw std::runtime_error("no opening of lord creation");
+        const double firstCreation = screens.openOnce(*creation, list);
+        times.push_back({firstCreation});
+        state.counters["create_lord_first_open_ms"] = firstCreation;
         measure(screens.login());
         screens.logIn();
         measure(screens.city());

@@ -182,6 +182,8 @@ private:
     void onLogin(const Reply<protocol::LoginResponse>& reply);
     void onCreateLogin(const Reply<protocol::RoleCreateResponse>& reply);
     void onReLogin(const Reply<protocol::ReLoginResponse>& reply);
+    void onReLoginRefused(const std::string& errorCode);
+    void leaveDeadSession();
     void onHeartbeat(const Reply<protocol::HeartbeatResponse>& reply);
     void onMessagePush(const Reply<protocol::GetChatMessageResponse>& reply);
     void onDataPush(const Reply<protocol::ServerPushDataResponse>& reply);
@@ -194,6 +196,9 @@ private:
     /// Passed on to the server unread.
     std::string sound_;
     bool seeded_ = false;
+    /// Refused "ReLogin"s in a row; the last that is tried again comes before this.
+    static constexpr int kMostReLoginRefusals = 3;
+    int reLoginRefusals_ = 0;
 };
 
 inline Game& game() {

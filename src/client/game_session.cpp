@@ -199,10 +199,42 @@ void Game::onCreateLogin(const Reply<protocol::RoleCreateResponse>& reply) {
 }
 
 void Game::onReLogin(const Reply<protocol::ReLoginResponse>& reply) {
-    if (!reply) return;
+    if (!reply) return onReLoginRefused(reply.errorCode());
+    reLoginRefusals_ = 0;
     buildRole(reply->roledata());
     flushChatData();
     if (!lastRequest.empty()) _connection->send(lastRequest);
+}
+
+/// A connection whose session was not taken back would have every request refused. A refusal that may pass is
+/// asked again on a new connection; the session's own refusal, or a few in a row, end it.
+void Game::onReLoginRefused(const std::string& errorCode) {
+    cclog("the session was not taken back: %s", errorCode);
+    const bool sessionIsGone = errorCode == "SESSION_INVALID" || errorCode == "ROLE_NOT_CREATED";
+    if (sessionIsGone || ++reLoginRefusals_ >= kMostReLoginRefusals) return leaveDeadSession();
+    _heartbeatTickScheduler.cancel();
+    _connection->reConnect();
+}
+
+/// Only a new log-in makes a live session. Nothing is sent meanwhile, and the box stands above the guide and the
+/// overlays.
+void Game::leaveDeadSession() {
+    reLoginRefusals_ = 0;
+    _heartbeatTickScheduler.cancel();
+    _chatScheduler.cancel();
+    _connection->_disconnect();
+    lastRequestType.clear();
+    lastRequest.clear();
+    screens::StopUserGuide();
+    Wait::close();
+    Connect::close();
+    alert("登录已失效，请重新登录", {.callback =
+                                         [this] {
+                                             scene().enterLoginScene();
+                                             scene().loginScene->gotoLogin();
+                                             role.reset();
+                                         },
+                                     .order = ORDER_QUIT_GAME});
 }
 
 void Game::heartbeat() {

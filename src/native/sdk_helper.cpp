@@ -13,7 +13,6 @@ namespace {
 
 using engine::director;
 
-constexpr char kLastAccountKey[] = "channelAccount";
 constexpr char kDeviceKey[] = "devicePassport";
 /// Above everything of the client's.
 constexpr int kLoginOrder = 20000;

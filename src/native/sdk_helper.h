@@ -13,6 +13,9 @@ class Node;
 
 namespace my {
 
+/// Where the log-in box keeps the last account it took, to offer it again.
+inline constexpr char kLastAccountKey[] = "channelAccount";
+
 /// Made afresh for every call.
 struct SdkHelper {
     /// The passport on channel "yd", the channel's session id on "qj"; empty when there is none.

@@ -13,6 +13,7 @@
 #include "proto/session.pb.h"
 #include "tests/support/foreign_schema.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/new_player.h"
 #include "tests/support/package.h"
 #include "tests/support/tcp_peer.h"
 
@@ -122,13 +123,10 @@ TEST_F(Session, OnlyTheLastUnansweredRequestGoesOutAgainAndOnlyOnce) {
     wait(20);
     EXPECT_TRUE(Wait::isShown());
 
+    // A refusal that may pass is asked again on a new connection.
     server().script("ReLogin", {.errorCode = "SYSTEM_ERROR"});
-    waitForReLogin(1);
-    EXPECT_EQ(countOf<protocol::GuideSynchronousRequest>(), 0);
-    EXPECT_FALSE(Wait::isShown());
-
     for (const size_t round : {2, 3}) {
-        server().cutConnections();
+        if (round > 2) server().cutConnections();
         waitForReLogin(round);
         EXPECT_EQ(countOf<protocol::GuideSynchronousRequest>(), 1);
         EXPECT_EQ(storedProgress(), 12);
@@ -136,6 +134,47 @@ TEST_F(Session, OnlyTheLastUnansweredRequestGoesOutAgainAndOnlyOnce) {
     const size_t polls = countOf<protocol::GetChatMessageRequest>();
     wait(3);
     EXPECT_EQ(countOf<protocol::GetChatMessageRequest>(), polls + 3);
+}
+
+TEST_F(Session, ARefusedReLoginLeadsBackToTheLogInFormInsteadOfADeadSession) {
+    testkit::logInByTaps(*this, kVeteran);
+    tap("Button_4");
+    waitForMainScene();
+    // The session's own refusal ends it at once, and so do three others in a row.
+    const struct {
+        const char* code;
+        size_t tries;
+    } refusals[] = {{"SESSION_INVALID", 1}, {"SYSTEM_ERROR", 3}};
+    size_t reLogins = 0;
+    for (const auto& [code, tries] : refusals) {
+        for (size_t i = 0; i < tries; ++i) server().script("ReLogin", {.errorCode = code});
+        server().cutConnections();
+        sendProgress(7);
+        waitForText("登录已失效，请重新登录", 61);
+        EXPECT_FALSE(Wait::isShown() || shows("连接中..."));
+        screenshot("session_not_taken_back");
+
+        // Nothing more goes out on the dead session: no beat, no chat poll, no other try, not the unanswered request.
+        const size_t polls = countOf<protocol::GetChatMessageRequest>();
+        wait(60);
+        EXPECT_EQ(countOf<protocol::ReLoginRequest>(), reLogins += tries) << code;
+        EXPECT_EQ(countOf<protocol::GetChatMessageRequest>(), polls);
+        EXPECT_EQ(countOf<protocol::GuideSynchronousRequest>(), 0);
+        EXPECT_EQ(server().connectionCount(), 0);
+
+        tapText("确定");
+        wait(1);
+        EXPECT_FALSE(game().role);
+        testkit::logInByTaps(*this, kVeteran);
+        tap("Button_4");
+        waitForMainScene();
+        EXPECT_EQ(game().role->name, server().lord(kVeteran).role().name());
+    }
+
+    // The new session is kept alive like the first.
+    server().cutConnections();
+    waitForReLogin(reLogins + 1);
+    EXPECT_FALSE(shows("登录已失效，请重新登录"));
 }
 
 TEST_F(Session, AServerThatStaysAwayEndsInAnAlertWhoseButtonStopsTheGame) {

@@ -6,8 +6,10 @@
 #include "engine/io/background.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/http_client.h"
+#include "engine/io/storage.h"
 #include "localserver/rules/lords.h"
 #include "localserver/rules/veteran.h"
+#include "native/sdk_helper.h"
 #include "tests/support/paths.h"
 #include "tests/support/real_time.h"
 #include "tests/support/server_options.h"
@@ -82,6 +84,8 @@ void GameDriver::connectAs(const std::string& account) {
     const localserver::Gate& gate = localserver::kGates.front();
     morvex::Game& game = morvex::game();
     game.passport = game.shortPassport = account;
+    // As the channel's log-in box would have left it, so that it offers the account again.
+    engine::director().storage().setString(my::kLastAccountKey, account);
     game.sessionId = accounts().loginByChannel(account).sessionId;
     game.lastServer = {.id = std::to_string(gate.id), .name = gate.name, .ip = host(), .port = gate.port};
     game.connect(host(), gate.port);

@@ -44,10 +44,14 @@ ChatLayer::ChatLayer()
       root_(addPanel("GUI/chat.ExportJson")),
       inputBox(root_.find<TextField>("InputBox")),
       worldList{&root_.find<ScrollView>("WorldList"), {}},
-      partyList{&root_.find<ScrollView>("PartyList"), {}} {
+      partyList{&root_.find<ScrollView>("PartyList"), {}},
+      wordPanel(root_.find("WorldPanel")),
+      partyPanel(root_.find("PartyPanel")),
+      sendButton(root_.find<Widget>("SendButton")),
+      closeBtn(root_.find<Widget>("Button_close")) {
     dispatcher().on(this, &ChatLayer::onSendCallback);
-    utils::onClick(root_.find<Widget>("Button_close"), [this] { close(); });
-    utils::onClick(root_.find<Widget>("SendButton"), [this] { sendMsg(); });
+    utils::onClick(closeBtn, [this] { close(); });
+    utils::onClick(sendButton, [this] { sendMsg(); });
     for (const char* name :
          {"Button_unseal_select", "Button_unseal_unselect", "Button_equipMake_select", "Button_equipMake_unselect"}) {
         tabs_.push_back(&root_.find<Widget>(name));
@@ -76,8 +80,8 @@ void ChatLayer::selectTab(size_t index) {
     tabs_[2 * index + 1]->setVisible(false);
     tabs_[2 * index]->setVisible(true);
     currentTag = index == 0 ? ChatData::kWorldChannel : ChatData::kGuildChannel;
-    root_.find("WorldPanel").setVisible(index == 0);
-    root_.find("PartyPanel").setVisible(index == 1);
+    wordPanel.setVisible(index == 0);
+    partyPanel.setVisible(index == 1);
 }
 
 void ChatLayer::addMessage(const ChatLine& line) {

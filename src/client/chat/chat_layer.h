@@ -12,8 +12,10 @@ class SendChatMessageResponse;
 }
 
 namespace engine {
+class Node;
 class ScrollView;
 class TextField;
+class Widget;
 }  // namespace engine
 
 namespace morvex {
@@ -50,6 +52,11 @@ private:
     engine::TextField& inputBox;
     List worldList;
     List partyList;
+    /// The pages of the two tabs.
+    engine::Node& wordPanel;
+    engine::Node& partyPanel;
+    engine::Widget& sendButton;
+    engine::Widget& closeBtn;
     /// The selected look and the button of the world tab, then of the guild tab.
     std::vector<engine::Widget*> tabs_;
     std::optional<size_t> selectedTab_;

@@ -14,6 +14,7 @@
 #include "client/public/touch.h"
 #include "client/widgets/panel.h"
 #include "engine/animation/armature.h"
+#include "engine/animation/rig_cache.h"
 #include "engine/audio/audio.h"
 #include "engine/core/utf8.h"
 #include "engine/director.h"
@@ -105,14 +106,19 @@ CreateLayer::CreateLayer()
     playVoice();
 }
 
+/// The figures' sheets are read on the side, so that the pedestals and their names stand at once.
 void CreateLayer::addGenerals() {
     for (int number = 1; number <= Carousel::kPedestals; ++number) {
         const tables::GeneralRow& general = cfg().general.at(generalList[number - 1]);
         Node& pedestal = carousel_.pedestal(number);
-        auto& figure = pedestal.add<Armature>(std::to_string(general.icon));
-        figure.setPosition({pedestal.contentSize().width / 2, kFigureFoot});
-        figure.setScale(kFigureScale);
-        figure.playWithIndex(0);
+        const std::string model = std::to_string(general.icon);
+        director().rigs().loadAsync(pedestal, Armature::fileOf(model), [&pedestal, model](bool loaded) {
+            if (!loaded) return;
+            auto& figure = pedestal.add<Armature>(model);
+            figure.setPosition({pedestal.contentSize().width / 2, kFigureFoot});
+            figure.setScale(kFigureScale);
+            figure.playWithIndex(0);
+        });
         pedestal.find<Label>("Label_general").setText(general.name);
     }
 }

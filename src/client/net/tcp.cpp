@@ -35,7 +35,7 @@ TCP::~TCP() = default;
 
 void TCP::connect(std::string host, int port) {
     close();
-    reconnectScheduler.cancel();
+    _unscheduleReconnecTick();
     _isConnected = false;
     _host = std::move(host);
     _port = port;
@@ -58,7 +58,8 @@ void TCP::_connect() {
 
 void TCP::_onConnected() {
     _isConnected = true;
-    _connectTickScheduler.cancel();
+    _unscheduleConnectTick();
+    _unscheduleReconnecTick();
     pendingLength_ = 0;
     gathered_.clear();
     _receiveTickScheduler = scheduler_.every(*this, kPollSeconds, [this] { pollReceive(); });
@@ -68,15 +69,20 @@ void TCP::_onConnected() {
 void TCP::_onConnectFailure() {
     cclog("tcp _onConnectFailure");
     if (_connectedHandler) engine::trap([this] { _connectedHandler(false); });
-    reconnectScheduler.cancel();
-    if (!retryConnectWhenFailure) return;
-    reconnectScheduler = scheduler_.after(*this, kRetrySeconds, [this] { connect(_host, _port); });
+    _reconnect(Retry::Later);
 }
 
 void TCP::_onDisconnect() {
     _isConnected = false;
     if (_disconnectedHandler) engine::trap(_disconnectedHandler);
-    if (retryConnectWhenFailure) connect(_host, _port);
+    _reconnect(Retry::AtOnce);
+}
+
+void TCP::_reconnect(Retry when) {
+    _unscheduleReconnecTick();
+    if (!retryConnectWhenFailure) return;
+    if (when == Retry::AtOnce) return connect(_host, _port);
+    reconnectScheduler = scheduler_.after(*this, kRetrySeconds, [this] { connect(_host, _port); });
 }
 
 /// A length field and its envelope are never read in the same poll, so a message takes at least two.
@@ -109,17 +115,33 @@ void TCP::reConnect() {
 }
 
 void TCP::disconnect() {
+    _disconnect();
+    retryConnectWhenFailure = false;
+}
+
+void TCP::_disconnect() {
     if (_isConnected && _tcp) _tcp->shutdown();
     close();
     _isConnected = false;
-    retryConnectWhenFailure = false;
-    reconnectScheduler.cancel();
+    _unscheduleReconnecTick();
 }
 
 void TCP::close() {
     _tcp.reset();
+    _unscheduleConnectTick();
+    _unscheduleReceiveTick();
+}
+
+void TCP::_unscheduleConnectTick() {
     _connectTickScheduler.cancel();
+}
+
+void TCP::_unscheduleReceiveTick() {
     _receiveTickScheduler.cancel();
+}
+
+void TCP::_unscheduleReconnecTick() {
+    reconnectScheduler.cancel();
 }
 
 }  // namespace morvex

@@ -37,6 +37,8 @@ public:
     void reConnect();
     /// Ends the connection for good, without calling a handler.
     void disconnect();
+    /// Ends the connection without calling a handler, and leaves the retries on for the next `connect`.
+    void _disconnect();
     /// Closes the socket and stops both polls, and nothing else.
     void close();
 
@@ -50,6 +52,12 @@ private:
     void _onConnected();
     void _onConnectFailure();
     void _onDisconnect();
+    enum class Retry { AtOnce, Later };
+    /// Starts or schedules the next attempt, while retries are on.
+    void _reconnect(Retry when);
+    void _unscheduleConnectTick();
+    void _unscheduleReceiveTick();
+    void _unscheduleReconnecTick();
 
     engine::Scheduler& scheduler_;
     EnvelopeHandler onEnvelope_;

@@ -5,6 +5,7 @@
 #include "client/public/gaf_manager.h"
 #include "client/scene.h"
 #include "engine/graphics/sprite_frame_cache.h"
+#include "engine/graphics/texture_cache.h"
 #include "engine/io/file_utils.h"
 #include "tests/support/game_driver.h"
 
@@ -24,6 +25,11 @@ TEST(PreloadScene, LoadsEverythingThenCallsBackAndCanCloseIntoTheCity) {
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(director().spriteFrames().exists("shade.png"));
     EXPECT_TRUE(director().spriteFrames().hasSheet("GUI/MAPUI-~10.plist"));
+    // The last of each numbered run.
+    EXPECT_TRUE(director().spriteFrames().hasSheet("GUI/gui5.plist"));
+    EXPECT_TRUE(director().textures().holds("GUI/gui5.png"));
+    EXPECT_TRUE(director().textures().holds("animations/effect_22.png"));
+    EXPECT_TRUE(director().textures().holds("animations/monster_8.png"));
     EXPECT_GT(GafCache().getIndex("daanniu", GAF_TYPE_OTHER), 0);
     EXPECT_GT(GafCache().getIndex("212", GAF_TYPE_BUFF), 0);
     driver.step();

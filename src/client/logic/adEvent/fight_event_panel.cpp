@@ -19,7 +19,7 @@ void FightEventPanel::showFight(const protocol::BattleData& data, BattleConfig::
     options.totalRound = 1;
     options.treasureNum = 0;
     options.eventId = eventId;
-    fight_.start(BattleConfig::BATTLE_TYPE_PVE, data, kind, std::move(options), formation.get());
+    battlePanel.start(BattleConfig::BATTLE_TYPE_PVE, data, kind, std::move(options), formation.get());
 }
 
 void FightEventPanel::close() {

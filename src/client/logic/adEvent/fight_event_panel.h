@@ -27,11 +27,11 @@ protected:
     /// refusal shows its error, leaves the picker open and takes the player out of a fight that is over.
     template <class Response>
     void onFightStart(const Reply<Response>& reply, BattleConfig::Kind kind, BattleOptions options) {
-        if (!fight_.refused(reply)) showFight(reply->battledata(), kind, std::move(options));
+        if (!battlePanel.refused(reply)) showFight(reply->battledata(), kind, std::move(options));
     }
 
     engine::Weak<UIFormation> formation;
-    FightSlot fight_;
+    FightSlot battlePanel;
 
 private:
     void showFight(const protocol::BattleData& data, BattleConfig::Kind kind, BattleOptions options);

@@ -105,8 +105,8 @@ void ChallengeFormation::selectMode(int mode) {
 void ChallengeFormation::loadGrid(int mode) {
     type = mode;
     team = 1;
-    for (GeneralFigure* card : slotCards_) card->removeFromParent();
-    slotCards_.clear();
+    for (GeneralFigure* card : _formationGeneralFigure) card->removeFromParent();
+    _formationGeneralFigure.clear();
     row_.emplace(root_);
     for (Team& each : formation_) each.clear();
     for (auto& each : members_) each.clear();
@@ -151,13 +151,13 @@ void ChallengeFormation::setStartButton() {
 
 void ChallengeFormation::selectTeam(int k) {
     team = k;
-    for (GeneralFigure* card : slotCards_) card->removeFromParent();
-    slotCards_.clear();
+    for (GeneralFigure* card : _formationGeneralFigure) card->removeFromParent();
+    _formationGeneralFigure.clear();
     row_.emplace(root_);
     for (const General& member : members_[k - 1]) {
         GeneralFigure& slotCard = row_->append(std::make_unique<GeneralFigure>(member));
         utils::onClick(slotCard, [this, &slotCard] { removeGeneral(slotCard); });
-        slotCards_.push_back(&slotCard);
+        _formationGeneralFigure.push_back(&slotCard);
     }
     for (int each = 1; each <= 3; ++each) {
         auto& button = root_.find<Button>(fmt::format("Button_team{}", each));
@@ -189,7 +189,7 @@ void ChallengeFormation::onCardTapped(GeneralFigure& card) {
     const size_t place = std::ranges::find_if(current, standsBehind) - current.begin();
     GeneralFigure& slotCard = row_->insert(place, std::make_unique<GeneralFigure>(general), card);
     utils::onClick(slotCard, [this, &slotCard] { removeGeneral(slotCard); });
-    slotCards_.insert(slotCards_.begin() + place, &slotCard);
+    _formationGeneralFigure.insert(_formationGeneralFigure.begin() + place, &slotCard);
     current.insert(current.begin() + place, entry);
     members_[team - 1].insert(members_[team - 1].begin() + place, general);
     updatePower();
@@ -205,7 +205,7 @@ void ChallengeFormation::removeGeneral(const GeneralFigure& slotCard) {
         generalFigures_, [&](const GeneralFigure* card) { return card->general && card->general->id == generalId; });
     if (home != generalFigures_.end()) markCard(**home, false);
     row_->remove(place, home == generalFigures_.end() ? nullptr : *home);
-    slotCards_.erase(slotCards_.begin() + place);
+    _formationGeneralFigure.erase(_formationGeneralFigure.begin() + place);
     current.erase(current.begin() + place);
     members_[team - 1].erase(members_[team - 1].begin() + place);
     updatePower();

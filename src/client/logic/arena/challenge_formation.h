@@ -71,7 +71,7 @@ private:
     Teams formation_;
     std::array<std::vector<General>, 3> members_;
     std::vector<GeneralFigure*> generalFigures_;
-    std::vector<GeneralFigure*> slotCards_;
+    std::vector<GeneralFigure*> _formationGeneralFigure;
     std::optional<TeamRow> row_;
     int type = 1;
     int team = 1;

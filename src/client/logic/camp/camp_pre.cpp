@@ -161,16 +161,16 @@ protocol::BattleRequest CampPre::roundRequest(int battleId) const {
 }
 
 void CampPre::onBattle(const Reply<protocol::BattleResponse>& reply) {
-    if (fight_.refused(reply)) return;
+    if (battlePanel.refused(reply)) return;
     const protocol::BattleData& data = reply->battledata();
-    fight_.start(BattleConfig::BATTLE_TYPE_PVE, data, BattleConfig::CAMP,
-                 {.moduleObj = this,
-                  .curRound = roundId,
-                  .roundId = roundId,
-                  .totalRound = data.totalround(),
-                  .treasureNum = data.treasurenum(),
-                  .campId = stage_.id},
-                 formation.get());
+    battlePanel.start(BattleConfig::BATTLE_TYPE_PVE, data, BattleConfig::CAMP,
+                      {.moduleObj = this,
+                       .curRound = roundId,
+                       .roundId = roundId,
+                       .totalRound = data.totalround(),
+                       .treasureNum = data.treasurenum(),
+                       .campId = stage_.id},
+                      formation.get());
 }
 
 void CampPre::onBattleResultCallback(const Reply<protocol::BattleResultResponse>& reply) {
@@ -181,7 +181,7 @@ void CampPre::onBattleResultCallback(const Reply<protocol::BattleResultResponse>
 
 void CampPre::endFight(const Reply<protocol::BattleResultResponse>& reply) {
     const auto onDismissed = [this, reply] {
-        offerChanceShops(reply->shop2open(), reply->shop3open());
+        shopOpen(reply->shop2open(), reply->shop3open());
         if (!reply->result()) return;
         game().triggerGuide(GuideTrigger::StageWon, stage_.id);
         close();

@@ -55,7 +55,7 @@ private:
     /// The team of the first round, which every later one sends again.
     std::vector<General> generals;
     engine::Weak<UIFormation> formation;
-    FightSlot fight_;
+    FightSlot battlePanel;
 };
 
 }  // namespace morvex

@@ -49,11 +49,11 @@ void requestSweep(int campId, int count, const Lifetime& scope) {
 
 void showSweep(const protocol::SaoDangResponse& reply, int campId) {
     game().takeRole(reply.roledata());
-    offerChanceShops(reply.shop2open(), reply.shop3open());
+    shopOpen(reply.shop2open(), reply.shop3open());
     show<SaodangPanel>(reply, campId);
 }
 
-void offerChanceShops(bool shop2Open, bool shop3Open) {
+void shopOpen(bool shop2Open, bool shop3Open) {
     if (!shop2Open && !shop3Open) return;
     const double upperY = shop2Open && shop3Open ? kPanePitch : 0;
     Dialog& offer = show<Dialog>(

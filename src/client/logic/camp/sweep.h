@@ -16,6 +16,6 @@ void requestSweep(int campId, int count, const engine::Lifetime& scope);
 void showSweep(const protocol::SaoDangResponse& reply, int campId);
 
 /// One pane for each merchant who was met. Only one of them can be visited.
-void offerChanceShops(bool shop2Open, bool shop3Open);
+void shopOpen(bool shop2Open, bool shop3Open);
 
 }  // namespace morvex

@@ -54,10 +54,10 @@ void GeneralWYMJPanel::startFight(UIFormation& picker, bool persuasion) {
 }
 
 void GeneralWYMJPanel::onFightNetCallback(const Reply<protocol::ZMWYMJBattleResponse>& reply) {
-    if (fight_.refused(reply)) return;
+    if (battlePanel.refused(reply)) return;
     cfgGeneralId = reply->cfggeneralid();
-    fight_.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::UNIQUE,
-                 {.moduleObj = this, .cfgGeneralId = cfgGeneralId}, formation.get());
+    battlePanel.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::UNIQUE,
+                      {.moduleObj = this, .cfgGeneralId = cfgGeneralId}, formation.get());
 }
 
 void GeneralWYMJPanel::onBattleResultCallback(const Reply<protocol::ZMWYMJBattleResultResponse>& reply) {
@@ -71,8 +71,8 @@ void GeneralWYMJPanel::onBattleResultCallback(const Reply<protocol::ZMWYMJBattle
 void GeneralWYMJPanel::onSolutionNetCallback(const Reply<protocol::ZMWYMJFanJianResponse>& reply) {
     if (!succeeded(reply)) return;
     cfgGeneralId = reply->cfggeneralid();
-    fight_.start(BattleConfig::BATTLE_TYPE_PVP, reply->battledata(), BattleConfig::SOLUTION, 0,
-                 {.moduleObj = this, .cfgGeneralId = cfgGeneralId}, formation.get());
+    battlePanel.start(BattleConfig::BATTLE_TYPE_PVP, reply->battledata(), BattleConfig::SOLUTION, 0,
+                      {.moduleObj = this, .cfgGeneralId = cfgGeneralId}, formation.get());
 }
 
 void GeneralWYMJPanel::onSolutionResultNetCallback(const Reply<protocol::ZMWYMJFanJianResultResponse>& reply) {

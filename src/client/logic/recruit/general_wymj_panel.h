@@ -100,7 +100,7 @@ private:
     std::vector<General> generals_;
     int djtId = 0;
     int cfgGeneralId = 0;
-    FightSlot fight_;
+    FightSlot battlePanel;
 };
 
 }  // namespace morvex

@@ -55,12 +55,14 @@ RoleInfoLayer::RoleInfoLayer() : Screen("RoleInfoLayer"), root_(addPanel("GUI/ro
     };
     dispatcher().on<protocol::RoleChangeFigureResponse>(*this, logged);
     dispatcher().on<protocol::RoleChangeSoundResponse>(*this, logged);
-    dispatcher().on<protocol::GiftCodeExchangeResponse>(*this, [this](const auto& reply) {
-        cclog("error_code %s", reply.errorCode());
-        if (!reply) return ShowError(reply.errorCode());
-        tips("激活码使用成功");
-        onNetCallback(reply->roledata());
-    });
+    dispatcher().on(this, &RoleInfoLayer::onGiftCodeCallback);
+}
+
+void RoleInfoLayer::onGiftCodeCallback(const Reply<protocol::GiftCodeExchangeResponse>& reply) {
+    cclog("error_code %s", reply.errorCode());
+    if (!reply) return ShowError(reply.errorCode());
+    tips("激活码使用成功");
+    onNetCallback(reply->roledata());
 }
 
 void RoleInfoLayer::refresh() {

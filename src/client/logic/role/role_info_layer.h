@@ -37,6 +37,7 @@ private:
     void openFigurePicker();
     void drawSwitches();
     void onNetCallback(const protocol::RoleData& roleData);
+    void onGiftCodeCallback(const Reply<protocol::GiftCodeExchangeResponse>& reply);
 
     engine::Widget& root_;
     engine::Weak<Dialog> settings_;

@@ -407,7 +407,7 @@ void CityMapLayer::onGangCityInfo(const Reply<protocol::GangCityInfoResponse>& r
 void CityMapLayer::refuseRound(const std::string& errorCode) {
     ShowError(errorCode);
     // A refused round after a finished one must not leave the player in that fight.
-    fight_.abandon();
+    battlePanel.abandon();
 }
 
 void CityMapLayer::onGangPersonalCityBattle(const Reply<protocol::GangPersonalCityBattleResponse>& reply) {
@@ -417,8 +417,8 @@ void CityMapLayer::onGangPersonalCityBattle(const Reply<protocol::GangPersonalCi
     closeRunningFight(_uiFormation.get());
     game().takeRole(reply->roledata());
     if (reply->isended()) return updateInfo(reply->cityinfo());
-    fight_.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::SINGEL_COUNTRY,
-                 {.moduleObj = this, .cityId = reply->cityinfo().cityid()}, nullptr);
+    battlePanel.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::SINGEL_COUNTRY,
+                      {.moduleObj = this, .cityId = reply->cityinfo().cityid()}, nullptr);
 }
 
 void CityMapLayer::onPersonalGangBattleResult(const Reply<protocol::GangPersonalBattleResultResponse>& reply) {
@@ -446,9 +446,9 @@ void CityMapLayer::onGangCityBattle(const Reply<protocol::GangCityBattleResponse
     Wait::close();
     if (!reply) return refuseRound(reply.errorCode());
     game().takeRole(reply->roledata());
-    fight_.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::GANG_COUNTRY,
-                 {.moduleObj = this, .cityId = reply->cityinfo().cityid(), .build = reply->buildingid()},
-                 _uiFormation.get());
+    battlePanel.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::GANG_COUNTRY,
+                      {.moduleObj = this, .cityId = reply->cityinfo().cityid(), .build = reply->buildingid()},
+                      _uiFormation.get());
 }
 
 void CityMapLayer::onGangBattleResult(const Reply<protocol::GangBattleResultResponse>& reply) {

@@ -72,7 +72,7 @@ private:
     int helpNum = 0;
     std::string fightFormation;
     engine::Weak<UIFormation> _uiFormation;
-    FightSlot fight_;
+    FightSlot battlePanel;
     engine::Weak<Dialog> buildingDef;
     std::vector<engine::LoadingBar*> bars_;
     engine::Timer coolDown, coolDown2;
