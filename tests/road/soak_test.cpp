@@ -63,6 +63,11 @@ public:
     /// With a sound server, from the bare city, as a player would follow a button or a notice there.
     void goStraightTo(const testkit::ScreenOpening& opening) {
         if (!isHome()) findTheWayHome();
+        // A garbled reply may have left any lord in the client, and a screen shown for him proves nothing.
+        if (garbles_) {
+            server().pushNow();
+            wait(0.5);
+        }
         if (testing::Test::HasFatalFailure()) return;
         try {
             opening.open();
@@ -309,10 +314,10 @@ void playAnEpisode(int seed, Reached* reached = nullptr) {
     const std::vector<testkit::ScreenOpening> dealt = dealtOpenings(episode, seed);
     for (const testkit::ScreenOpening& opening : dealt) {
         episode.goStraightTo(opening);
-        if (testing::Test::HasFailure()) return;
+        if (testing::Test::HasFailure()) break;
         episode.playUnderFaults(kEpisodeMinutes * 60.0 / dealt.size());
         episode.findTheWayHome();
-        if (testing::Test::HasFailure()) return;
+        if (testing::Test::HasFailure()) break;
     }
     episode.forgiveGarbledData();
 }
