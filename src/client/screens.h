@@ -48,6 +48,9 @@ void StartStepGuide(const tables::GuideRow& step);
 void StopUserGuide();
 /// Starts again a step that waits for its control; otherwise nothing.
 void ResumeStepGuide();
+/// For a lord who left between two guides: raises the trigger that would have started the next one, as a stage won,
+/// the guide finished last or a level reached did for a new lord; otherwise nothing.
+void takeUpNextGuide();
 
 // The chat
 

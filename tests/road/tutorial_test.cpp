@@ -7,6 +7,7 @@
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/logic/formation/ui_formation.h"
+#include "client/logic/guide/user_guide.h"
 #include "client/logic/guide/user_guide_layer.h"
 #include "client/logic/guide/user_tip_layer.h"
 #include "client/public/cfg.h"
@@ -209,6 +210,33 @@ TEST(TutorialTest, APlayerWhoLeavesHalfWayIsTakenUpAgainInTheCity) {
         EXPECT_TRUE(game().map->btnCamp->hitTest(driver.find<UserGuideLayer>().spot()));
         testkit::followGuideUntil(driver, "the victory", [&] { return game().role->findCampRecord(stage) != nullptr; });
     }
+}
+
+TEST(TutorialTest, ALordWhoLeavesBetweenTwoGuidesIsLedOnByTheNext) {
+    testkit::GameDriver driver;
+    driver.logInAs(kPupil, testkit::Tutorial::Ahead);
+    std::set<int> obeyed;
+    const auto note = [&](int stepId) { obeyed.insert(stepId); };
+    // He leaves at the result card of each stage won, before the guide that the win calls for has begun.
+    const std::pair<int, int> comebacks[] = {{100101, 801}, {100102, 1001}, {100103, 1401}, {100104, 1501}};
+    for (const auto& [stage, next] : comebacks) {
+        testkit::followGuideUntil(
+            driver, fmt::format("the victory at {}", stage),
+            [&] { return game().role->findCampRecord(stage) != nullptr; }, note);
+        driver.restartClient();
+        driver.logInAs(kPupil);
+        driver.waitUntil("the guide", [] { return userGuide().currentStep() != nullptr; });
+        EXPECT_EQ(userGuide().currentStep()->id, next);
+        driver.wait(0.5);
+        driver.screenshot(fmt::format("guide_comeback_{}", stage));
+    }
+    testkit::followGuideUntil(
+        driver, "the tasks' rewards", [] { return screens::checkGuideHasFinish(23); }, note);
+    // In the city he is shown the campaign building, the recruit platform, the task board.
+    EXPECT_THAT(obeyed, testing::IsSupersetOf(
+                            {801, 901, 902, 1001, 1102, 1106, 1205, 2704, 1302, 1401, 1402, 1501, 2301, 2302, 2304}));
+    EXPECT_THAT(driver.server().lord(kPupil).finishguide(), testing::EndsWith(";15;23"));
+    expectSameLord(driver);
 }
 
 }  // namespace

@@ -93,12 +93,7 @@ void HUDLayer::refresh() {
     exchanges_.refresh();
     utils::setRedMark(*Btn_wu_jiang, bag::getAllEquip().size() > game().equipList.size(), kLeftMark);
     drawRechargeButton();
-    // A fight's result card comes first; the notices follow at the refresh that closing the fight brings.
-    if (!game().battleMain) {
-        updateNewGeneral();
-        updateLevelUp();
-        updatePostUp();
-    }
+    announceChanges();
     drawServiceMarks();
     updateFunOpen();
     updateGameTime();
@@ -146,7 +141,10 @@ void HUDLayer::drawServiceMarks() {
 void HUDLayer::checkNewGuide() {
     const int stepId = director().storage().getInteger(game().historyPointKey());
     const tables::GuideRow* step = stepId > 0 ? cfg().guide.find(stepId) : nullptr;
-    if (!step || screens::checkGuideHasFinish(step->guideId)) return;
+    if (!step || screens::checkGuideHasFinish(step->guideId)) {
+        if (!globals().globalInUserGuide) screens::takeUpNextGuide();
+        return;
+    }
     game().lastTriggerGuideCond = GuideTrigger{step->conditionPid1};
     game().lastTriggerGuideCondValue = step->conditionVar1;
     screens::StopUserGuide();

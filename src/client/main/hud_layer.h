@@ -41,6 +41,9 @@ private:
     void drawRechargeButton();
     void drawServiceMarks();
 
+    void announceChanges();
+    /// Whether a new general, level or post is still to be announced.
+    bool hasNews() const;
     void updateLevelUp();
     void updatePostUp();
     void updateFunOpen();
@@ -57,6 +60,8 @@ private:
 
     engine::Weak<engine::Node> nextFunTipButton, gameTimeLayer, triggerEventTipButton;
     EventType curShowEventType = EventType::kNone;
+    /// Asks again for the notices that wait their turn.
+    engine::Timer noticeTurn_;
 };
 
 }  // namespace morvex

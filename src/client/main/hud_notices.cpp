@@ -20,6 +20,7 @@ using namespace engine;
 namespace {
 
 constexpr int kFirstGuidedLevel = 10;
+constexpr double kNoticeTurnSeconds = 0.1;
 constexpr Vec2 kUpperNotice{1200, 460}, kLowerNotice{1200, 340};
 
 constexpr FunctionPreview kPreviews[] = {
@@ -40,6 +41,30 @@ const FunctionPreview* nextFunction() {
 }
 
 }  // namespace
+
+/// Only one notice asks for a tap at a time: one that comes while a reveal, a card or the guide's narrator is in
+/// front waits until that has gone. New generals still come together, the later in front.
+void HUDLayer::announceChanges() {
+    // A fight's result card comes first; the notices follow at the refresh that closing the fight brings.
+    if (game().battleMain) return;
+    for (const auto notice : {&HUDLayer::updateNewGeneral, &HUDLayer::updateLevelUp, &HUDLayer::updatePostUp}) {
+        if (!hasNews()) return;
+        if (noticeAwaitsTap()) {
+            if (!noticeTurn_.isArmed()) noticeTurn_ = scheduleOnce(kNoticeTurnSeconds, [this] { announceChanges(); });
+            return;
+        }
+        (this->*notice)();
+    }
+}
+
+bool HUDLayer::hasNews() const {
+    const Role& role = *game().role;
+    const auto announced = [](const General* general) {
+        return std::ranges::count(game().generalList, general->cfgGeneralId, &General::cfgGeneralId) > 0;
+    };
+    return role.level > game().level || role.getPost(cfg()) > game().post ||
+           !std::ranges::all_of(role.getAllGenerals(), announced);
+}
 
 void HUDLayer::updateNewGeneral() {
     std::vector<General>& announced = game().generalList;

@@ -38,6 +38,13 @@ T& show(std::unique_ptr<T> layer) {
     return runningScene().addChild(std::move(layer), order);
 }
 
+/// Whether something stands at the celebrations' depth of the running scene: a new general's reveal, a level-up,
+/// post-up or star-up card, or a text panel.
+bool celebrationShown();
+/// Whether a notice on the running scene waits for the lord's tap to go on: a celebration or the guide's narrator.
+/// One asks at a time; the others wait until it has gone.
+bool noticeAwaitsTap();
+
 /// `show<CampList>(page)`
 template <class T, class... Arguments>
 T& show(Arguments&&... arguments) {

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "client/logic/guide/user_tip_layer.h"
 #include "client/main/congratulation_panel.h"
 #include "client/public/cfg.h"
+#include "client/screens.h"
 #include "client/widgets/dialog.h"
 #include "engine/animation/armature.h"
 #include "engine/audio/audio.h"
@@ -121,6 +123,50 @@ TEST_F(NoticesTest, EachNewGeneralIsRevealedOnceAndMachinesNever) {
     EXPECT_TRUE(shows("甘宁"));
     tap("Button_close");
     EXPECT_EQ(tryFind<CongratulationPanel>(), nullptr);
+}
+
+TEST_F(NoticesTest, OneNoticeAtATimeAsksForATap) {
+    const auto asking = [&] {
+        return findAll<UserTipLayer>().size() + findAll<CongratulationPanel>().size() + findAll<Dialog>().size();
+    };
+    const tables::GuideRow& narrator = cfg().guide.at(401);
+    const int level = game().role->level;
+
+    // A new general and a level-up come while the guide's narrator talks: both wait for him.
+    screens::StartStepGuide(narrator);
+    push([](Context& context) {
+        localserver::addUnit(context.cfg, context.lord(), 1010);
+        context.role().set_level(context.role().level() + 1);
+    });
+    wait(0.5);
+    ASSERT_EQ(findAll<UserTipLayer>().size(), 1u);
+    EXPECT_EQ(asking(), 1u);
+    EXPECT_EQ(game().level, level);
+
+    // Then the reveal, and the level-up card only once the reveal has gone.
+    tapAt(testkit::kEmptyCorner);
+    wait(0.5);
+    ASSERT_EQ(findAll<CongratulationPanel>().size(), 1u);
+    EXPECT_EQ(asking(), 1u);
+    screenshot("notice_turn_reveal");
+    tap("Button_close");
+    wait(0.5);
+    ASSERT_EQ(findAll<Dialog>().size(), 1u);
+    EXPECT_EQ(asking(), 1u);
+    EXPECT_EQ(rise("Label_level"), fmt::format("{}>{}", level, level + 1));
+
+    // A narrator who begins while the card is up talks once it has been tapped away.
+    screens::StartStepGuide(narrator);
+    wait(0.5);
+    EXPECT_EQ(tryFind<UserTipLayer>(), nullptr);
+    screenshot("notice_turn_level_up");
+    tapAt({520, 440});
+    wait(0.6);
+    EXPECT_EQ(tryFind<Dialog>(), nullptr);
+    ASSERT_EQ(findAll<UserTipLayer>().size(), 1u);
+    tapAt(testkit::kEmptyCorner);
+    wait(0.5);
+    EXPECT_EQ(asking(), 0u);
 }
 
 TEST_F(NoticesTest, AGeneralIsRevealedEvenWhenTheRosterHasNotGrown) {

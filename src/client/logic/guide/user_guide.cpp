@@ -111,12 +111,17 @@ void UserGuide::StartUserGuide(const Step& first) {
 
 void UserGuide::globalCheckGuideFinish() {
     if (!curUserGuide) return;
-    // A step that waits for its screen, or for its control there, shows as soon as both are there.
+    // A step that waits for its screen, for its control there or for a celebration to go, shows as soon as it can;
+    // so does a narrator whose bar went with the scene it stood on.
     const Step& running = *curUserGuide;
-    if (!overlay_ && running.reference != GuideConfig::REFER_LAYER_PLOT && showsScreenOf(running) &&
-        (game().pauseGuide != &running || findGuideWidgetByName(running.controlId))) {
-        game().pauseGuide = nullptr;
-        createUserGuideLayer(running);
+    if (!overlay_ && !celebrationShown()) {
+        if (running.reference == GuideConfig::REFER_LAYER_PLOT) {
+            createUserTipLayer(running);
+        } else if (showsScreenOf(running) &&
+                   (game().pauseGuide != &running || findGuideWidgetByName(running.controlId))) {
+            game().pauseGuide = nullptr;
+            createUserGuideLayer(running);
+        }
     }
     if (!guideIsFinish(running)) return;
     removeGuideLayer();
@@ -147,10 +152,11 @@ void UserGuide::startStep(const Step& step, std::vector<const Step*> jumpedFrom)
     curUserGuide = &step;
     globals().globalInUserGuide = true;
 
+    // A celebration in front is tapped away first: the poll shows the step once it has gone.
     if (step.reference == GuideConfig::REFER_LAYER_PLOT) {
-        createUserTipLayer(step);
+        if (!celebrationShown()) createUserTipLayer(step);
     } else if (showsScreenOf(step)) {
-        createUserGuideLayer(step);
+        if (!celebrationShown()) createUserGuideLayer(step);
     } else if (step.targetStep > 0) {
         GotoStepGuide(step, std::move(jumpedFrom));
     }
