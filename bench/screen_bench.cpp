@@ -29,9 +29,11 @@ void screenOpen(benchmark::State& state) {
         }
     };
     for (auto _ : state) {
-        // A run meets lord creation once, with its figures not yet read: that opening is a sample of its own.
+        // A run meets lord creation once, after the screens before it on the road and with its figures not yet read:
+        // that opening is a sample of its own.
         const auto creation = std::ranges::find(screens.login(), "creating the lord", &Opening::name);
         if (creation == screens.login().end()) throw std::runtime_error("no opening of lord creation");
+        for (auto before = screens.login().begin(); before != creation; ++before) screens.openOnce(*before, list);
         const double firstCreation = screens.openOnce(*creation, list);
         times.push_back({firstCreation});
         state.counters["create_lord_first_open_ms"] = firstCreation;

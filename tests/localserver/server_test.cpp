@@ -9,6 +9,7 @@
 #include "localserver/rules/chat.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/lords.h"
+#include "localserver/rules/mail.h"
 #include "localserver/world/society.h"
 #include "proto/guide.pb.h"
 #include "proto/session.pb.h"
@@ -366,12 +367,18 @@ TEST_F(LocalServerTest, PushesMoveHoursWeatherAndEventsOn) {
 
     std::set<int> weathers;
     std::map<int, std::vector<int>> statuses;
+    std::vector<bool> invited;
     for (int hour = 1; hour <= 24; ++hour) {
         const auto push = bodyOf<ServerPushDataResponse>(exchange(client, "", kGameHour).at(0));
         EXPECT_EQ(push.period(), hour % 12 + 1);
         weathers.insert(push.weather());
         for (const AdEventData& event : push.roledata().adevent()) statuses[event.id()].push_back(event.status());
+        invited.push_back(std::ranges::any_of(push.roledata().maildata(),
+                                              [](const MailData& mail) { return mail.type() == kInvitationMail; }));
     }
+    // His invitation to another lord's boss goes with the boss, unasked.
+    EXPECT_TRUE(invited.front());
+    EXPECT_FALSE(invited.back());
     EXPECT_GT(weathers.size(), 1u);
     ASSERT_THAT(statuses, Not(IsEmpty()));
     // The first are the veteran's own, opened as he came in: they last three game hours from then.

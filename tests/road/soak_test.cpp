@@ -33,6 +33,8 @@ constexpr int kLanes = 4;
 constexpr int kDefaultMinutes = 4 * kLanes * kEpisodeMinutes;
 /// A lost connection is noticed by the fifth heartbeat without an answer.
 constexpr double kRecoverySeconds = 65;
+/// Beyond the longest delay of a reply.
+constexpr double kSettlingSeconds = 10;
 constexpr double kWayHomeSeconds = 600;
 
 int setting(const char* name, int otherwise) {
@@ -75,7 +77,10 @@ public:
         misbehaves_ = true;
         server().scriptAll([this](const std::string& type) { return decide(type); });
         for (const double end = elapsed_ + seconds; elapsed_ < end;) {
-            if (random_.uniform() < 0.002) server().cutConnections();
+            if (random_.uniform() < 0.002) {
+                server().cutConnections();
+                mayBeCut_ = true;
+            }
             act();
         }
         misbehaves_ = false;
@@ -83,7 +88,7 @@ public:
 
     /// With a sound server again, no overlay stays, and taps alone lead back to the bare city.
     void findTheWayHome() {
-        wait(kRecoverySeconds);
+        wait(std::exchange(mayBeCut_, false) ? kRecoverySeconds : kSettlingSeconds);
         ASSERT_FALSE(Wait::isShown() || scene().childByTag(ORDER_CONNECT)) << describe();
         for (const double end = elapsed_ + kWayHomeSeconds; !isHome();) {
             ASSERT_LT(elapsed_, end) << "no way back to the city from " << describe();
@@ -109,6 +114,7 @@ private:
         // A refused poll shows an alert, and one every few seconds would keep the play from going anywhere.
         const bool isPoll = type == "GetChatMessage" || type == "Heartbeat";
         if (!misbehaves_ || random_.uniform() > (isPoll ? 0.01 : 0.3)) return {};
+        if (type == "Heartbeat") mayBeCut_ = true;
         switch (random_.between(0, garbles_ ? 3 : 1)) {
             case 0: return {.errorCode = pick({"SYSTEM_ERROR", "PHYSICAL_NOT_ENOUGH", "CODE_OF_A_LATER_SERVER"})};
             case 1: return {.delay = random_.between(300, 8000)};
@@ -261,6 +267,8 @@ private:
     std::string account_;
     bool garbles_;
     bool misbehaves_ = false;
+    /// Whether the connection may have been lost since the last way home, which the client is slow to notice.
+    bool mayBeCut_ = false;
     double elapsed_ = 0;
     DrawList frame_;
     Reached* reached_;
@@ -269,7 +277,8 @@ private:
     std::map<std::string, double> taps_;
 };
 
-/// The veterans' episodes of a default run, whatever its first seed, are numbered one after another from this.
+/// Numbers the veterans' episodes one after another, so that those of any sixteen seeds in a row take twelve numbers in
+/// a row.
 int veteranNumber(int seed) {
     constexpr int kInCycle[] = {0, -1, 1, 2};
     return 3 * (seed / 4) + kInCycle[seed % 4];

@@ -110,7 +110,7 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
         driver.screenshot(fmt::format("guide_{}", stepId));
         expectBoardClearOfSpot(driver, stepId);
         // The step after the equip button: the reply has come, and his best general wears the weapon that fits him.
-        if (stepId == 1206) expectStrongestArmed(driver);
+        if (stepId == 2702) expectStrongestArmed(driver);
         if (stepId == 2303) {
             expectSameLord(driver);
             EXPECT_THAT(driver.server().lord(kPupil).services().claimedtasks(), testing::Contains(1001));
@@ -159,6 +159,9 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
     follow(17);
     EXPECT_EQ(driver.server().lord(kPupil).role().unseallevel(0), 1);
     expectSameLord(driver);
+    // Back in the city, he is shown the collection book.
+    follow(25);
+    EXPECT_EQ(game().viewName, "HUDLayer");
 
     // The shop at 15.
     livesOnTo(driver, 15);
@@ -181,12 +184,17 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
     driver.tap("Button_close");
     livesOnTo(driver, 30);
     follow(20);
+    livesOnTo(driver, 35);
+    follow(26);
+    EXPECT_EQ(game().viewName, "GeneralWYMJPanel");
+    driver.tap("Button_back_0");
     livesOnTo(driver, 40);
     follow(21);
 
     EXPECT_EQ(game().viewName, "HUDLayer");
-    EXPECT_THAT(obeyed, testing::IsSupersetOf({1106, 1204, 1205, 1206, 1208, 1304, 1404, 1502, 1604, 1704,
-                                               1807, 1902, 2003, 2103, 2201, 2202, 2302, 2304, 2401, 2402}));
+    EXPECT_THAT(obeyed,
+                testing::IsSupersetOf({1106, 1204, 1205, 2702, 2704, 1304, 1404, 1502, 1604, 1704, 1807, 1902,
+                                       2003, 2103, 2201, 2202, 2302, 2304, 2401, 2402, 2502, 2503, 2602, 2603}));
     EXPECT_THAT(driver.server().lord(kPupil).finishguide(), testing::EndsWith(";21"));
     EXPECT_FALSE(globals().globalInUserGuide);
 }

@@ -112,6 +112,8 @@ void addItemIcons(Node& block, const std::vector<Reward>& items) {
 void addGeneralWon(Node& block, int generalId) {
     const tables::GeneralRow& row = cfg().general.at(generalId);
     auto& head = utils::addCentered(block, box::getGeneralIcon(generalId, row.star, {.withBadge = true}));
+    // It opens nothing, so a tap on it carries on like a tap anywhere else on the card.
+    head.setTouchEnabled(false);
     // The name stands on the shade at the card's foot rather than on the face.
     utils::addAt(head, utils::getImage("public/card_footer.png"), {head.contentSize().width / 2, 6},
                  engine::anchor::kBottom)

@@ -16,6 +16,9 @@ using namespace engine;
 namespace {
 
 constexpr double kTickerWidth = 360;
+/// The strip's height for a line of one row, and the room below its last row.
+constexpr double kTickerHeight = 40;
+constexpr double kTickerFoot = 14;
 constexpr double kTickSeconds = 1;
 constexpr double kTitleGap = 6;
 
@@ -69,7 +72,14 @@ void ChatData::tick() {
     const ChatLine line = Global_SMS_Content.front();
     Global_SMS_Content.pop_front();
     strip.removeAllChildren();
+    strip.setContentSize({strip.contentSize().width, kTickerHeight});
     drawChatLine(strip, line, kTickerWidth);
+    // A line of several rows makes the strip taller, upwards, so that each row shows whole.
+    double rows = 0;
+    for (const Node* part : strip.children()) rows = std::max(rows, part->contentSize().height);
+    const double extra = std::max(0.0, rows + kTickerFoot - kTickerHeight);
+    strip.setContentSize({strip.contentSize().width, kTickerHeight + extra});
+    for (Node* part : strip.children()) part->setPositionY(part->position().y + extra);
 }
 
 void drawChatLine(Node& strip, const ChatLine& line, double width) {

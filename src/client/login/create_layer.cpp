@@ -18,6 +18,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/utf8.h"
 #include "engine/director.h"
+#include "engine/graphics/texture_cache.h"
 #include "engine/ui/text_field.h"
 #include "proto/session.pb.h"
 
@@ -32,10 +33,12 @@ constexpr std::array generalList = {1004, 1018, 1011};
 constexpr int kAlwaysAgile = 1018;
 constexpr int kAgility = 2;
 
+constexpr char kPainting[] = "login/stage.png";
 constexpr double kFigureFoot = 120;
 /// Keeps the tallest plume below the name.
 constexpr double kFigureScale = 0.88;
 constexpr int kFontSize = 30;
+constexpr int kBehindAll = -1;
 
 struct TypeLines {
     const char* role;
@@ -96,6 +99,10 @@ CreateLayer::CreateLayer()
       labelName(stage_.find<TextField>("labelName")),
       carousel_(stage_) {
     game().viewName = "CreateLayer";
+    // The painting takes longer than a frame to decode, so it comes a little after the rest.
+    director().textures().loadAsync(*this, kPainting, [this](bool loaded) {
+        if (loaded) utils::addCentered(stage_, utils::getImage(kPainting)).setZOrder(kBehindAll);
+    });
     scrollView.setTouchCallback([this](TouchPhase phase, const Touch& touch) { onDrag(phase, touch); });
     addGenerals();
     utils::onClick(stage_.find<Widget>("Button_random"), [this] { randomRoleName(); });

@@ -127,6 +127,23 @@ TEST_F(GuideEngineTest, MaskLetsOnlyItsWidgetThroughButNeverTrapsThePlayer) {
     tap(other);
 }
 
+TEST_F(GuideEngineTest, SpotFollowsItsControlAroundButNotAsItSwells) {
+    logInWith({row(1, 1, 105, 214, pointingAt("Button_battle"))});
+    Node& holder = utils::addAt(*game().hud, std::make_unique<Node>(), {});
+    Button& button =
+        utils::addAt(holder, utils::getUniversalButton("按钮", 24, [] {}), {600, 300}, anchor::kBottomLeft);
+    anchors().Btn_Camp_Pre_Start = button;
+    trigger(kTrigger);
+    const Vec2 middle = Vec2{600, 300} + Vec2{button.contentSize().width / 2, button.contentSize().height / 2};
+    EXPECT_EQ(find<UserGuideLayer>().spot(), middle);
+
+    button.setScale(1.2);
+    holder.setPosition({-100, 50});
+    step();
+    EXPECT_EQ(find<UserGuideLayer>().spot(), (middle + Vec2{-100, 50}));
+    EXPECT_TRUE(button.hitTest(find<UserGuideLayer>().spot()));
+}
+
 TEST_F(GuideEngineTest, StepThatWaitsForItsScreenOrControlShowsOnceTheLordGetsThere) {
     logInWith({row(1, 1, 105, 214, pointingAt("Btn_wu_jiang")),
                row(2, 1, 106, 214, R"("reference": "ShopPanel", "controlId": "Button_recommend")")});

@@ -168,6 +168,11 @@ TEST_F(ArenaTest, TheRankingSavesADefenceWinsLosesBuysAndClearsTheCoolDown) {
     openArena();
     waitUntil("the opponents", [this] { return shows("排名："); });
     screenshot("arena_rank");
+    // He comes with a past of fights, won and lost.
+    tap("Button_record");
+    EXPECT_EQ(findAll("Button_video").size(), 4u);
+    EXPECT_TRUE(shows("+24") && shows("-16"));
+    find<ArenaRecordPanel>().close();
 
     // The defence team
     tap("Button_formation");
@@ -456,6 +461,7 @@ TEST_F(ArenaTest, ARefusedNextRoundClosesTheFightAndTheNextRunStartsAtRoundOne) 
 
 TEST_F(ArenaTest, RingsAreSetUpWithdrawnAndAttackedInBothModes) {
     enterAs(kVeteran);
+    const int ringRecords = stored().arena().ringrecords_size();
     const int me = game().role->id;
     std::string oneTeamOwner, threeTeamOwner;
     int firstOwnerLevel = 0;
@@ -572,7 +578,7 @@ TEST_F(ArenaTest, RingsAreSetUpWithdrawnAndAttackedInBothModes) {
 
     tap("Button_record");
     EXPECT_FALSE(shows("积分："));
-    EXPECT_EQ(stored().arena().ringrecords_size(), 2);
+    EXPECT_EQ(stored().arena().ringrecords_size(), ringRecords + 2);
     screenshot("arena_challenge_records");
     find<ArenaRecordPanel>().close();
     tap("Button_giveUp");

@@ -63,6 +63,19 @@ TEST_F(SmithyTest, SharesShowWithoutNoise) {
 TEST_F(SmithyTest, UnsealsAPartForSilverAndStonesUpToTheLordsLevel) {
     openSmithy();
     screenshot("smithy_unseal");
+    // The selection frame keeps off the parts above and below the chosen one.
+    const engine::Node& parts = find("Panel_parts");
+    const double pitch =
+        parts.children().at(0)->worldBounds().center().y - parts.children().at(1)->worldBounds().center().y;
+    int frames = 0;
+    for (const engine::Node* part : parts.children()) {
+        for (const engine::Node* mark : part->children()) {
+            if (mark->zOrder() != 5) continue;
+            ++frames;
+            EXPECT_LT(mark->worldBounds().size.height, 1.25 * pitch);
+        }
+    }
+    EXPECT_EQ(frames, 1);
     EXPECT_EQ(game().viewName, "SmithyPanel");
     EXPECT_EQ(textOf("Label_now_name"), "刀锋之灵 +0");
     EXPECT_EQ(textOf("Label_now_desc"), "附加全部武器0%的属性");

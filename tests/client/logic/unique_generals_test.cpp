@@ -14,6 +14,7 @@
 #include "client/widgets/overlays.h"
 #include "engine/scene/input.h"
 #include "engine/scene/progress_sprite.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/unique_generals.h"
@@ -199,6 +200,13 @@ TEST_F(UniqueGeneralsTest, GiftsRaiseTheFavourThatTheBarsAndTheGateGoBy) {
     EXPECT_EQ(find<engine::ProgressSprite>("Bar_favour_1").percent(), 100);
     EXPECT_EQ(find<engine::ProgressSprite>("Bar_favour_2").percent(), 0);
     screenshot("unique_info");
+    // Beside his name stands the badge of his own type, the one on his portrait.
+    std::vector<std::string> badges;
+    for (const engine::Node* part : find<engine::Widget>("Panel_info").children()) {
+        if (const auto* image = dynamic_cast<const engine::ImageView*>(part)) badges.push_back(image->image());
+    }
+    EXPECT_THAT(badges, testing::ElementsAre(fmt::format("icon/element/{}.png", cfg().general.at(kUnheld).type)));
+    EXPECT_NE(cfg().general.at(kUnheld).type, 1);
 
     // Short of favour and of stamina at once, the favour is what he hears of; nothing is asked of the server.
     tap("Button_recruit");
@@ -284,7 +292,10 @@ TEST_F(UniqueGeneralsTest, AChallengeIsLostOrWonRoundByRoundAndMakesTheLordTheMa
     screenshot("unique_challenge_won");
     EXPECT_TRUE(std::ranges::count(lord().role().generalsdata(), kUnheld, &protocol::GeneralData::cfgid));
     expectLordAsOnServer();
-    testkit::dismissResult(*this);
+    // A tap on the general won carries on, as anywhere else on the card.
+    wait(2.1);
+    tapText(cfg().general.at(kUnheld).name);
+    wait(0.6);
     tapText("确定");  // the new general's reveal
     wait(0.6);
 

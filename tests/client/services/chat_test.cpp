@@ -72,6 +72,27 @@ TEST_F(ChatTest, TheTickerShowsALineASecondAndTheHistoriesKeepTheirLast) {
     screenshot("chat_ticker");
     wait(1.05);
     EXPECT_FALSE(strip().isVisible());
+
+    // A line too long for one row wraps, and the strip grows so that every row of it shows whole.
+    protocol::GetChatMessageResponse wrapping = batch(1, "许怀兰");
+    wrapping.mutable_message(0)->set_content("擂台摆好了，五万奖金，欢迎各路英雄来攻。");
+    screens::addChatData(wrapping);
+    wait(1);
+    const engine::Rect inside{{0, 0}, strip().contentSize()};
+    for (const engine::Node* part : strip().children()) {
+        const engine::Rect box = part->boundingBox();
+        EXPECT_TRUE(inside.contains(box.origin) && inside.contains(box.origin + box.size.center() * 2))
+            << part->shownText();
+    }
+    EXPECT_GT(strip().children().back()->contentSize().height, 2 * strip().children().front()->contentSize().height)
+        << "three rows";
+    screenshot("chat_ticker_wrapped");
+    wait(1.05);
+    screens::addChatData(batch(1, "乙"));
+    wait(1);
+    EXPECT_EQ(strip().contentSize().height, 40) << "a line of one row shrinks it back";
+    wait(1.05);
+    EXPECT_FALSE(strip().isVisible());
     EXPECT_FALSE(chatData().isTicking());
 
     screens::addChatData(batch(35, "乙"));

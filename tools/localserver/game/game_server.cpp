@@ -3,6 +3,7 @@
 #include <set>
 
 #include "localserver/handlers/handlers.h"
+#include "localserver/rules/event_fights.h"
 #include "localserver/rules/lords.h"
 #include "localserver/world/life.h"
 #include "proto/session.pb.h"
@@ -71,7 +72,9 @@ void GameServer::moveHoursOn() {
         connection.caller.nextPush = realm_.now;
         playing.insert(connection.caller.passport);
     }
+    // A boss whose time is up takes its invitations with it, so that the push shows no mail that leads nowhere.
     const auto moveOn = [&](Context& context) {
+        dropGoneBosses(context.world(), context.now);
         moveEventsOn(context.lord(), realm_.sky.period, context.now, context.dice);
     };
     for (const std::string& passport : playing) attempt("moving the events on", [&] { edit(passport, moveOn); });

@@ -38,7 +38,31 @@ void describeArena(const tables::Config&, const Lord& lord, Millis now, protocol
 }
 
 /// A saved defence team and a place in the middle of the ladder, where the world's lords come to try it.
-void prepareArenaVeteran(const tables::Config& cfg, World& world, Lord& lord, Millis) {
+/// A past of fights against the world's lords, some won and some lost, so that both record lists have rows.
+void addPastFights(const World& world, Lord& lord, Millis now) {
+    constexpr int kPastFights = 4;
+    constexpr Millis kApart = 3 * 60 * kMinute;
+    const std::vector<const Lord*> others = serverLords(world);
+    ArenaLord& arena = *lord.mutable_arena();
+    // The oldest first, so that the latest ends on top.
+    for (int i = 0; i < kPastFights && i < static_cast<int>(others.size()); ++i) {
+        const protocol::RoleData& other = others[i]->role();
+        ArenaRecord record;
+        record.set_figure(other.figure());
+        record.set_name(other.name());
+        record.set_level(other.level());
+        record.set_at(now - (kPastFights - i) * kApart);
+        record.set_result(i % 3 != 1);
+        record.set_change(12 + 4 * i);
+        addRecord(*arena.mutable_rankrecords(), record);
+        record.clear_change();
+        record.set_result(i % 2 == 0);
+        addRecord(*arena.mutable_ringrecords(), record);
+    }
+}
+
+void prepareArenaVeteran(const tables::Config& cfg, World& world, Lord& lord, Millis now) {
+    addPastFights(world, lord, now);
     setDefenceTeam(cfg, lord, strongestOf(cfg, lord));
     const int roleId = lord.role().roleid();
     const int rank = enterLadder(world, roleId);

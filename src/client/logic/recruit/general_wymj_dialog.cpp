@@ -69,8 +69,8 @@ void GeneralWYMJPanel::fillInfo(Widget& panel, const tables::GeneralRow& general
                                 const protocol::UniqueGeneralEntry& entry, const protocol::UniqueMaster& master) {
     Widget& info = panel.find<Widget>("Panel_info");
     const double middle = info.contentSize().height / 2;
-    // The badge is always that of the first element, whatever the general's type.
-    utils::addAt(info, box::getElementIcon("1"), {34, middle});
+    // The badge beside the name is the general's own type, as on his portrait.
+    utils::addAt(info, box::getElementIcon(std::to_string(general.type)), {34, middle});
     panel.find<Label>("Label_117").setText(general.name);
     utils::addAt(info, starRow(general.star), {info.contentSize().width - 110, middle});
 

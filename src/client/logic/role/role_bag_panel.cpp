@@ -24,6 +24,7 @@ namespace {
 
 constexpr Size kView{510, 420};
 constexpr double kCell = 120;
+constexpr int kWeaponPart = 1;
 constexpr CardGrid kGrid{.columns = 4, .pitch = {kCell, kCell}, .first = {15 + kCell / 2, kCell / 2}, .leastRows = 4};
 
 struct Entry {
@@ -42,8 +43,6 @@ std::vector<Entry> equipmentInBag() {
     });
     return entries;
 }
-
-constexpr int kWeaponPart = 1;
 
 bool isSeen(const Item& item) {
     return std::ranges::count(game().equipList, item.id, &Item::id) > 0;

@@ -60,6 +60,10 @@ void UnsealPanel::update(int part) {
     for (Node* child : strip.children()) child->removeChildByTag(kSelectionTag);
     Node& chosen = *strip.children().at(part - 1);
     auto frame = utils::getImage("UI/select_156.png");
+    // The frame is drawn for a larger box: shrunk to a little more than its button, it leaves the parts above and
+    // below uncovered.
+    constexpr double kFrameMargin = 8;
+    frame->setScale((chosen.contentSize().height + kFrameMargin) / frame->contentSize().height);
     frame->setPosition(chosen.contentSize().center());
     chosen.addChild(std::move(frame), 5, kSelectionTag);
 
