@@ -21,6 +21,7 @@
 #include "engine/ui/button.h"
 #include "tests/support/new_player.h"
 #include "tests/support/screen_openings.h"
+#include "tests/support/world_editing.h"
 
 namespace morvex {
 namespace {
@@ -36,6 +37,7 @@ constexpr double kRecoverySeconds = 65;
 /// Beyond the longest delay of a reply.
 constexpr double kSettlingSeconds = 10;
 constexpr double kWayHomeSeconds = 600;
+constexpr int kLeader = 3;
 
 int setting(const char* name, int otherwise) {
     const char* value = std::getenv(name);
@@ -56,6 +58,7 @@ public:
           garbles_(seed % 4 >= 2),
           reached_(reached) {
         seed % 8 == 1 ? testkit::logInByTaps(*this, account_) : logInAs(account_, testkit::Tutorial::Ahead);
+        if (playsTheVeteran()) guildId_ = server().lord(account_).role().gangid();
     }
 
     bool playsTheVeteran() const { return account_ == localserver::kVeteran; }
@@ -63,6 +66,14 @@ public:
     /// With a sound server, from the bare city, as a player would follow a button or a notice there.
     void goStraightTo(const testkit::ScreenOpening& opening) {
         if (!isHome()) findTheWayHome();
+        // He may have left his guild in the play, whose screens are for its members.
+        const bool rejoins = guildId_ != 0 && server().lord(account_).role().gangid() != guildId_;
+        if (rejoins) testkit::putInGuild(server(), account_, guildId_, kLeader);
+        // A garbled reply may have left any lord in the client, and a screen shown for him proves nothing.
+        if (rejoins || garbles_) {
+            server().pushNow();
+            wait(0.5);
+        }
         if (testing::Test::HasFatalFailure()) return;
         try {
             opening.open();
@@ -267,6 +278,8 @@ private:
     std::string account_;
     bool garbles_;
     bool misbehaves_ = false;
+    /// The guild that the veteran leads when he comes.
+    int guildId_ = 0;
     /// Whether the connection may have been lost since the last way home, which the client is slow to notice.
     bool mayBeCut_ = false;
     double elapsed_ = 0;
@@ -309,10 +322,10 @@ void playAnEpisode(int seed, Reached* reached = nullptr) {
     const std::vector<testkit::ScreenOpening> dealt = dealtOpenings(episode, seed);
     for (const testkit::ScreenOpening& opening : dealt) {
         episode.goStraightTo(opening);
-        if (testing::Test::HasFailure()) return;
+        if (testing::Test::HasFailure()) break;
         episode.playUnderFaults(kEpisodeMinutes * 60.0 / dealt.size());
         episode.findTheWayHome();
-        if (testing::Test::HasFailure()) return;
+        if (testing::Test::HasFailure()) break;
     }
     episode.forgiveGarbledData();
 }

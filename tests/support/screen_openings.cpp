@@ -35,6 +35,7 @@ namespace {
 
 /// The county behind the fourth slot of the area 2002.
 constexpr int kGateCounty = 200204;
+/// An experience pill, which the bag uses on a general of the lord's choosing.
 constexpr int kPill = 10012;
 
 void waitForScreen(GameDriver& driver) {
@@ -148,8 +149,26 @@ std::vector<ScreenOpening> screenOpenings(GameDriver& driver, EventSource eventO
              d->tap(fmt::format("Bag_item_{}", kPill));
              d->tapText("使用");
          }},
+        {"a new general's notice", "CongratulationPanel",
+         [d] {
+             d->server().edit(localserver::kVeteran, [](localserver::Context& context) {
+                 const auto& held = context.role().generalsdata();
+                 for (const tables::GeneralRow& row : context.cfg.general) {
+                     if (std::ranges::find(held, row.id, &protocol::GeneralData::cfgid) != held.end()) continue;
+                     localserver::addUnit(context.cfg, context.lord(), row.id);
+                     return;
+                 }
+             });
+             d->server().pushNow();
+         }},
         {"a ring's picker", "ChallengeFormation",
          [d] {
+             // The rings of the world may all have been fought down.
+             d->server().edit(localserver::kVeteran, [](localserver::Context& context) {
+                 const localserver::Lord& owner = *localserver::serverLords(context.view()).front();
+                 localserver::setUpRing(context.world(), owner, {{owner.role().generalsdata(0).id()}}, 100000, 5,
+                                        context.now);
+             });
              screens::openArenaPanel(ArenaTab::Challenge);
              d->waitForWidget("Button_attack");
              waitForScreen(*d);

@@ -27,8 +27,7 @@ int openEvent(GameDriver& driver, const std::string& account, tables::EventType 
 /// The event whose screen an opening shows, for the openings of the random events.
 using EventSource = std::function<int(tables::EventType)>;
 
-/// Every opening from the bare city of the veteran, whose lord must be the client's when the list is made. The war's
-/// are apart.
+/// Every opening but the war's, each from the bare city of the veteran or, where it says so, of any lord.
 std::vector<ScreenOpening> screenOpenings(GameDriver& driver, EventSource eventOf);
 
 /// From the city to a city of the area 2002 by the world map, and its attack's picker unless `attack` is false.
