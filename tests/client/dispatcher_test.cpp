@@ -50,7 +50,7 @@ TEST_F(DispatcherTest, OnlyASuccessThatDecodesHasABody) {
     EXPECT_EQ(deliver("SUCCESS", ""), "a: b: .");
     EXPECT_EQ(deliver("BAG_IS_FULL"), "a:BAG_IS_FULL b:BAG_IS_FULL .");
     EXPECT_EQ(deliver("", "\xff"), "a: b: .");
-    EXPECT_EQ(deliver("SUCCESS", "\xff"), "?");
+    EXPECT_EQ(deliver("SUCCESS", "\xff"), "?a:SYSTEM_ERROR b:SYSTEM_ERROR .");
     EXPECT_THAT(log.text(), HasSubstr("does not decode! MessageType: GuideSynchronous"));
     EXPECT_THAT(log.text(), HasSubstr("-\nCLIENT ERROR: a fault in one handler\n"));
 

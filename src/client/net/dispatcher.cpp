@@ -42,17 +42,21 @@ void Dispatcher::receive(const std::string& envelopeBytes) {
 void Dispatcher::dispatch(const protocol::ClientMessage& envelope) {
     const std::vector<Entry> entries = liveEntries(envelope.type());
     std::shared_ptr<Message> body;
+    std::string errorCode = envelope.errorcode();
     if (entries.empty()) {
         cclog("handler not found! MessageType: %s", envelope.type());
-    } else if (envelope.errorcode() == kSuccess) {
+    } else if (errorCode == kSuccess) {
         body.reset(entries.front().prototype->New());
+        // A screen whose way on waits for this reply must hear of it, so it comes as a refusal.
         if (!codec_.decode(envelope.body(), *body)) {
             cclog("the body does not decode! MessageType: %s", envelope.type());
-            return onUndecodable();
+            onUndecodable();
+            body.reset();
+            errorCode = kUndecodableReply;
         }
     }
     for (const Entry& entry : entries) {
-        if (entry.owner.isAlive()) engine::trap([&] { entry.handle(envelope.errorcode(), body); });
+        if (entry.owner.isAlive()) engine::trap([&] { entry.handle(errorCode, body); });
     }
     onDelivered(envelope.type());
 }

@@ -57,7 +57,8 @@ public:
 
     /// Called after a message's handlers have run, also when it had none.
     std::function<void(const std::string& type)> onDelivered = [](const std::string&) {};
-    /// Called in place of any handler for an envelope or a body that does not decode.
+    /// Called in place of any handler for an envelope that does not decode, and before the handlers of a body that
+    /// does not decode, who receive `kUndecodableReply` and no body.
     std::function<void()> onUndecodable = [] {};
 
 private:

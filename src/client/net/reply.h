@@ -9,6 +9,8 @@
 namespace morvex {
 
 inline constexpr char kSuccess[] = "SUCCESS";
+/// What the handlers hear in place of a successful reply whose body does not decode.
+inline constexpr char kUndecodableReply[] = "SYSTEM_ERROR";
 
 /// True, and with a body, exactly when the code is "SUCCESS". Cheap to copy and to keep.
 template <class Body>

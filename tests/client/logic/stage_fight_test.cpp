@@ -106,12 +106,13 @@ TEST_F(StageFightTest, FromTheCityThroughAVictoryADefeatAndASweep) {
     expectBothSidesAgree();
 }
 
-TEST_F(StageFightTest, ARefusedStartKeepsThePickerAndARefusedRoundClosesTheFight) {
+// A round whose start does not decode is a refused one: the fight before it could not be left otherwise.
+TEST_F(StageFightTest, ARefusedStartKeepsThePickerAndAnUnreadableRoundClosesTheFight) {
     foundLord("lord", 1004);
     openStage(kFirstStage);
     server().script("Battle", {.errorCode = "PHYSICAL_NOT_ENOUGH"});
     server().script("Battle", {});
-    server().script("Battle", {.errorCode = "SYSTEM_ERROR"});
+    server().script("Battle", {.body = std::string(12, '\xff')});
     setOut();
     waitForText("体力不足");
     wait(1.1);

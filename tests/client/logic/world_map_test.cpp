@@ -4,7 +4,9 @@
 #include "client/globals.h"
 #include "client/public/cfg.h"
 #include "client/public/color.h"
+#include "client/public/error_code.h"
 #include "client/views.h"
+#include "client/widgets/overlays.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/cities.h"
 #include "localserver/rules/events.h"
@@ -230,27 +232,18 @@ TEST_F(WorldMapTest, EveryAreaOpensAtTheTopLevelWithItsNameAndEveryCityOnItsSlot
     }
 }
 
-TEST_F(WorldMapTest, AFailedFirstReportClosesTheAreaMap) {
+TEST_F(WorldMapTest, AFirstReportRefusedOrUnreadableClosesTheAreaMapWithoutANotice) {
     enterWorld();
-    server().script("GangAreaInfo", {.errorCode = "SYSTEM_ERROR"});
-    tap("Button_area_2005");
-    wait(1);
-    EXPECT_FALSE(game().lzCity);
-    EXPECT_EQ(game().viewName, "AreaMapLayer");
-    EXPECT_TRUE(game().worldMap);
-}
-
-TEST_F(WorldMapTest, AReportThatDoesNotDecodeLeavesTheAreaMapItsWayBack) {
-    enterWorld();
-    server().script("GangAreaInfo", {.body = std::string(16, '\xff')});
-    tap("Button_area_2005");
-    wait(1);
-    ASSERT_TRUE(game().lzCity);
-    tap("Button_close");
-    wait(0.5);
-    EXPECT_FALSE(game().lzCity);
-    EXPECT_FALSE(tryFind("Button_income"));
-    EXPECT_TRUE(game().worldMap);
+    for (const localserver::Script& failure :
+         {localserver::Script{.errorCode = "SYSTEM_ERROR"}, localserver::Script{.body = std::string(16, '\xff')}}) {
+        server().script("GangAreaInfo", failure);
+        tap("Button_area_2005");
+        wait(0.6);
+        EXPECT_FALSE(game().lzCity || Wait::isShown() || shows(ErrorCode("SYSTEM_ERROR")));
+        EXPECT_EQ(game().viewName, "AreaMapLayer");
+        EXPECT_TRUE(game().worldMap);
+        wait(1);
+    }
 }
 
 }  // namespace
