@@ -19,6 +19,8 @@
 #include "engine/graphics/draw_list.h"
 #include "engine/scene/input.h"
 #include "engine/ui/button.h"
+#include "localserver/rules/features.h"
+#include "localserver/world/society.h"
 #include "tests/support/new_player.h"
 #include "tests/support/screen_openings.h"
 #include "tests/support/world_editing.h"
@@ -66,9 +68,7 @@ public:
     /// With a sound server, from the bare city, as a player would follow a button or a notice there.
     void goStraightTo(const testkit::ScreenOpening& opening) {
         if (!isHome()) findTheWayHome();
-        // He may have left his guild in the play, whose screens are for its members.
-        const bool rejoins = guildId_ != 0 && server().lord(account_).role().gangid() != guildId_;
-        if (rejoins) testkit::putInGuild(server(), account_, guildId_, kLeader);
+        const bool rejoins = bringBackToAGuild();
         // A garbled reply may have left any lord in the client, and a screen shown for him proves nothing.
         if (rejoins || garbles_) {
             server().pushNow();
@@ -82,6 +82,21 @@ public:
             ADD_FAILURE() << opening.name << ": " << problem.what() << "; " << describe();
         }
         noteWhatIsShown();
+    }
+
+    /// The play may have taken the veteran out of his guild, or broken it up, and the guild's screens are for its
+    /// members: he goes back at its head, or founds it anew.
+    bool bringBackToAGuild() {
+        if (!playsTheVeteran() || server().lord(account_).role().gangid() != 0) return false;
+        bool founded = false;
+        server().edit(account_, [&](localserver::Context& context) {
+            if (localserver::findGuild(context.world(), guildId_)) return;
+            localserver::kGuild.prepareVeteran(context.cfg, context.world(), context.lord(), context.now);
+            guildId_ = context.role().gangid();
+            founded = true;
+        });
+        if (!founded) testkit::putInGuild(server(), account_, guildId_, kLeader);
+        return true;
     }
 
     void playUnderFaults(double seconds) {
@@ -278,7 +293,7 @@ private:
     std::string account_;
     bool garbles_;
     bool misbehaves_ = false;
-    /// The guild that the veteran leads when he comes.
+    /// The guild that the veteran leads when he comes, or the last that he founded.
     int guildId_ = 0;
     /// Whether the connection may have been lost since the last way home, which the client is slow to notice.
     bool mayBeCut_ = false;
