@@ -98,6 +98,8 @@ void UserGuideLayer::addPromptBox(const std::string& text, int arrow) {
     boxAbove_ = arrow == GuideDirectionRightDown || arrow == GuideDirectionLeftDown;
     boxOffset_ = {-size.width / 2 - kBoxAside, boxAbove_ ? 80 : -size.height};
     box_ = &utils::addAt(marks_, std::move(box), boxOffset_, anchor::kBottomLeft);
+    // The finger's wrist may reach over the box, and it goes beneath it, so that it never hides the text.
+    box_->setZOrder(1);
 }
 
 bool UserGuideLayer::masks(Vec2 point) {
