@@ -127,6 +127,19 @@ TEST_F(GuideEngineTest, MaskLetsOnlyItsWidgetThroughButNeverTrapsThePlayer) {
     tap(other);
 }
 
+TEST_F(GuideEngineTest, MaskOverAControlThatCannotBeUsedLetsThePlayerGoElsewhere) {
+    logInWith({row(1, 1, 105, 214, pointingAt("Button_battle"))});
+    Button& other = addButton({300, 300});
+    Button& pointed = addButton({600, 300});
+    anchors().Btn_Camp_Pre_Start = pointed;
+    trigger(kTrigger);
+    step();
+    EXPECT_THROW(tap(other), Error);
+    pointed.setEnabled(false);
+    tap(other);
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(GuideEngineTest, SpotFollowsItsControlAroundButNotAsItSwells) {
     logInWith({row(1, 1, 105, 214, pointingAt("Button_battle"))});
     Node& holder = utils::addAt(*game().hud, std::make_unique<Node>(), {});

@@ -103,6 +103,9 @@ void UserGuideLayer::addPromptBox(const std::string& text, int arrow) {
 }
 
 bool UserGuideLayer::masks(Vec2 point) {
+    // A control that cannot be used holds nobody back: the player may leave the screen instead.
+    const auto* control = widget_ && *widget_ ? dynamic_cast<const Widget*>(&**widget_) : nullptr;
+    if (control && !control->isEnabled()) return false;
     if (!circle_.hitTest(point)) return tries_ < kMostTries;
     ++tries_;
     return false;
