@@ -8,6 +8,7 @@
 #include "localserver/rules/teams.h"
 #include "localserver/world/life.h"
 #include "localserver/world/society.h"
+#include "localserver/world/talk.h"
 #include "tests/support/server_options.h"
 #include "tests/support/tables.h"
 #include "tests/support/temp_folder.h"
@@ -158,6 +159,24 @@ TEST(World, GuildsLadderAndRingsKeepTheirRules) {
     EXPECT_GT(ladder.size(), 100);
     EXPECT_EQ(std::set<int>(ladder.begin(), ladder.end()).size(), static_cast<std::size_t>(ladder.size()));
     for (const int roleId : ladder) EXPECT_GE(roleOf(world, roleId).role().level(), 10);
+    // It begins in the order of strength.
+    const auto strength = [&](int roleId) {
+        const Lord& lord = roleOf(world, roleId);
+        return powerOf(testkit::packTables(), lord, unitIdsOf(lord.role().arenaformation()));
+    };
+    for (int rank = 1; rank < ladder.size(); ++rank) EXPECT_GE(strength(ladder[rank - 1]), strength(ladder[rank]));
+    // A newcomer is placed by his own strength: above the first lord who is weaker.
+    World placed = world;
+    Lord& middle = roleOf(placed, ladder[ladder.size() / 2]);
+    Lord& newcomer =
+        addLord(testkit::packTables(), placed, "ann", "安", testkit::packTables().general.at(1018).icon, kNoon);
+    *newcomer.mutable_role()->mutable_generalsdata() = middle.role().generalsdata();
+    newcomer.mutable_role()->set_arenaformation(middle.role().arenaformation());
+    const int rank = enterLadderByStrength(testkit::packTables(), placed, newcomer.role().roleid());
+    EXPECT_EQ(rank, rankOf(placed, newcomer.role().roleid()));
+    EXPECT_GE(strength(ladder[rank - 2]), strength(middle.role().roleid()));
+    EXPECT_LT(strength(ladder[rank - 1]), strength(middle.role().roleid()));
+    EXPECT_EQ(placed.society().ladder_size(), ladder.size() + 1);
 
     const auto& rings = world.society().rings();
     EXPECT_GT(rings.size(), 3);
@@ -176,6 +195,62 @@ TEST(World, GuildsLadderAndRingsKeepTheirRules) {
         EXPECT_LT(ring.killcount(), ring.count());
     }
     EXPECT_EQ(types, (std::set<int>{1, 2}));
+}
+
+TEST(World, LordsSayWhatIsSoInTurnAndNeverTheSameLineTwice) {
+    const tables::Config& cfg = testkit::packTables();
+    World world = Server(7).world();
+    Lord& ann = addLord(cfg, world, "ann", "安", cfg.general.at(1018).icon, kNoon);
+    Guild& guild = *world.mutable_society()->mutable_guilds(3);
+    joinGuild(world, guild, ann, kNoon);
+    const int guildId = guild.id();
+    std::set<std::string> worldSpeakers, guildSpeakers;
+    int guardLines[2] = {};
+    int lastIndex = 0;
+    constexpr int kSteps = 2400;  // ten hours
+    for (int step = 0; step < kSteps; ++step) {
+        const Millis now = kNoon + step * 15 * kSecond;
+        if (step == kSteps / 2) {
+            // From now on nobody keeps a guard: nobody may say that he does.
+            for (Lord& lord : *world.mutable_lords()) lord.clear_guardid();
+        }
+        Dice dice(step);
+        talk(cfg, world, dice, now, 0);
+        for (const ChatLine& line : world.chat()) {
+            if (line.index() <= lastIndex) continue;
+            lastIndex = line.index();
+            const std::string& content = line.message().content();
+            const auto named = [&](const Lord& lord) { return lord.role().name() == line.message().sender().name(); };
+            const Lord& speaker = *std::ranges::find_if(world.lords(), named);
+            EXPECT_TRUE(isServerPlayed(speaker));
+            EXPECT_TRUE(isOnline(speaker, now, 0));
+            if (line.gangid() == 0) {
+                worldSpeakers.insert(speaker.role().name());
+                continue;
+            }
+            EXPECT_EQ(line.gangid(), guildId);
+            EXPECT_EQ(speaker.role().gangid(), guildId);
+            guildSpeakers.insert(speaker.role().name());
+            if (content.find("军营里我放了") != std::string::npos) {
+                const protocol::GeneralData* guard = findUnit(speaker, speaker.guardid());
+                ASSERT_NE(guard, nullptr) << content;
+                EXPECT_THAT(content, testing::HasSubstr(cfg.general.at(guard->cfgid()).name));
+                ++guardLines[step * 2 / kSteps];
+            }
+            if (content.find("个人申请入帮") != std::string::npos) {
+                const int waiting = findGuild(world, guildId)->applications_size();
+                EXPECT_THAT(content, testing::HasSubstr(fmt::format("有{}个人", waiting)));
+            }
+        }
+        // What the chat keeps is never the same line twice in one channel.
+        std::set<std::pair<int, std::string>> kept;
+        for (const ChatLine& line : world.chat())
+            EXPECT_TRUE(kept.emplace(line.gangid(), line.message().content()).second) << line.message().content();
+    }
+    EXPECT_GT(guardLines[0], 0);
+    EXPECT_EQ(guardLines[1], 0);
+    EXPECT_GT(worldSpeakers.size(), 20u);
+    EXPECT_GT(guildSpeakers.size(), 2u);
 }
 
 TEST(World, StoredTeamsKeepOnlyTheOwnersOwnUnitsOnceEach) {

@@ -154,6 +154,24 @@ TEST(PackTablesTest, LaddersAreComplete) {
     for (const KitRow& kit : cfg.kits) EXPECT_EQ(kit.id, 5 * kit.type + 29994 + kit.level);
 }
 
+TEST(PackTablesTest, StagesPayMoreAlongTheirChapterAndBeyond) {
+    const Config& cfg = testkit::packTables();
+    Config::StagePay last;
+    for (const int mapId : cfg.getMapList()) {
+        for (const CampRow* stage : *cfg.getCampList(mapId)) {
+            if (!stage->isMainLine()) continue;
+            const Config::StagePay pay = cfg.getCampPay(*stage);
+            EXPECT_GE(pay.silver, last.silver) << stage->id;
+            EXPECT_GE(pay.generalExp, last.generalExp) << stage->id;
+            last = pay;
+        }
+    }
+    // Within a chapter too, not only from one to the next.
+    std::vector<const CampRow*> firstChapter = *cfg.getCampList(cfg.getMapList().front());
+    std::erase_if(firstChapter, [](const CampRow* stage) { return !stage->isMainLine(); });
+    EXPECT_GT(cfg.getCampPay(*firstChapter.back()).silver, cfg.getCampPay(*firstChapter.front()).silver * 1.3);
+}
+
 TEST(PackTablesTest, EveryReferenceHasItsRow) {
     const Config& cfg = testkit::packTables();
     const auto expectItem = [&](int id) { EXPECT_TRUE(isCurrency(id) || cfg.getItemCfg(id)) << id; };

@@ -37,7 +37,6 @@ void describeArena(const tables::Config&, const Lord& lord, Millis now, protocol
                      arena.fightsused() < kRankFightsPerDay + arena.fightsbought() && arena.cooldownends() <= now);
 }
 
-/// A saved defence team and a place in the middle of the ladder, where the world's lords come to try it.
 /// A past of fights against the world's lords, some won and some lost, so that both record lists have rows.
 void addPastFights(const World& world, Lord& lord, Millis now) {
     constexpr int kPastFights = 4;
@@ -61,13 +60,11 @@ void addPastFights(const World& world, Lord& lord, Millis now) {
     }
 }
 
+/// A saved defence team and the place on the ladder that its strength earns, where the world's lords come to try it.
 void prepareArenaVeteran(const tables::Config& cfg, World& world, Lord& lord, Millis now) {
     addPastFights(world, lord, now);
     setDefenceTeam(cfg, lord, strongestOf(cfg, lord));
-    const int roleId = lord.role().roleid();
-    const int rank = enterLadder(world, roleId);
-    if (const Lord* middle = lordAtRank(world, rank / 2); middle && rank > 2)
-        swapRanks(world, roleId, middle->role().roleid());
+    enterLadderByStrength(cfg, world, lord.role().roleid());
 }
 
 }  // namespace

@@ -220,7 +220,9 @@ void prepareVeteran(const tables::Config&, World& world, Lord& veteran, Millis n
         Guild& guild = guildOf(world, id);
         if (joined < 6) {
             joinGuild(world, guild, lord, now);
-            if (joined++ == 0) findMember(guild, lord.role().roleid())->set_authority(kDeputy);
+            if (joined == 0) findMember(guild, lord.role().roleid())->set_authority(kDeputy);
+            // Half of them keep a general in the barracks for their mates to hire.
+            if (joined++ % 2 == 0) lord.set_guardid(lord.role().generalsdata(0).id());
         } else if (applied++ < 2) {
             applyToGuild(guild, lord, now);
         } else {

@@ -6,15 +6,13 @@
 #include "localserver/rules/cities.h"
 #include "localserver/rules/war_dues.h"
 #include "localserver/world/making.h"
-#include "localserver/world/phrases.h"
 #include "localserver/world/society.h"
+#include "localserver/world/talk.h"
 
 namespace localserver {
 namespace {
 
 constexpr int kGuildLevel = 25;
-constexpr double kWorldLineChance = 0.6;  // about two lines a minute
-constexpr double kGuildLineChance = 0.5;
 constexpr double kApplicationChance = 1.0 / 80;  // one in twenty minutes
 constexpr int kMostApplications = 10;            // that a guild waits to answer
 constexpr std::size_t kApplicationsOfALord = 3;
@@ -41,24 +39,6 @@ std::vector<const Lord*> serverMembers(const World& world, const Guild& guild) {
         if (lord && isServerPlayed(*lord)) lords.push_back(lord);
     }
     return lords;
-}
-
-/// Those who are in the game now.
-std::vector<const Lord*> online(std::vector<const Lord*> lords, Millis now, Millis utcOffset) {
-    std::erase_if(lords, [&](const Lord* lord) { return !isOnline(*lord, now, utcOffset); });
-    return lords;
-}
-
-void talk(World& world, Dice& dice, Millis now, Millis utcOffset) {
-    const std::vector<const Lord*> lords = online(serverLords(world), now, utcOffset);
-    if (!lords.empty() && dice.chance(kWorldLineChance))
-        addChatLine(world, dice.pick(kWorldLines), dice.pick(lords)->role().name());
-    // Only members read a guild's channel, so only guilds with a player hear their mates.
-    for (const Guild& guild : world.society().guilds()) {
-        if (!hasPlayer(world, guild) || !dice.chance(kGuildLineChance)) continue;
-        const std::vector<const Lord*> mates = online(serverMembers(world, guild), now, utcOffset);
-        if (!mates.empty()) addChatLine(world, dice.pick(kGuildLines), dice.pick(mates)->role().name(), guild.id());
-    }
 }
 
 std::vector<const Lord*> seekersOf(const World& world) {
@@ -118,7 +98,11 @@ void challengeRanks(const tables::Config& cfg, World& world, Dice& dice, Millis 
         const double attack = defencePower(cfg, *attacker) * (0.8 + 0.4 * dice.uniform());
         const bool won = attack > defencePower(cfg, defender);
         record(world, *attacker, defender, won, now);
-        if (won) swapRanks(world, attacker->role().roleid(), playerId);
+        if (!won) continue;
+        swapRanks(world, attacker->role().roleid(), playerId);
+        tell(world, *attacker,
+             fmt::format("刚在竞技场赢了{}，排名升到第{}！", defender.role().name(),
+                         rankOf(world, attacker->role().roleid())));
     }
 }
 
@@ -142,6 +126,8 @@ void settle(const tables::Config& cfg, World& world, CityHold& hold, Dice& dice)
     hold.clear_garrisons();
     const int cityId = hold.cityid();
     const std::vector<const Lord*> mates = serverMembers(world, *challenger);
+    if (const tables::CityRow* city = cfg.city.find(cityId); city && !mates.empty())
+        tell(world, *dice.pick(mates), fmt::format("{}拿下了{}！", challenger->name(), city->cityName));
     // One mate on each building.
     for (int building = 1; building <= std::min<int>(4, std::ssize(mates)); ++building) {
         const Lord& mate = *mates[building - 1];
@@ -176,6 +162,10 @@ void declare(const tables::Config& cfg, World& world, Dice& dice, Millis now, Mi
     CityHold& target = holdOf(world, cityId);
     target.set_challengerid(guild.id());
     target.set_challengeendsat(now + kChallengeLength);
+    const std::vector<const Lord*> mates = serverMembers(world, guild);
+    if (!mates.empty())
+        tell(world, *dice.pick(mates),
+             fmt::format("{}已向{}宣战，两小时后见分晓！", guild.name(), cfg.city.at(cityId).cityName));
 }
 
 /// Now and then a lord sets up a challenge ring, while there are few.
@@ -192,7 +182,7 @@ void step(const tables::Config& cfg, World& world, Millis now, Millis utcOffset)
     Society& society = *world.mutable_society();
     society.set_steps(society.steps() + 1);
     Dice dice(society.seed() ^ (static_cast<std::uint32_t>(society.steps()) * 2'654'435'761u));
-    talk(world, dice, now, utcOffset);
+    talk(cfg, world, dice, now, utcOffset);
     apply(world, dice, now);
     challengeRanks(cfg, world, dice, now);
     declare(cfg, world, dice, now, utcOffset);

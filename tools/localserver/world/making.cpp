@@ -197,17 +197,16 @@ void makeGuilds(World& world, Dice& dice, const std::vector<int>& lordIds, int c
     }
 }
 
-/// By the power of their defence teams, give or take a little luck.
-void makeLadder(const tables::Config& cfg, World& world, Dice& dice, const std::vector<int>& lordIds) {
-    std::vector<std::pair<double, int>> byStrength;
+/// By the power of their defence teams, the strongest on top; the fights of the days to come reorder it.
+void makeLadder(const tables::Config& cfg, World& world, const std::vector<int>& lordIds) {
+    std::vector<std::pair<int, int>> byStrength;
     for (const int id : lordIds) {
         const Lord& lord = roleOf(world, id);
         if (lord.role().level() < kArenaLevel) continue;
-        const int power = powerOf(cfg, lord, unitIdsOf(lord.role().arenaformation()));
-        byStrength.emplace_back(power * (0.85 + 0.3 * dice.uniform()), id);
+        byStrength.emplace_back(powerOf(cfg, lord, unitIdsOf(lord.role().arenaformation())), -id);
     }
     std::ranges::sort(byStrength, std::greater<>());
-    for (const auto& [strength, id] : byStrength) world.mutable_society()->add_ladder(id);
+    for (const auto& [power, id] : byStrength) world.mutable_society()->add_ladder(-id);
 }
 
 /// A guild city to one of the stronger guilds, a county to one of their members while his post allows him another,
@@ -268,7 +267,7 @@ void makeSociety(const tables::Config& cfg, World& world, std::uint32_t seed, Mi
     }
     giveUniqueGenerals(cfg, world, dice, lordIds);
     makeGuilds(world, dice, lordIds, size.guilds, now);
-    makeLadder(cfg, world, dice, lordIds);
+    makeLadder(cfg, world, lordIds);
     holdCities(cfg, world, dice);
     for (const int id : lordIds) {
         const Lord& lord = roleOf(world, id);

@@ -157,7 +157,7 @@ bool isOnline(const Lord& lord, Millis now, Millis utcOffset) {
     const int roleId = lord.role().roleid();
     const int hour = static_cast<int>((now + utcOffset) % kDay / kHour);
     const int firstHour = roleId * 7 % 24;
-    const int hours = 2 + roleId % 4;
+    const int hours = 3 + roleId % 5;
     return (hour - firstHour + 24) % 24 < hours;
 }
 
@@ -337,6 +337,21 @@ int enterLadder(World& world, int roleId) {
     if (const int rank = rankOf(world, roleId)) return rank;
     world.mutable_society()->add_ladder(roleId);
     return world.society().ladder_size();
+}
+
+int enterLadderByStrength(const tables::Config& cfg, World& world, int roleId) {
+    if (const int rank = rankOf(world, roleId)) return rank;
+    const auto strength = [&](int id) {
+        const Lord& lord = roleOf(world, id);
+        return powerOf(cfg, lord, unitIdsOf(lord.role().arenaformation()));
+    };
+    const int own = strength(roleId);
+    auto& ladder = *world.mutable_society()->mutable_ladder();
+    const auto place = std::ranges::find_if(ladder, [&](int other) { return strength(other) < own; });
+    const auto rank = place - ladder.begin();
+    ladder.Add(roleId);
+    std::rotate(ladder.begin() + rank, ladder.end() - 1, ladder.end());
+    return static_cast<int>(rank) + 1;
 }
 
 const Lord* lordAtRank(const World& world, int rank) {

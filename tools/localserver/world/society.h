@@ -124,6 +124,8 @@ std::vector<int> applicationsOf(const World& world, int roleId);
 int rankOf(const World& world, int roleId);
 /// His rank, after giving him the last place if he had none.
 int enterLadder(World& world, int roleId);
+/// His rank, after placing him, if he had no place, above the first lord whose defence team is weaker than his.
+int enterLadderByStrength(const tables::Config& cfg, World& world, int roleId);
 /// Null past the end.
 const Lord* lordAtRank(const World& world, int rank);
 /// The two lords trade places; both must be ranked.

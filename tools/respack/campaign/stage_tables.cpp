@@ -90,8 +90,9 @@ private:
                 {"attributeChest", id}});
         addRow("cfg_monster", id, std::move(leader));
 
-        // A point of stamina teaches a general about as much as keeps him level with his lord.
-        const int lordLevel = chapter.source.at("openLevel");
+        // A point of stamina teaches a general about as much as keeps him level with his lord, who grows along the
+        // chapter.
+        const int lordLevel = along(chapter.source.at("payLevels"), stage);
         addRow(
             "cfg_attribute_chest", id,
             {{"moneyVar1", energy * (10 + lordLevel) * round}, {"petExpVar1", energy * (lordLevel + 8) * round / 4}});
