@@ -247,6 +247,7 @@ TEST_F(SmithyTest, TheBlessingSlotFollowsTheBagWithNoKitChosen) {
     tap("Button_add");
     EXPECT_TRUE(shows("+30%"));
     EXPECT_TRUE(shows("10/1"));
+    screenshot("smithy_blessing_bought");
     expectSameLord();
 
     // Whatever else changes the bag, the slot shows it, and keeps the blessing while one is left.

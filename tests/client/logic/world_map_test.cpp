@@ -248,6 +248,7 @@ TEST_F(WorldMapTest, AFirstReportRefusedOrUnreadableClosesTheAreaMapAndSaysWhy) 
         wait(0.6);
         EXPECT_FALSE(game().lzCity || Wait::isShown());
         EXPECT_TRUE(shows(row.said));
+        if (row.said != "服务器端异常") screenshot("world_area_refused");
         EXPECT_TRUE(game().worldMap);
         wait(2);
     }

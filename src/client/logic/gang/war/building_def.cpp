@@ -145,7 +145,8 @@ GangBuildingDef::GangBuildingDef(const GangBuildingDefOptions& options)
             // The army's name on the card's foot, for the helper is no general whose face one knows.
             auto caption = getCardCaption(army ? army->name : "", 18);
             caption->setName("Label_helper_name");
-            utils::addAt(*card, std::move(caption), {card->contentSize().width / 2, 4}, anchor::kBottom);
+            // Right of the star row, which stands at the lower left.
+            utils::addAt(*card, std::move(caption), {card->contentSize().width - 5, 5}, anchor::kBottomRight);
             if (beaten) card->setColor(kBeaten);
             utils::addAt(*row, std::move(card), cardAt(*row, kRowCardsFrom));
         } else {
