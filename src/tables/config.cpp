@@ -149,7 +149,13 @@ double Config::getGangPersonalCityCost(const CityRow& county) {
 
 int Config::getPost(int tokens) const {
     int post = 0;
-    while (post < kTopPost && positions.at(post + 1).require <= tokens) ++post;
+    for (int next = 1; next <= kTopPost; ++next) {
+        // A post that the tables lack is no step of the ladder.
+        const PositionRow* row = positions.find(next);
+        if (!row) continue;
+        if (row->require > tokens) break;
+        post = next;
+    }
     return post;
 }
 

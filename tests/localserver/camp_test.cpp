@@ -5,6 +5,7 @@
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/lords.h"
 #include "localserver/rules/units.h"
+#include "localserver/world/society.h"
 #include "proto/battle_result.pb.h"
 #include "proto/camp.pb.h"
 #include "tests/support/server_options.h"
@@ -125,8 +126,11 @@ TEST_F(ServerCampTest, OnlyAGuildMatesGuardCanBeHiredAndHeIsNotSaved) {
 
         context.role().set_gangid(7);
         const int silver = context.role().copper();
+        const int mateSilver = roleOf(context.world(), mate.role().roleid()).role().copper();
         EXPECT_EQ(lord.start(kFirstStage, 1, guard.id()).attacker_size(), 3);
         EXPECT_EQ(context.role().copper(), silver - 5 * guard.power());
+        // The price goes to the guard's master.
+        EXPECT_EQ(roleOf(context.world(), mate.role().roleid()).role().copper(), mateSilver + 5 * guard.power());
         EXPECT_THAT(context.role().defaultformation(), testing::Not(testing::HasSubstr(std::to_string(guard.id()))));
     });
 }

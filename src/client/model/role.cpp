@@ -93,8 +93,16 @@ Role::Role(const protocol::RoleData& data)
       adEvent(toRecords<AdEvent>(data.adevent())) {
     std::erase_if(bag.items, [](const Item& item) { return item.amount <= 0; });
     std::erase_if(adEvent, [this](const AdEvent& event) { return !event.belongsTo(id); });
-    for (const auto& used : data.eventbossusedgeneral())
+    for (const auto& used : data.eventbossusedgeneral()) {
         eventBossUsedGeneral[used.eventid()].push_back(used.generalid());
+        bossMarks.push_back({.ownerId = used.ownerid(), .eventId = used.eventid(), .generalId = used.generalid()});
+    }
+}
+
+bool Role::hasFallenAgainstBoss(int ownerId, int eventId, int generalId) const {
+    return std::ranges::any_of(bossMarks, [&](const BossMark& mark) {
+        return mark.eventId == eventId && mark.generalId == generalId && (mark.ownerId == 0 || mark.ownerId == ownerId);
+    });
 }
 
 const General* Role::findGeneralById(int generalId) const {

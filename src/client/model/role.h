@@ -93,6 +93,17 @@ struct Role {
     std::vector<Mail> mails;
     std::vector<AdEvent> adEvent;
     std::map<int, std::vector<int>> eventBossUsedGeneral;  // boss event to the generals who fell in it
+
+    /// Whether the general fell against the boss that this lord found under this event id. Each lord counts his
+    /// events' ids himself, so a mark names the finder too; a mark without one counts for every finder.
+    bool hasFallenAgainstBoss(int ownerId, int eventId, int generalId) const;
+
+    struct BossMark {
+        int ownerId = 0;
+        int eventId = 0;
+        int generalId = 0;
+    };
+    std::vector<BossMark> bossMarks;
 };
 
 }  // namespace morvex

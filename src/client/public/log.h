@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,11 +23,14 @@ public:
     /// Opens the file on first use. One that cannot be opened silently takes nothing for the rest of the run.
     void append(std::string_view text);
     bool printsToConsole() const { return toConsole_; }
+    /// True only the first time that this line is asked about in the log's life.
+    bool isNew(const std::string& line) { return said_.insert(line).second; }
 
 private:
     std::filesystem::path path_;
     bool toConsole_;
     std::optional<std::ofstream> file_;
+    std::set<std::string> said_;
     engine::FaultListener errorTrap_;
 };
 
@@ -60,6 +64,13 @@ decltype(auto) loggable(const Value& value) {
 template <class... Values>
 void cclog(LogFormat format, const Values&... values) {
     logLine(fmt::sprintf(format.text, loggable(values)...));
+}
+
+/// As `cclog`, but a line already logged is not logged again: for what every redraw of a screen would meet anew.
+template <class... Values>
+void cclogOnce(LogFormat format, const Values&... values) {
+    std::string line = fmt::sprintf(format.text, loggable(values)...);
+    if (!Log::exists() || Log::current().isNew(line)) logLine(std::move(line));
 }
 
 namespace utils {

@@ -13,6 +13,7 @@
 #include "client/public/box.h"
 #include "client/public/cfg.h"
 #include "client/public/error_code.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/label.h"
@@ -127,8 +128,10 @@ TEST_F(AdEventTest, TheGeneralForSaleJoinsRisesOrBringsHisSouls) {
     };
     const int generalId = 1005;
     const std::string name = cfg().general.at(generalId).name;
+    const int soulId = cfg().general.at(generalId).upItem;
     for (const Case& row : {Case{3, 0, 1500, nullptr}, Case{3, 2, 1500, nullptr}, Case{2, 3, 600, "碎片×18"},
-                            Case{1, 0, 300, nullptr}, Case{4, 0, 300, nullptr}}) {
+                            Case{1, 0, 300, nullptr}, Case{4, 0, 300, nullptr}, Case{1, 2, 300, "碎片×7"},
+                            Case{4, 5, 300, "碎片×50"}, Case{5, 5, 300, "碎片×50"}}) {
         SCOPED_TRACE(row.offeredStar * 10 + row.ownedStar);
         openEvent(EventType::kGeneralForSale, [&](Context& context, localserver::EventState& state) {
             state.set_generalcfgid(generalId);
@@ -146,8 +149,15 @@ TEST_F(AdEventTest, TheGeneralForSaleJoinsRisesOrBringsHisSouls) {
         EXPECT_TRUE(shows(name));
         if (row.offeredStar == 3 && row.ownedStar == 0) screenshot("event_make_general");
 
+        const int souls = localserver::amountOf(server().lord(kLord), soulId);
         tap("Button_buy");
         waitUntil("the purchase", [&] { return game().role->gold == 2000 - row.price; });
+        // The tip tells what the server gave.
+        const int given = localserver::amountOf(server().lord(kLord), soulId) - souls;
+        EXPECT_EQ(given > 0, row.tip != nullptr);
+        if (row.tip) {
+            EXPECT_EQ(row.tip, fmt::format("碎片×{}", given));
+        }
         expectLordAsOnServer();
         EXPECT_EQ(game().role->findGeneralByCfgId(generalId)->star, std::max(row.offeredStar, row.ownedStar));
         EXPECT_EQ(tryFind<engine::Widget>("Button_buy"), nullptr);
@@ -228,6 +238,58 @@ TEST_F(AdEventTest, TheBullyIsFoughtByOneGeneralAndPaysWhenBeaten) {
         const auto* event = game().role->findEventById(id);
         EXPECT_EQ(event && !event->hasEnded(), !row.win);
     }
+}
+
+TEST_F(AdEventTest, ADuelStartedInTimeIsFoughtOutWhenTheEventEndsMeanwhile) {
+    push([](Context& context) { localserver::addUnit(context.cfg, context.lord(), 1005); });
+    tapText("确定");  // the new general's reveal
+    wait(0.6);
+    setGeneralLevel(40);
+    const int id = openEvent(EventType::kBully, [&](Context& context, localserver::EventState& state) {
+        state.set_armyid(5000101);
+        state.set_rewardamount(30);
+        state.set_closesat(context.now + 60 * localserver::kSecond);
+        context.role().set_gold(100);
+    });
+    tapFigure(1, TAG_EVENT_BULLY);
+    waitForText("剩余时间：01:00");
+    tap("Button_fight");
+    pick(1);
+    tap("Button_start");
+    waitUntil("the duel", [] { return game().battleMain.get() != nullptr; });
+    // The event's time runs out in the middle of the duel, and the hours move on twice.
+    push([&](Context& context) {
+        localserver::stateOf(context.lord(), id).set_closesat(context.now);
+        for (int hour = 0; hour < 2; ++hour)
+            localserver::moveEventsOn(context.lord(), context.realm.sky.period, context.now, context.dice);
+    });
+    fightToTheEnd();
+    EXPECT_FALSE(shows(ErrorCode("EVENT_HAS_CLOSE")));
+    EXPECT_EQ(game().role->gold, 130);
+    expectLordAsOnServer();
+    dismissResult();
+    EXPECT_EQ(tryFind<BullyPanel>(), nullptr);
+    EXPECT_EQ(game().battleMain.get(), nullptr);
+}
+
+TEST_F(AdEventTest, AnEventPanelWhoseEventHasEndedSaysSoAndOffersNoFight) {
+    const int id = openEvent(EventType::kBully, [&](Context& context, localserver::EventState& state) {
+        state.set_armyid(5000101);
+        state.set_closesat(context.now + 2 * localserver::kSecond);
+    });
+    tapFigure(1, TAG_EVENT_BULLY);
+    waitForText("剩余时间：00:02");
+    // The server closes it on the hour, before the panel looks again.
+    server().edit(kLord, [&](Context& context) { localserver::endEvent(context.lord(), id); });
+    wait(2.5);
+    waitForText("事件已结束");
+    EXPECT_FALSE(shows("剩余时间：00:00"));
+    screenshot("event_bully_ended");
+    wait(2);
+    tap("Button_fight");
+    EXPECT_TRUE(shows("事件已结束"));
+    EXPECT_EQ(tryFind<UIFormation>(), nullptr);
+    EXPECT_TRUE(server().requestsOf<protocol::BullyBattleRequest>().empty());
 }
 
 TEST_F(AdEventTest, TheCaveOpensItsChestsOneByOneAndTellsEachPrizeOnce) {
@@ -371,6 +433,56 @@ TEST_F(AdEventTest, TheBossIsWornDownFightAfterFightAndWhoFellAgainstItStaysOut)
     tap(find<UIFormation>().find<engine::Widget>("Button_close"));
     tap("Button_close");
     EXPECT_EQ(game().viewName, "AreaMapLayer");
+}
+
+TEST_F(AdEventTest, TwoBossesUnderOneEventIdKeepTheirFallenApart) {
+    game().bzCity = scene().addChild(std::make_unique<AreaMap>(), ORDER_LOGIC_LAYER - 1);
+    game().map->setVisible(false);
+    addGenerals({1005});
+    setGeneralLevel(1);
+    const int id = openEvent(EventType::kBossAttack);
+    engine::Node* figure = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
+    ASSERT_NE(figure, nullptr);
+    tap(*figure);
+    waitForText("剩余时间：");
+    tap("Button_fight");
+    pick(1);
+    tap("Button_start");
+    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    fightToTheEnd();
+    expectLordAsOnServer();
+    dismissResult();
+    ASSERT_EQ(game().role->eventBossUsedGeneral[id].size(), 1u);
+    tap(find<BossAttackPanel>().find<engine::Widget>("Button_close"));
+    wait(0.5);
+
+    // Another lord's boss that his own count gave the same id.
+    int ownerId = 0;
+    push([&](Context& context) {
+        localserver::World& world = context.world();
+        localserver::Lord& finder =
+            localserver::roleOf(world, localserver::serverLords(world).front()->role().roleid());
+        ownerId = finder.role().roleid();
+        finder.set_lastid(id - 1);
+        ASSERT_EQ(localserver::openEvent(finder, EventType::kBossAttack, 1, context.now).id(), id);
+        localserver::bossOf(context.cfg, world, finder, ownerId, id, context.now);
+        localserver::sendInvitation(context.lord(), context.now, id, ownerId, finder.role().name());
+    });
+    screens::openBossAttackPanel(id, ownerId);
+    waitForText("剩余时间：");
+    tap("Button_fight");
+    wait(0.5);
+    EXPECT_EQ(std::ranges::count(visibleTexts(), std::string("已阵亡")), 0);
+    tap(find<UIFormation>().find<engine::Widget>("Button_close"));
+    tap(find<BossAttackPanel>().find<engine::Widget>("Button_close"));
+    wait(0.5);
+
+    // His own boss still keeps the fallen out.
+    screens::openBossAttackPanel(id, game().role->id);
+    waitForText("剩余时间：");
+    tap("Button_fight");
+    wait(0.5);
+    EXPECT_EQ(std::ranges::count(visibleTexts(), std::string("已阵亡")), 1);
 }
 
 TEST_F(AdEventTest, TheBossStandsOnTheRealAreaMapAndOpensItsPanelFromThere) {

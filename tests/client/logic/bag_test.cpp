@@ -14,6 +14,7 @@
 #include "localserver/account/accounts.h"
 #include "localserver/rules/holdings.h"
 #include "proto/bag.pb.h"
+#include "tables/limits.h"
 #include "tests/support/item_driver.h"
 
 namespace morvex {
@@ -210,6 +211,60 @@ TEST_F(BagPanelTest, PillsFeedOneByTapAndManyByHolding) {
     EXPECT_EQ(server().requestsOf<protocol::ItemUseRequest>().size(), 3u);
     tap("Button_close");
     EXPECT_THAT(shownIds(), testing::ElementsAre(10010, 10023));
+}
+
+TEST_F(BagPanelTest, AGiftAndAPillInFlightEachTakeTheirOwnReply) {
+    give({{kThirdPill, 3}, {kStarterPack, 1}});
+    openBag();
+    // Both are held back, and answered in the order asked.
+    server().script("ItemUse", {.delay = 400});
+    server().script("ItemUse", {.delay = 600});
+    tap("Bag_item_10019");
+    tapText("使用");
+    tap("Bag_item_10012");
+    tapText("使用");
+    ASSERT_NE(tryFind<PropUsePanel>(), nullptr);
+    const int generalId = game().role->getAllGenerals().front()->id;
+    const std::string plate = "Panel_general_" + std::to_string(generalId);
+    tap(plate);
+    ASSERT_EQ(server().requestsOf<protocol::ItemUseRequest>().size(), 2u);
+    waitUntil("the gift's reply", [] { return bag::getItemCount(kStarterPack) == 0; });
+    // The gift's reply is not the pill's: the cell still waits for its own.
+    EXPECT_FALSE(find<engine::Widget>(plate).isTouchEnabled());
+    EXPECT_EQ(bag::getItemCount(kThirdPill), 3);
+    waitUntil("the pill's reply", [] { return bag::getItemCount(kThirdPill) == 2; });
+    EXPECT_TRUE(find<engine::Widget>(plate).isTouchEnabled());
+    expectSameLord();
+    EXPECT_EQ(game().role->findGeneralById(generalId)->level,
+              localserver::findUnit(lordOnServer(), generalId)->level());
+}
+
+TEST_F(BagPanelTest, APillThatFillsTheBarExactlyLeavesTheLevelAsThePreviewShowed) {
+    give({{10010, 2}});
+    const General& general = *game().role->getAllGenerals().front();
+    const int generalId = general.id;
+    const int level = general.level;
+    const int need = cfg().exp.at(level + 1).generalExp;
+    const int gain = tables::pillExperience(10010);
+    server().edit(account,
+                  [&](Context& context) { localserver::unitOf(context.lord(), generalId).set_exp(need - gain); });
+    server().pushNow();
+    waitUntil("the push", [&] { return game().role->findGeneralById(generalId)->exp == need - gain; });
+    openBag();
+    tap("Bag_item_10010");
+    tapText("使用");
+    const std::string plate = "Panel_general_" + std::to_string(generalId);
+    tap(plate);
+    EXPECT_EQ(find(plate).find<engine::Label>("Label_level").text(), "LV " + std::to_string(level));
+    waitForReply();
+    expectSameLord();
+    EXPECT_EQ(localserver::findUnit(lordOnServer(), generalId)->level(), level);
+    EXPECT_EQ(localserver::findUnit(lordOnServer(), generalId)->exp(), need);
+    // One more pill passes the need, and both sides raise him.
+    tap(plate);
+    waitForReply();
+    EXPECT_GT(localserver::findUnit(lordOnServer(), generalId)->level(), level);
+    expectSameLord();
 }
 
 TEST_F(BagPanelTest, RefusedPillsTakeBackThePreviewAndFreeTheCells) {

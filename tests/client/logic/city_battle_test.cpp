@@ -214,6 +214,16 @@ TEST_F(CityBattleTest, ACountyIsFoughtByOneLordAtATimeUntilTheOtherLetsHisFightL
     expectBothSidesAgree();
 }
 
+TEST(GangBuildingDefRows, EveryBeatenCountOfTheServerGreysThatManyRows) {
+    for (int groups = 1; groups <= 10; ++groups) {
+        for (int beaten = 0; beaten <= groups; ++beaten) {
+            const double percent = localserver::strengthLeft(beaten, groups);
+            EXPECT_EQ(beatenRows(groups, percent), beaten) << beaten << " of " << groups;
+            for (int row = 1; row <= groups; ++row) EXPECT_EQ(isBeatenRow(row, groups, percent), row <= beaten);
+        }
+    }
+}
+
 TEST(GangBuildingDefRows, BeatenShareFollowsTheStrengthLeft) {
     struct Case {
         int rows;
@@ -330,14 +340,19 @@ TEST_F(GuildWarTest, DeclaresOnACommanderyStormsItBuildingByBuildingAndGarrisons
     EXPECT_THAT(game().role->gangPublicDefenderCity, testing::Each(kCommandery));
     expectBothSidesAgree();
     wait(1.2);
-    for (int building = 1; building <= 4; ++building) {
-        tap(fmt::format("Button_building_{}", building));
+    int garrisoned = 1;
+    for (; garrisoned <= 4; ++garrisoned) {
+        tap(fmt::format("Button_building_{}", garrisoned));
         wait(0.6);
         if (shows("lord")) break;
         tap(find<GangBuildingDef>().root.find<engine::Widget>("Button_close"));
         wait(0.6);
     }
     EXPECT_TRUE(shows("系统帮手NPC") && shows("lord"));
+    // The helper army's card carries its name.
+    const int helperArmy = cfg().city.at(kCommandery).extraArmy.at(garrisoned - 1);
+    EXPECT_EQ(dynamic_cast<engine::Label&>(*find("Label_helper_name").children().front()).text(),
+              cfg().army.at(helperArmy).name);
     screenshot("war_building_def_garrison");
     tap(find<GangBuildingDef>().root.find<engine::Widget>("Button_close"));
     wait(0.6);

@@ -36,7 +36,55 @@ struct GangGuardTest : testing::Test, testkit::GameDriver {
         wait(0.5);
     }
     const protocol::RoleData& stored() { return server().lord("lord").role(); }
+    int barracksLevel() {
+        int level = 0;
+        server().edit("lord", [&](Context& context) {
+            const localserver::Guild* guild = localserver::findGuild(context.view(), context.role().gangid());
+            level = localserver::levelOf(*guild, localserver::kBarracks);
+        });
+        return level;
+    }
 };
+
+TEST_F(GangGuardTest, TheGuardEarnsWhatTheHallSaysOfTheBarracks) {
+    struct Case {
+        int barracks;
+        int minutes;
+    };
+    // (level + 1) x 200 for each 30 minutes on duty, by the minute; the general's own level has no part in it.
+    const Case cases[] = {{0, 30}, {1, 30}, {3, 45}, {1, 120}, {12, 29}, {2, 0}};
+    screens::openGangGuardPanel();
+    waitForWidget("Button_join");
+    tap("Button_join");
+    const General& general = game().role->generals.front();
+    tap(fmt::format("Button_general_{}", general.id));
+    waitForWidget("Button_recall");
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.barracks * 1000 + row.minutes);
+        server().edit("lord", [&](Context& context) {
+            localserver::Guild& guild = localserver::guildOf(context.world(), context.role().gangid());
+            guild.set_levels(localserver::kBarracks - 1, row.barracks);
+            context.lord().mutable_war()->set_guardsince(context.now - row.minutes * localserver::kMinute);
+        });
+        tap("Image_members_off");
+        waitForText("mate");
+        tap("Image_mine_off");
+        const std::string pay = std::to_string((row.barracks + 1) * 200 * row.minutes / 30);
+        waitUntil("the pay", [&] {
+            const auto* silver = tryFind<engine::Label>("Label_silver");
+            return silver && silver->text() == pay;
+        });
+    }
+    // A guard of the first level under barracks of the first, recalled after 30 minutes.
+    server().edit("lord", [&](Context& context) {
+        localserver::guildOf(context.world(), context.role().gangid()).set_levels(localserver::kBarracks - 1, 1);
+        context.lord().mutable_war()->set_guardsince(context.now - 30 * localserver::kMinute);
+    });
+    const int silverBefore = stored().copper();
+    tap("Button_recall");
+    waitForText("获得银两400");
+    EXPECT_EQ(stored().copper(), silverBefore + 400);
+}
 
 TEST_F(GangGuardTest, PostsAGuardRecallsHimWithHisSilverAndGarrisonsTheGuildsCity) {
     screens::openGangGuardPanel();
@@ -65,7 +113,7 @@ TEST_F(GangGuardTest, PostsAGuardRecallsHimWithHisSilverAndGarrisonsTheGuildsCit
     waitForText("2小时0分钟");
     waitForText("太原郡");
     screenshot("war_barracks_guard");
-    const int earned = general.level * 10 * 2;
+    const int earned = (barracksLevel() + 1) * 200 * 120 / 30;
     const int silverBefore = stored().copper();
     tap("Button_recall");
     waitForText(fmt::format("获得银两{}", earned));

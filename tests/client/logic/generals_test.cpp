@@ -203,6 +203,40 @@ TEST_F(GeneralsTest, AnEmptyRosterShowsAnEmptyStrip) {
     screenshot("generals_empty");
 }
 
+TEST_F(GeneralsTest, AGeneralOrAPieceWithoutARowIsLeftOutAndLoggedOnce) {
+    edit([](Context& context) { localserver::grant(context.cfg, context.lord(), {kSandals, 1}); });
+    // What a newer server may send before the tables know of it.
+    General stray = game().role->generals.front();
+    stray.id = 99'001;
+    stray.cfgGeneralId = 9'999;
+    stray.power = 1'000'000;
+    game().role->generals.push_back(stray);
+    game().generalList.push_back(stray);  // announced already, so no reveal of him
+    Item piece = *std::ranges::find(game().role->bag.items, kSandals, &Item::cfgId);
+    piece.id = 99'002;
+    piece.cfgId = 29'999;
+    game().role->bag.items.push_back(piece);
+    const auto timesLogged = [&](const std::string& line) {
+        const std::string all = log();
+        int times = 0;
+        for (auto at = all.find(line); at != std::string::npos; at = all.find(line, at + 1)) ++times;
+        return times;
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        tap("Btn_wu_jiang");
+        EXPECT_NE(chosen().id, stray.id);
+        tap("CheckBox_bag");
+        tap("CheckBox_attribute");
+        tap("CheckBox_bag");
+        EXPECT_EQ(tryFind("Bag_item_2"), nullptr);
+        EXPECT_NE(tryFind("Bag_item_1"), nullptr);
+        tap("Button_close");
+        wait(0.3);
+    }
+    EXPECT_EQ(timesLogged("the general 99001 has no row 9999"), 1);
+    EXPECT_EQ(timesLogged("the equipment 99002 has no row 29999"), 1);
+}
+
 TEST_F(GeneralsTest, RecommendsThePiecesHisLevelAllows) {
     tap("Btn_wu_jiang");
     tap("Button_recommend");

@@ -232,6 +232,65 @@ TEST_F(SmithyTest, ComposesKitsWithAndWithoutBlessingAndBuysBlessingAtItsOwnPric
     expectSameLord();
 }
 
+TEST_F(SmithyTest, TheBlessingSlotFollowsTheBagWithNoKitChosen) {
+    edit([](Context& context) { context.role().set_gold(100); });
+    openSmithy();
+    tap("Button_gem_unselected");
+    const auto addLook = [&] { return find<engine::Button>("Button_add").image(); };
+    EXPECT_EQ(addLook(), "UI/btn_join.png");
+    tap("Button_add");
+    tapText("购买");
+    waitForReply();
+    wait(0.2);
+    EXPECT_EQ(bag::getItemCount(GemComposePanel::kBlessing), 10);
+    EXPECT_EQ(addLook(), "UI/btn_join2.png");
+    tap("Button_add");
+    EXPECT_TRUE(shows("+30%"));
+    EXPECT_TRUE(shows("10/1"));
+    screenshot("smithy_blessing_bought");
+    expectSameLord();
+
+    // Whatever else changes the bag, the slot shows it, and keeps the blessing while one is left.
+    edit([](Context& context) { localserver::grant(context.cfg, context.lord(), {GemComposePanel::kBlessing, 2}); });
+    server().pushNow();
+    waitForText("12/1");
+    EXPECT_EQ(find<GemComposePanel>().cfgBlessID(), GemComposePanel::kBlessing);
+    edit([](Context& context) { localserver::spend(context.lord(), {GemComposePanel::kBlessing, 12}); });
+    server().pushNow();
+    waitUntil("the empty slot", [&] { return addLook() == "UI/btn_join.png"; });
+    EXPECT_EQ(find<GemComposePanel>().cfgBlessID(), 0);
+    EXPECT_FALSE(shows("+30%"));
+}
+
+TEST_F(SmithyTest, AKitWithoutARowIsLeftOutOfTheKitBagsAndLoggedOnce) {
+    edit([](Context& context) { localserver::grant(context.cfg, context.lord(), {kStrengthBagKits[0], 1}); });
+    Item stray = *std::ranges::find(game().role->bag.items, kStrengthBagKits[0], &Item::cfgId);
+    stray.id = 99'003;
+    stray.cfgId = 39'999;
+    game().role->bag.items.push_back(stray);
+    WornKit worn;
+    worn.index = 1;
+    worn.cfgId = 39'998;
+    game().role->kits.push_back(worn);
+    const auto timesLogged = [&](const std::string& line) {
+        const std::string all = log();
+        int times = 0;
+        for (auto at = all.find(line); at != std::string::npos; at = all.find(line, at + 1)) ++times;
+        return times;
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        openSmithy();
+        tap("Button_kits_unselected");
+        EXPECT_NE(tryFind(fmt::format("Kit_{}", kStrengthBagKits[0])), nullptr);
+        EXPECT_EQ(tryFind("Kit_39999"), nullptr);
+        EXPECT_EQ(tryFind("Worn_1_1"), nullptr);
+        tap("Button_close");
+        wait(0.5);
+    }
+    EXPECT_EQ(timesLogged("the kit 99003 has no row 39999"), 1);
+    EXPECT_EQ(timesLogged("the kit 39998 worn in bag 1 has no row"), 1);
+}
+
 TEST_F(SmithyTest, CraftsAPieceThroughTheRecipeOfItsMaterial) {
     constexpr int kSabre = 20111, kBroadsword = 20112, kGuDing = 20113, kIron = 10001, kScrap = 12113;
     edit([](Context& context) {

@@ -232,18 +232,42 @@ TEST_F(WorldMapTest, EveryAreaOpensAtTheTopLevelWithItsNameAndEveryCityOnItsSlot
     }
 }
 
-TEST_F(WorldMapTest, AFirstReportRefusedOrUnreadableClosesTheAreaMapWithoutANotice) {
+TEST_F(WorldMapTest, AFirstReportRefusedOrUnreadableClosesTheAreaMapAndSaysWhy) {
     enterWorld();
-    for (const localserver::Script& failure :
-         {localserver::Script{.errorCode = "SYSTEM_ERROR"}, localserver::Script{.body = std::string(16, '\xff')}}) {
-        server().script("GangAreaInfo", failure);
+    struct Case {
+        localserver::Script failure;
+        std::string said;
+    };
+    const Case cases[] = {{{.errorCode = "SYSTEM_ERROR"}, "服务器端异常"},
+                          {{.errorCode = "GANG_NO_JOINING"}, ErrorCode("GANG_NO_JOINING")},
+                          {{.body = std::string(16, '\xff')}, "服务器端异常"}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.said);
+        server().script("GangAreaInfo", row.failure);
         tap("Button_area_2005");
         wait(0.6);
-        EXPECT_FALSE(game().lzCity || Wait::isShown() || shows(ErrorCode("SYSTEM_ERROR")));
-        EXPECT_EQ(game().viewName, "AreaMapLayer");
+        EXPECT_FALSE(game().lzCity || Wait::isShown());
+        EXPECT_TRUE(shows(row.said));
+        if (row.said != "服务器端异常") screenshot("world_area_refused");
         EXPECT_TRUE(game().worldMap);
-        wait(1);
+        wait(2);
     }
+}
+
+TEST_F(WorldMapTest, ThePostDialogSkipsAPostThatTheTablesLack) {
+    // Posts 2 and 3 are missing from the tables; the lord holds the first.
+    Tables::current().positions.parse(R"({
+        "1": {"name": "伍长", "require": 0, "award": "2,10", "city": 1, "shop": 3},
+        "4": {"name": "屯长", "require": 200, "award": "2,40", "city": 2, "shop": 6},
+        "5": {"name": "军侯", "require": 400, "award": "2,50", "city": 3, "shop": 6}})");
+    enterWorld();
+    EXPECT_EQ(find<engine::Label>("Label_post").text(), "伍长");
+    tap("Label_post");
+    wait(0.6);
+    // The next post that the tables hold is the one ahead.
+    EXPECT_TRUE(shows("屯长"));
+    EXPECT_EQ(find<engine::Label>("Label_span").text(), "200");
+    screenshot("world_post_gap");
 }
 
 }  // namespace

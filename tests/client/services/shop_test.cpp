@@ -112,6 +112,36 @@ TEST_F(ShopTest, EveryShopSellsForItsOwnCurrencyAndRefreshesForItsFee) {
     }
 }
 
+TEST_F(ShopTest, WhatHeWasShownIsWhatHeBuysAfterTheRefreshHourHasPassed) {
+    screens::openShopPanel(ShopType::Main);
+    waitForReply();
+    const std::vector<protocol::GoodsData> shown = stockOf(ShopType::Main);
+    const auto slot = std::ranges::find_if(shown, [](const protocol::GoodsData& good) { return good.cfgid() > 1000; });
+    ASSERT_NE(slot, shown.end());
+    const int position = static_cast<int>(slot - shown.begin()) + 1;
+    ASSERT_LE(position, 3);
+    // The hour of the refresh strikes while the shop stands open.
+    server().edit(kLord, [](Context& context) {
+        for (auto& stock : *context.lord().mutable_services()->mutable_stocks()) stock.set_refreshesat(context.now);
+    });
+    const int held = localserver::amountOf(served(), slot->cfgid());
+    const int purse = localserver::amountOf(served(), slot->moneytype());
+    tap(fmt::format("Goods_{}", position));
+    tapText("购买");
+    waitForReply();
+    EXPECT_EQ(localserver::amountOf(served(), slot->cfgid()), held + slot->amount());
+    EXPECT_EQ(localserver::amountOf(served(), slot->moneytype()), purse - slot->price());
+    EXPECT_EQ(stockOf(ShopType::Main)[position - 1].cfgid(), slot->cfgid());
+    expectSameLord();
+
+    // His next look brings the new goods.
+    tap("Button_close");
+    screens::openShopPanel(ShopType::Main);
+    waitForReply();
+    EXPECT_TRUE(std::ranges::none_of(stockOf(ShopType::Main), [](const auto& good) { return good.status() == 1; }));
+    expectSameLord();
+}
+
 TEST_F(ShopTest, LockedSlotsNameWhatTheyNeedAndTheServerRefusesThem) {
     screens::openShopPanel(ShopType::WarMerit);
     waitForReply();

@@ -92,7 +92,7 @@ void startBossFight(Context& context, const BossBattleRequest& request, BossBatt
         const bool fell = record != boss.fighters().end() && std::ranges::count(record->fallen(), unitId) > 0;
         require(unitId == 0 || !fell, "REQUEST_PARAM_INVALID");
     }
-    const LineUp team = hireLineUp(context.cfg, context.view(), lord, unitIds);
+    const LineUp team = hireLineUp(context.cfg, context.world(), lord, unitIds);
     LineUp foes = armyOf(context.cfg, boss.armyid());
     foes.rbegin()->mutable_attributedata()->set_curhp(boss.hp());
     lord.mutable_recruit()->clear_fight();
@@ -131,6 +131,7 @@ void endBossFight(Context& context, const BossBattleResultRequest& request, Boss
         EventBossUsedGeneral& mark = *context.role().add_eventbossusedgeneral();
         mark.set_eventid(boss.eventid());
         mark.set_generalid(unitId);
+        mark.set_ownerid(boss.ownerid());
     }
     const std::vector<tables::Award> pay = bossPay(damage, felled);
     grant(context.cfg, lord, pay);
@@ -197,7 +198,7 @@ void startGuardFight(Context& context, const GuardBattleRequest& request, GuardB
     EventState& state = compoundOf(context, eventId);
     const int armyId = banditOf(state, eventId, request.npcid()).armyid();
     Lord& lord = context.lord();
-    const LineUp team = hireLineUp(context.cfg, context.view(), lord, teamOf(request));
+    const LineUp team = hireLineUp(context.cfg, context.world(), lord, teamOf(request));
     lord.mutable_recruit()->clear_fight();
     startFight(context, team, armyOf(context.cfg, armyId), *response.mutable_battledata(), request.npcid());
     EventFight& fight = *lord.mutable_recruit()->mutable_fight();

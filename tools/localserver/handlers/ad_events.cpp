@@ -133,11 +133,20 @@ void startDuel(Context& context, const BullyBattleRequest& request, BullyBattleR
     fight.add_unitids(request.generalid());
 }
 
+/// The bully of the duel under way. A duel started in time is fought out and counts, even when the event's time
+/// has run out meanwhile.
+const EventState& duelledBullyOf(Context& context, int eventId) {
+    const auto& events = context.role().adevent();
+    const auto event = std::ranges::find(events, eventId, &AdEventData::id);
+    require(event != events.end() && event->type() == static_cast<int>(EventType::kBully), "EVENT_NOT_FOUND");
+    return stateOf(context.lord(), eventId);
+}
+
 /// A beaten bully pays and leaves; a lost duel may be fought again while the event lasts.
 void endDuel(Context& context, const BullyBattleResultRequest& request, BullyBattleResultResponse& response) {
     const EventFight& fight = context.lord().recruit().fight();
     require(fight.eventid() == request.eventid() && fight.eventid() != 0, "REQUEST_PARAM_INVALID");
-    const EventState state = bullyOf(context, request.eventid());
+    const EventState state = duelledBullyOf(context, request.eventid());
     response.set_isended(true);
     response.set_result(request.result());
     response.set_star(request.result() ? kDuelStars : 0);

@@ -92,7 +92,7 @@ void setOut(Context& context, const CampRow& stage, const std::vector<int>& unit
     StageFight& fight = *lord.mutable_stagefight();
     fight.set_campid(stage.id);
     fight.set_round(1);
-    *fight.mutable_team() = hireLineUp(context.cfg, context.view(), lord, unitIds);
+    *fight.mutable_team() = hireLineUp(context.cfg, context.world(), lord, unitIds);
     for (const BattleMemberData& member : fight.team()) fight.add_unitids(member.id());
     context.role().set_defaultformation(teamTextOf(lord, fight.team()));
 }

@@ -5,6 +5,7 @@
 #include "localserver/rules/cities.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/teams.h"
+#include "localserver/world/society.h"
 #include "proto/gang_guard.pb.h"
 
 namespace localserver {
@@ -37,16 +38,21 @@ void recallCity(Context& context, const GangRecallCityRequest& request, GangReca
 
 // The lord's own guard, who earns silver for his time on duty
 
-constexpr int kSilverPerLevelAndHour = 10;
 constexpr Millis kLongestPaidDuty = 24 * 60 * kMinute;
-constexpr Millis kHour = 60 * kMinute;
+
+constexpr int guardPayPerHalfHour(int barracksLevel) {
+    return (barracksLevel + 1) * 200;
+}
 
 Millis dutyOf(const Lord& lord, Millis now) {
     return std::clamp<Millis>(now - lord.war().guardsince(), 0, kLongestPaidDuty);
 }
 
-int earnedBy(const GeneralData& guard, Millis duty) {
-    return static_cast<int>(guard.level() * kSilverPerLevelAndHour * duty / kHour);
+/// What the hall tells of the barracks: (level + 1) x 200 silver for each 30 minutes, paid by the minute.
+int earnedBy(const World& world, const Lord& lord, Millis duty) {
+    const Guild* guild = findGuild(world, lord.role().gangid());
+    const int barracks = guild ? levelOf(*guild, kBarracks) : 0;
+    return static_cast<int>(guardPayPerHalfHour(barracks) * (duty / kMinute) / 30);
 }
 
 std::string dutyText(Millis duty) {
@@ -72,7 +78,7 @@ void initMyGuard(Context& context, const GangInitMyGuardRequest&, GangInitMyGuar
     if (!guard) return;
     *response.mutable_generaldata() = guardRecordOf(*guard);
     const Millis duty = dutyOf(lord, context.now);
-    response.set_money(earnedBy(*guard, duty));
+    response.set_money(earnedBy(context.view(), lord, duty));
     response.set_time(dutyText(duty));
 }
 
@@ -91,7 +97,7 @@ void recallGuard(Context& context, const GangRecallGuardRequest&, GangRecallGuar
     Lord& lord = context.lord();
     const GeneralData* guard = findUnit(lord, lord.guardid());
     require(guard, "GANG_GUARD_NOT_FOUND");
-    const int money = earnedBy(*guard, dutyOf(lord, context.now));
+    const int money = earnedBy(context.view(), lord, dutyOf(lord, context.now));
     grant(context.cfg, lord, {tables::kSilver, money});
     lord.clear_guardid();
     lord.mutable_war()->clear_guardsince();

@@ -162,7 +162,7 @@ void rob(Context& context, const GangRobRequest& request, GangRobResponse& respo
         defenders = defendersOf(context.cfg, world, target, raid.level());
     }
     BattleData& battle = *response.mutable_battledata();
-    *battle.mutable_attacker() = hireLineUp(context.cfg, context.view(), lord, teamOf(request));
+    *battle.mutable_attacker() = hireLineUp(context.cfg, context.world(), lord, teamOf(request));
     *battle.mutable_defender() = std::move(defenders);
     share.set_raids(share.raids() + 1);
     share.mutable_raid()->set_started(true);

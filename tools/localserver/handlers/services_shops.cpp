@@ -14,6 +14,14 @@ Stock& openStock(Context& context, int shopType) {
     return stockOf(context.cfg, lord, shopType, context.now, context.realm.options.utcOffset, context.dice);
 }
 
+/// A purchase names a slot of the goods that he was shown, so the stock is not drawn again under his finger: the
+/// refresh hour counts from his next look.
+Stock& shownStock(Context& context, int shopType) {
+    Lord& lord = context.lord();
+    requireShopOpen(lord, shopType, context.now);
+    return shownStockOf(context.cfg, lord, shopType, context.now, context.realm.options.utcOffset, context.dice);
+}
+
 void openShop(Context& context, const OpenShopRequest& request, OpenShopResponse& response) {
     const Stock& stock = openStock(context, request.shoptype());
     showGoods(context.cfg, context.world(), context.lord(), stock, *response.mutable_goodslist());
@@ -21,7 +29,7 @@ void openShop(Context& context, const OpenShopRequest& request, OpenShopResponse
 }
 
 void buy(Context& context, const BuyGoodsRequest& request, BuyGoodsResponse& response) {
-    Stock& stock = openStock(context, request.shoptype());
+    Stock& stock = shownStock(context, request.shoptype());
     buyGoods(context.cfg, context.world(), context.lord(), stock, request.position());
     showGoods(context.cfg, context.world(), context.lord(), stock, *response.mutable_goodslist());
 }

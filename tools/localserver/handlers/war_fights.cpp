@@ -45,7 +45,7 @@ LineUp lineUpOfFoe(const tables::Config& cfg, const World& world, const Foe& foe
 
 CityFight& setOut(Context& context, const CityRow& city, const std::string& formation) {
     Lord& lord = context.lord();
-    const LineUp team = hireLineUp(context.cfg, context.view(), lord, pickedIdsOf(formation));
+    const LineUp team = hireLineUp(context.cfg, context.world(), lord, pickedIdsOf(formation));
     CityFight& fight = *lord.mutable_war()->mutable_fight();
     fight.Clear();
     fight.set_cityid(city.id);

@@ -258,8 +258,11 @@ double strengthOf(const tables::Config& cfg, const World& world, const Lord& vie
     const CityHold* hold = findHold(world, city.id);
     const Siege* siege = hold ? findSiege(world, city.id, hold->challengerid()) : nullptr;
     if (!siege || buildingId > siege->beaten_size()) return 1;
-    const int groups = defenderGroupsOf(cfg, world, city, buildingId);
-    return std::max(0.0, 1 - static_cast<double>(siege->beaten(buildingId - 1)) / groups);
+    return strengthLeft(siege->beaten(buildingId - 1), defenderGroupsOf(cfg, world, city, buildingId));
+}
+
+double strengthLeft(int beaten, int groups) {
+    return groups > 0 ? std::max(0.0, 1 - static_cast<double>(beaten) / groups) : 1;
 }
 
 int guildFundsOf(const CityRow& city) {

@@ -70,6 +70,8 @@ int garrisonCount(const tables::Config& cfg, const World& world, const tables::C
 /// The share of a building's defenders that stand, 0 to 1, in the guild's siege or the lord's own fight.
 double strengthOf(const tables::Config& cfg, const World& world, const Lord& viewer, const tables::CityRow& city,
                   int buildingId);
+/// The share that stands when `beaten` of the `groups` are beaten.
+double strengthLeft(int beaten, int groups);
 /// The groups of defenders of a guild city's building: its helper army, then the armies or the garrisons.
 int defenderGroupsOf(const tables::Config& cfg, const World& world, const tables::CityRow& city, int buildingId);
 

@@ -131,8 +131,13 @@ void endEvent(Lord& lord, int eventId) {
 
 void moveEventsOn(Lord& lord, int period, Millis now, Dice& dice) {
     auto& events = *lord.mutable_role()->mutable_adevent();
-    const auto hasEnded = [](const protocol::AdEventData& event) { return event.status() == tables::kEventEnded; };
-    events.erase(std::remove_if(events.begin(), events.end(), hasEnded), events.end());
+    // A bully whose duel is under way stays, ended, until the duel's result has come.
+    const int duelled = lord.recruit().fight().has_ownerid() ? 0 : lord.recruit().fight().eventid();
+    const auto isGoing = [&](const protocol::AdEventData& event) {
+        const bool isDuelled = event.id() == duelled && event.type() == static_cast<int>(EventType::kBully);
+        return event.status() == tables::kEventEnded && !isDuelled;
+    };
+    events.erase(std::remove_if(events.begin(), events.end(), isGoing), events.end());
     auto& states = *lord.mutable_recruit()->mutable_events();
     const auto isGone = [&](const EventState& state) {
         return std::ranges::count(events, state.id(), &protocol::AdEventData::id) == 0;

@@ -63,14 +63,20 @@ void setAmount(Lord& lord, int id, int amount) {
     setItemAmount(lord, id, amount);
 }
 
+/// Whether experience that only equals the next level's need already raises the level.
+enum class AtTheNeed { Rises, Stays };
+
 /// Turns the experience of a lord or a general into levels, up to `cap`. Returns how many.
 template <class Learner>
-int riseInLevel(const tables::Config& cfg, Learner& learner, int tables::ExpRow::*need, int cap) {
+int riseInLevel(const tables::Config& cfg, Learner& learner, int tables::ExpRow::*need, int cap, AtTheNeed atTheNeed) {
     const int before = learner.level();
     const auto nextNeed = [&] {
         return learner.level() < tables::kTopLevel ? cfg.exp.at(learner.level() + 1).*need : 0;
     };
-    while (learner.level() < cap && learner.exp() >= nextNeed()) {
+    const auto rises = [&] {
+        return atTheNeed == AtTheNeed::Rises ? learner.exp() >= nextNeed() : learner.exp() > nextNeed();
+    };
+    while (learner.level() < cap && rises()) {
         learner.set_exp(learner.exp() - nextNeed());
         learner.set_level(learner.level() + 1);
     }
@@ -103,7 +109,8 @@ void grant(const tables::Config& cfg, Lord& lord, tables::Award award) {
             "CONFIGURE_ERROR");
     setAmount(lord, award.id, cappedSum(amountOf(lord, award.id), award.amount));
     if (award.id == tables::kExperience) {
-        const int levels = riseInLevel(cfg, *lord.mutable_role(), &tables::ExpRow::playerExp, tables::kTopLevel);
+        const int levels =
+            riseInLevel(cfg, *lord.mutable_role(), &tables::ExpRow::playerExp, tables::kTopLevel, AtTheNeed::Rises);
         grant(cfg, lord, {tables::kStamina, levels * kStaminaPerLevelUp});
     }
 }
@@ -157,7 +164,9 @@ void grantGeneralExp(const tables::Config& cfg, const Lord& lord, protocol::Gene
     require(exp >= 0, "NUM_WRONG");
     if (general.type() != static_cast<int>(tables::UnitType::kGeneral)) return;
     general.set_exp(cappedSum(general.exp(), exp));
-    riseInLevel(cfg, general, &tables::ExpRow::generalExp, std::max(lord.role().level(), tables::kFreeGeneralLevel));
+    // As the pills' preview shows it: a general whose experience only equals the need stays at his level.
+    riseInLevel(cfg, general, &tables::ExpRow::generalExp, std::max(lord.role().level(), tables::kFreeGeneralLevel),
+                AtTheNeed::Stays);
 }
 
 void sendMail(Lord& lord, Millis now, const std::string& title, const std::string& content, const std::string& reward) {

@@ -249,6 +249,13 @@ Stock& stockOf(const tables::Config& cfg, Lord& lord, int shopType, std::int64_t
     return stock;
 }
 
+Stock& shownStockOf(const tables::Config& cfg, Lord& lord, int shopType, std::int64_t now, std::int64_t utcOffset,
+                    Dice& dice) {
+    auto& stocks = *lord.mutable_services()->mutable_stocks();
+    const auto found = std::ranges::find(stocks, shopType, &Stock::shoptype);
+    return found != stocks.end() ? *found : stockOf(cfg, lord, shopType, now, utcOffset, dice);
+}
+
 void showGoods(const tables::Config& cfg, const World& world, const Lord& lord, const Stock& stock,
                google::protobuf::RepeatedPtrField<GoodsData>& shown) {
     shown = stock.goods();

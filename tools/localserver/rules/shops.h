@@ -17,6 +17,10 @@ void requireShopOpen(const Lord& lord, int shopType, std::int64_t now);
 /// His stock of the shop, drawn afresh when it has none or its time is up.
 Stock& stockOf(const tables::Config& cfg, Lord& lord, int shopType, std::int64_t now, std::int64_t utcOffset,
                Dice& dice);
+/// The stock that he was last shown, which stays his past its refresh time until he opens the shop again; drawn
+/// afresh only when he has none.
+Stock& shownStockOf(const tables::Config& cfg, Lord& lord, int shopType, std::int64_t now, std::int64_t utcOffset,
+                    Dice& dice);
 /// Draws new goods, and leaves the time of the next automatic refresh as it was.
 void restock(const tables::Config& cfg, Stock& stock, Dice& dice);
 /// The goods as he sees them: sold, locked to him (by his post, or by his guild's treasure pavilion), or on sale.

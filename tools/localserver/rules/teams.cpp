@@ -4,6 +4,7 @@
 
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
+#include "localserver/world/society.h"
 
 namespace localserver {
 namespace {
@@ -11,6 +12,10 @@ namespace {
 constexpr int kSilverPerPower = 5;
 
 }  // namespace
+
+tables::Award hirePriceOf(const tables::Config& cfg, const Lord& master, const protocol::GeneralData& guard) {
+    return {tables::kSilver, describeUnit(cfg, master, guard).power() * kSilverPerPower};
+}
 
 std::vector<Guard> guardsOfGuild(const World& world, const Lord& lord) {
     std::vector<Guard> guards;
@@ -21,16 +26,19 @@ std::vector<Guard> guardsOfGuild(const World& world, const Lord& lord) {
     return guards;
 }
 
-LineUp hireLineUp(const tables::Config& cfg, const World& world, Lord& lord, std::vector<int> unitIds) {
+LineUp hireLineUp(const tables::Config& cfg, World& world, Lord& lord, std::vector<int> unitIds) {
     std::erase(unitIds, 0);
     require(unitIds.size() <= kTeamSize, "REQUEST_PARAM_INVALID");
     for (const auto& [master, helper] : guardsOfGuild(world, lord)) {
         if (findUnit(lord, helper->id()) || std::erase(unitIds, helper->id()) == 0) continue;
         require(helper->level() <= lord.role().level(), "LEVEL_NOT_REACH");
-        spend(lord, {tables::kSilver, describeUnit(cfg, *master, *helper).power() * kSilverPerPower});
         // A second helper is left among the ids, and refused as a stranger.
         LineUp members = unitIds.empty() ? LineUp() : lineUpOf(cfg, lord, unitIds);
         members.Add(memberOf(cfg, *master, *helper));
+        // The barracks' word: his mates pay silver to hire the guard, and the silver goes to the guard's master.
+        const tables::Award price = hirePriceOf(cfg, *master, *helper);
+        spend(lord, price);
+        grant(cfg, roleOf(world, master->role().roleid()), price);
         return members;
     }
     return lineUpOf(cfg, lord, unitIds);

@@ -41,7 +41,8 @@ BossAttackPanel::BossAttackPanel(int eventId, int ownerId)
     });
     // The picker marks the generals who fell against this boss, and keeps them out.
     utils::onClick(mainPanel.find<Widget>("Button_fight"), [this] {
-        openFormation({.eventId = this->eventId}, [this](UIFormation& picker) { startFight(picker); });
+        openFormation({.eventId = this->eventId, .ownerId = this->ownerId},
+                      [this](UIFormation& picker) { startFight(picker); });
     });
     drawRanking({});
     lookAgain();
@@ -55,7 +56,7 @@ void BossAttackPanel::lookAgain() {
 }
 
 void BossAttackPanel::onInit(const Reply<protocol::BossAttackUIResponse>& reply) {
-    if (!succeeded(reply)) return;
+    if (!succeeded(reply)) return takeEnding(reply.errorCode());
     std::vector<int> rewards;
     for (const protocol::EventReward& reward : reply->itemlist()) rewards.push_back(reward.cfgid());
     if (rewards.size() > 3) rewards.resize(3);

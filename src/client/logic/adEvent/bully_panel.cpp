@@ -37,7 +37,7 @@ void BullyPanel::lookAgain() {
 }
 
 void BullyPanel::onInit(const Reply<protocol::BullyUIResponse>& reply) {
-    if (!succeeded(reply)) return;
+    if (!succeeded(reply)) return takeEnding(reply.errorCode());
     std::vector<int> rewards;
     if (reply->itemlist_size() > 0) rewards.push_back(reply->itemlist(0).cfgid());
     fillRewards(rewards);
@@ -62,6 +62,7 @@ void BullyPanel::startDuel(UIFormation& picker) {
 }
 
 void BullyPanel::onBattle(const Reply<protocol::BullyBattleResponse>& reply) {
+    if (!reply) takeEnding(reply.errorCode());
     onFightStart(reply, BattleConfig::EVENT_BULLY, {});
 }
 

@@ -21,6 +21,7 @@ namespace {
 
 constexpr double kFigureScale = 1.2;
 constexpr double kFigureFoot = 30;
+constexpr char kEventEndedText[] = "事件已结束";
 
 }  // namespace
 
@@ -83,6 +84,14 @@ void EventPanel::startCountdown(std::int64_t leftTimeMs) {
     timeLabel_.setText("剩余时间：" + utils::getLenQueTime(coolDown));
     const std::int64_t fraction = leftTimeMs % 1000;
     countdown_ = timeLabel_.scheduleOnce(fraction > 0 ? fraction / 1000.0 : 1.0, [this] { tick(); });
+}
+
+void EventPanel::takeEnding(const std::string& errorCode) {
+    if (errorCode != "EVENT_HAS_CLOSE" && errorCode != "EVENT_NOT_FOUND") return;
+    ended_ = true;
+    countdown_.cancel();
+    timeLabel_.setText(kEventEndedText);
+    if (auto* fight = mainPanel.tryFind<Widget>("Button_fight")) fight->setBright(false);
 }
 
 void EventPanel::tick() {

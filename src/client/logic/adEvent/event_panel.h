@@ -32,11 +32,18 @@ protected:
     /// Counts down whole seconds from the time left, and looks again once it has run out.
     void startCountdown(std::int64_t leftTimeMs);
 
+    /// Whether the server has said that the event is over: the time label says so, and nothing more is asked.
+    bool hasEnded() const { return ended_; }
+    /// Takes the refusal of a request that found the event over: the countdown stops and the label tells it.
+    void takeEnding(const std::string& errorCode);
+
     engine::Widget& mainPanel;
     const int eventId;
 
 private:
     void tick();
+
+    bool ended_ = false;
 
     engine::Label& timeLabel_;
     std::int64_t coolDown = 0;

@@ -1,14 +1,18 @@
 #include "client/logic/adEvent/fight_event_panel.h"
 
 #include "client/game.h"
+#include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
 
 namespace morvex {
 
 void FightEventPanel::openFormation(FormationOptions options, std::function<void(UIFormation&)> start) {
+    // An event that is over offers no fight.
+    if (hasEnded()) return tips("事件已结束");
     options.startBtnText = "开始\n战斗";
     options.scope = *this;
-    options.onStart = [start = std::move(start)](UIFormation& picker) {
+    options.onStart = [this, start = std::move(start)](UIFormation& picker) {
+        if (hasEnded()) return tips("事件已结束");
         if (picker.requireMembers()) start(picker);
     };
     formation = show<UIFormation>(std::move(options));

@@ -40,7 +40,7 @@ void GuardPanel::lookAgain() {
 
 /// The figure is the bandit's own, from the compound's list, whatever the reply says.
 void GuardPanel::onInit(const Reply<protocol::GuardUIResponse>& reply) {
-    if (!succeeded(reply)) return;
+    if (!succeeded(reply)) return takeEnding(reply.errorCode());
     std::vector<int> rewards;
     for (const protocol::EventReward& reward : reply->itemlist()) {
         if (std::ssize(rewards) < kRewardSlots) rewards.push_back(reward.cfgid());

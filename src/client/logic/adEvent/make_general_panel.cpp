@@ -37,13 +37,12 @@ int makeGeneralPrice(int star) {
     }
 }
 
-std::optional<int> makeGeneralSouls(int star) {
+int makeGeneralSouls(int star) {
     switch (star) {
         case 1: return 7;
         case 2: return 18;
         case 3: return 30;
-        case 4: return 50;
-        default: return std::nullopt;
+        default: return 50;
     }
 }
 
@@ -120,8 +119,8 @@ void MakeGeneralPanel::onMake(const Reply<protocol::MakeGeneralResponse>& reply)
     if (oldGeneral->star < generalData.star()) {
         const General* now = game().role->findGeneralById(oldGeneral->id);
         if (now && game().hud) game().hud->updateStarUp(*now, *oldGeneral);
-    } else if (const std::optional<int> souls = makeGeneralSouls(generalData.star())) {
-        tips(fmt::format("获得{}碎片×{}", generalData.name(), *souls));
+    } else {
+        tips(fmt::format("获得{}碎片×{}", generalData.name(), makeGeneralSouls(generalData.star())));
     }
 }
 

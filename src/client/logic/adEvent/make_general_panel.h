@@ -32,7 +32,8 @@ private:
 
 /// Ingots for a general offered at that star.
 int makeGeneralPrice(int star);
-/// The souls given for an offer at that star when the lord's own general stands as high; nothing past the table.
-std::optional<int> makeGeneralSouls(int star);
+/// The souls given for an offer at that star when the lord's own general stands as high; four stars and more give
+/// the most.
+int makeGeneralSouls(int star);
 
 }  // namespace morvex

@@ -236,17 +236,36 @@ void BagPanel::createUsePropDialog(const Item& item, const tables::PropRow& prop
         show<PropUsePanel>(*this, item);
         return;
     }
-    if (!std::exchange(giftHandler_, true)) dispatcher().on(this, &BagPanel::onGiftUseCallback);
-    ++giftsPending_;
     protocol::ItemUseRequest request;
     request.set_cfgitemid(prop.id);
     request.set_num(item.amount);
+    send(request, nullptr);
+}
+
+void BagPanel::sendPills(const protocol::ItemUseRequest& request, PropUsePanel& pills) {
+    send(request, pills);
+}
+
+void BagPanel::send(const protocol::ItemUseRequest& request, engine::Weak<PropUsePanel> pills) {
+    if (!std::exchange(itemUseHandler_, true)) dispatcher().on(this, &BagPanel::onItemUse);
+    itemUses_.push_back({.isGift = !pills, .pills = pills});
     game().send(request);
 }
 
+void BagPanel::onItemUse(const Reply<protocol::ItemUseResponse>& reply) {
+    // An answer that nobody here asked for belongs to another screen.
+    if (itemUses_.empty()) return;
+    const ItemUse asked = itemUses_.front();
+    itemUses_.pop_front();
+    if (asked.isGift) return onGiftUseCallback(reply);
+    if (asked.pills) return asked.pills->onNetCallback(reply);
+    // The dialog has closed meanwhile; the pills were eaten all the same.
+    if (!reply) return;
+    game().takeRole(reply->roledata());
+    refreshItem();
+}
+
 void BagPanel::onGiftUseCallback(const Reply<protocol::ItemUseResponse>& reply) {
-    if (giftsPending_ == 0) return;
-    --giftsPending_;
     if (pane_) pane_->removeFromParent();
     if (!reply) return ShowError(reply.errorCode());
     if (const std::string lines = giftLines(*reply); !lines.empty()) tips(lines);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <optional>
 
 #include "client/model/records.h"
@@ -14,6 +15,7 @@
 
 namespace protocol {
 class EquipMakeResponse;
+class ItemUseRequest;
 class ItemUseResponse;
 class SellEquipResponse;
 class SellGemResponse;
@@ -26,6 +28,7 @@ struct PropRow;
 
 namespace morvex {
 
+class PropUsePanel;
 class RecipeView;
 
 class BagPanel : public Screen {
@@ -43,6 +46,10 @@ public:
     /// The tab that holds a prop of that kind beside the first.
     static Tab tabOf(const tables::PropRow& prop);
 
+    /// Sends the pill dialog's "ItemUse". Gift packs and pills share the message, and the server answers in the order
+    /// asked, so the bag keeps who asked and hands each reply to the one whose request it answers.
+    void sendPills(const protocol::ItemUseRequest& request, PropUsePanel& pills);
+
 private:
     void initItem();
     void selectTab(Tab tab);
@@ -56,6 +63,8 @@ private:
     void openWay(const tables::PropRow& prop);
     void leaveThrough(const engine::Weak<Dialog>& dialog);
 
+    void send(const protocol::ItemUseRequest& request, engine::Weak<PropUsePanel> pills);
+    void onItemUse(const Reply<protocol::ItemUseResponse>& reply);
     void onGiftUseCallback(const Reply<protocol::ItemUseResponse>& reply);
     template <class Body>
     void onNetCallback(const Reply<Body>& reply);
@@ -73,9 +82,13 @@ private:
     engine::Weak<Dialog> dialog_;
     engine::Weak<RecipeView> tree_;
     engine::Weak<engine::Widget> treeWays_;
-    /// Gift packs opened and not yet answered; another screen's "ItemUse" is not the bag's business.
-    int giftsPending_ = 0;
-    bool giftHandler_ = false;
+    /// Who asked each "ItemUse" not yet answered, oldest first: a gift pack (no dialog) or the pill dialog.
+    struct ItemUse {
+        bool isGift = true;
+        engine::Weak<PropUsePanel> pills;
+    };
+    std::deque<ItemUse> itemUses_;
+    bool itemUseHandler_ = false;
 };
 
 }  // namespace morvex

@@ -45,7 +45,10 @@ int need(int level) {
 
 PropUsePanel::PropUsePanel(BagPanel& bag, const Item& entry)
     : Screen("PropUsePanel"), bag_(bag), entry_(entry), gain_(tables::pillExperience(entry.cfgId)) {
-    dispatcher().on(this, &PropUsePanel::onNetCallback);
+    // The bag hands over the answers to this dialog's requests; only without the bag does the dialog take them.
+    dispatcher().on<protocol::ItemUseResponse>(*this, [this](const Reply<protocol::ItemUseResponse>& reply) {
+        if (!bag_) onNetCallback(reply);
+    });
     initUI();
 }
 
@@ -213,6 +216,7 @@ void PropUsePanel::send(int pills) {
     request.set_cfgitemid(entry_.cfgId);
     request.set_num(pills);
     request.set_generalid(cell.generalId);
+    if (bag_) return bag_->sendPills(request, *this);
     game().send(request);
 }
 

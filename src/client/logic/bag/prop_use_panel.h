@@ -33,6 +33,9 @@ public:
     };
     static Step updateProgress(Preview& preview, int gain, int lordLevel);
 
+    /// The answer to the dialog's last request, which the bag hands over while it is open.
+    void onNetCallback(const Reply<protocol::ItemUseResponse>& reply);
+
 private:
     struct Cell {
         int generalId = 0;
@@ -55,7 +58,6 @@ private:
     void showTip(const std::string& text);
     void endGesture();
     void send(int count);
-    void onNetCallback(const Reply<protocol::ItemUseResponse>& reply);
 
     engine::Weak<BagPanel> bag_;
     Item entry_;

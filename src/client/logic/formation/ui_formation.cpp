@@ -50,9 +50,8 @@ void sortByPower(std::vector<General>& members) {
     std::ranges::stable_sort(members, std::greater(), &General::power);
 }
 
-bool hasFoughtBoss(const General& general, int eventId) {
-    const auto& used = game().role->eventBossUsedGeneral;
-    return eventId > 0 && used.contains(eventId) && contains(used.at(eventId), general.id);
+bool hasFoughtBoss(const General& general, int ownerId, int eventId) {
+    return eventId > 0 && game().role->hasFallenAgainstBoss(ownerId, eventId, general.id);
 }
 
 void addCaption(Node& card, const std::string& text, int size, Vec2 position, Vec2 anchor) {
@@ -211,7 +210,8 @@ void UIFormation::updateGeneralCard(GeneralFigure& card, size_t position) const 
     const bool isTaken = holdsKindOf(general);
     const bool isGarrisoned = garrisonOf(general);
     const bool isDead = contains(options_.deadList, general.id);
-    const bool isFallen = isDead || (!isTaken && !isGarrisoned && hasFoughtBoss(general, options_.eventId));
+    const bool isFallen =
+        isDead || (!isTaken && !isGarrisoned && hasFoughtBoss(general, options_.ownerId, options_.eventId));
 
     card.statusChange(isTaken || isGarrisoned, !holds(general));
     card.enable(!isTaken && !isFallen);

@@ -35,8 +35,9 @@ struct FormationOptions {
     size_t limitMemberNum = 0;
     /// The city at stake. Generals who garrison one of its class must be recalled first.
     const tables::CityRow* cfgCity = nullptr;
-    /// A boss event, which each general may fight once.
+    /// A boss event, which each general may fight once, and the lord who found it.
     int eventId = 0;
+    int ownerId = 0;
     bool isFromGangBuilding = false;
     std::vector<int> deadList;
 };

@@ -12,6 +12,7 @@
 #include "client/public/cfg.h"
 #include "client/public/error_code.h"
 #include "client/public/factories.h"
+#include "client/public/log.h"
 #include "client/public/sound.h"
 #include "client/public/touch.h"
 #include "client/views.h"
@@ -57,7 +58,10 @@ std::vector<General> typeOneGenerals(const Role& role) {
     std::vector<General> generals;
     for (const General& general : role.generals) {
         if (general.type != tables::UnitType::kGeneral) continue;
-        if (!findRow(cfg().general, general.cfgGeneralId)) continue;
+        if (!findRow(cfg().general, general.cfgGeneralId)) {
+            cclogOnce("the general %d has no row %d and is left out", general.id, general.cfgGeneralId);
+            continue;
+        }
         generals.push_back(general);
     }
     std::ranges::stable_sort(generals, std::greater(), &General::power);

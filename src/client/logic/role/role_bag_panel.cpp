@@ -10,6 +10,7 @@
 #include "client/public/color.h"
 #include "client/public/error_code.h"
 #include "client/public/factories.h"
+#include "client/public/log.h"
 #include "client/public/touch.h"
 #include "client/widgets/card_grid.h"
 #include "client/widgets/messages.h"
@@ -35,7 +36,11 @@ struct Entry {
 std::vector<Entry> equipmentInBag() {
     std::vector<Entry> entries;
     for (const Item& item : game().role->bag.equipment()) {
-        if (const tables::EquipRow* row = findRow(cfg().equip, item.cfgId)) entries.push_back({item, row});
+        if (const tables::EquipRow* row = findRow(cfg().equip, item.cfgId)) {
+            entries.push_back({item, row});
+        } else {
+            cclogOnce("the equipment %d has no row %d and is left out", item.id, item.cfgId);
+        }
     }
     std::ranges::stable_sort(entries, [](const Entry& a, const Entry& b) {
         if (a.row->equipLevel != b.row->equipLevel) return a.row->equipLevel > b.row->equipLevel;

@@ -28,6 +28,7 @@ constexpr int kMaterials = 2;
 constexpr int kSilverUnit = 500;
 constexpr int kBlessingBought = 10;
 constexpr int kBlessingPrice = 100;
+constexpr double kBagCheckSeconds = 0.1;
 
 std::vector<int> kitsOfLevel(int level) {
     std::vector<int> ids;
@@ -72,6 +73,8 @@ GemComposePanel::GemComposePanel()
     drawBlessingSlot();
     dispatcher().on(this, &GemComposePanel::onCompose);
     dispatcher().on(this, &GemComposePanel::onBuyItem);
+    // A purchase, a push or a reply of another screen may change the bag: the slot follows it, kit chosen or not.
+    schedule(kBagCheckSeconds, [this] { followBag(); });
 }
 
 // The level lists
@@ -131,9 +134,18 @@ void GemComposePanel::update(int productId) {
     root_.find<Label>("Label_extra").setText("");
 }
 
+void GemComposePanel::followBag() {
+    if (bag::getItemCount(kBlessing) == shownBlessings_) return;
+    const bool inUse = cfgBlessID_ != 0;
+    drawBlessingSlot();
+    if (inUse && shownBlessings_ > 0) return addBlessing();
+    root_.find<Label>("Label_extra").setText("");
+}
+
 void GemComposePanel::drawBlessingSlot() {
     cfgBlessID_ = 0;
     const int owned = bag::getItemCount(kBlessing);
+    shownBlessings_ = owned;
     Node& slot = root_.find("Panel_bless");
     slot.removeAllChildren();
     const tables::PropRow* blessing = findRow(cfg().prop, kBlessing);
@@ -206,7 +218,8 @@ void GemComposePanel::onBuyItem(const Reply<protocol::BuyItemResponse>& reply) {
     Wait::close();
     if (!succeeded(reply)) return;
     if (reply->has_roledata()) game().takeRole(reply->roledata());
-    if (cfgID_ != 0) update(cfgID_);
+    if (cfgID_ != 0) return update(cfgID_);
+    drawBlessingSlot();
 }
 
 }  // namespace morvex

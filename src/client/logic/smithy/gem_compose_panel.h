@@ -31,6 +31,9 @@ public:
 private:
     void fillList(int level, engine::ScrollView& list);
     void drawBlessingSlot();
+    /// Draws the slot again when the lord's count of blessing items has changed since it was drawn, with the item
+    /// kept in the composition while he still holds one.
+    void followBag();
     void addBlessing();
     void compose();
     void onCompose(const Reply<protocol::GemComposeResponse>& reply);
@@ -40,6 +43,8 @@ private:
     HeaderColumn& headers_;
     int cfgID_ = 0;
     int cfgBlessID_ = 0;
+    /// The count of blessing items that the slot shows.
+    int shownBlessings_ = 0;
 };
 
 }  // namespace morvex

@@ -9,6 +9,7 @@
 #include "client/public/error_code.h"
 #include "client/public/factories.h"
 #include "client/public/formats.h"
+#include "client/public/log.h"
 #include "client/public/strings.h"
 #include "client/public/touch.h"
 #include "client/widgets/card_grid.h"
@@ -45,7 +46,12 @@ std::array<int, 6> kindsOf(int bag) {
 std::vector<WornKit> wornIn(int bag) {
     std::vector<WornKit> worn;
     for (const WornKit& kit : game().role->kits) {
-        if (kit.index == bag && findRow(cfg().kits, kit.cfgId)) worn.push_back(kit);
+        if (kit.index != bag) continue;
+        if (findRow(cfg().kits, kit.cfgId)) {
+            worn.push_back(kit);
+        } else {
+            cclogOnce("the kit %d worn in bag %d has no row and is left out", kit.cfgId, bag);
+        }
     }
     return worn;
 }
@@ -178,7 +184,11 @@ void KitsMeterPanel::initBag(int bag) {
     for (const Item& item : game().role->bag.items) {
         if (item.type != tables::ItemType::kKit) continue;
         const tables::KitRow* row = findRow(cfg().kits, item.cfgId);
-        if (row && std::ranges::find(kinds, row->type) != kinds.end()) kits.push_back(item);
+        if (!row) {
+            cclogOnce("the kit %d has no row %d and is left out", item.id, item.cfgId);
+            continue;
+        }
+        if (std::ranges::find(kinds, row->type) != kinds.end()) kits.push_back(item);
     }
     const size_t rows = kGrid.rows(kits.size());
     const double height = kGrid.height(kits.size(), list_.contentSize().height);

@@ -8,6 +8,7 @@
 #include "client/public/box.h"
 #include "client/public/cfg.h"
 #include "client/public/color.h"
+#include "client/public/error_code.h"
 #include "client/public/factories.h"
 #include "client/public/touch.h"
 #include "client/screens.h"
@@ -299,8 +300,10 @@ void AreaMapLayer::updateRewardPanel(const Reply<protocol::GangCityGainRewardRes
 void AreaMapLayer::handleAreaInfo(const Reply<protocol::GangAreaInfoResponse>& reply) {
     if (!reply) {
         Wait::close();
-        // A map without a report would show nothing, so it does not stay.
-        if (!hasReport_) close();
+        // Later reports keep what the map shows; a map without any would show nothing, so it goes and tells why.
+        if (hasReport_) return;
+        ShowError(reply.errorCode());
+        close();
         return;
     }
     cityInfo.clear();

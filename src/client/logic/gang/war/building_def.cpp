@@ -1,5 +1,8 @@
 #include "client/logic/gang/war/building_def.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "client/game.h"
 #include "client/logic/general_figure.h"
 #include "client/public/box.h"
@@ -48,8 +51,14 @@ Vec2 cardAt(const Node& row, double x) {
 
 }  // namespace
 
+int beatenRows(int rows, double percent) {
+    // The strength comes as 1 - beaten / rows, which a double holds only nearly: a millionth of a row is noise.
+    const double beaten = std::floor(rows * (1 - percent) + 1e-6);
+    return static_cast<int>(std::clamp(beaten, 0.0, static_cast<double>(rows)));
+}
+
 bool isBeatenRow(int row, int rows, double percent) {
-    return row <= rows * (1 - percent);
+    return row <= beatenRows(rows, percent);
 }
 
 void addArmyCards(Node& row, int armyId, double x, double pitch, bool greyed) {
@@ -133,6 +142,11 @@ GangBuildingDef::GangBuildingDef(const GangBuildingDefOptions& options)
             auto card = std::make_unique<GeneralFigure>(CardConfig{.figureId = army ? army->figure : 0, .quality = 1});
             card->setTouchEnabled(false);
             card->setCascading(true);
+            // The army's name on the card's foot, for the helper is no general whose face one knows.
+            auto caption = getCardCaption(army ? army->name : "", 18);
+            caption->setName("Label_helper_name");
+            // Right of the star row, which stands at the lower left.
+            utils::addAt(*card, std::move(caption), {card->contentSize().width - 5, 5}, anchor::kBottomRight);
             if (beaten) card->setColor(kBeaten);
             utils::addAt(*row, std::move(card), cardAt(*row, kRowCardsFrom));
         } else {

@@ -42,7 +42,10 @@ public:
     explicit GangBuildingDef(const GangBuildingDefOptions& options);
 };
 
-/// Row k, counted from 1, is beaten when k is at most n × (1 − percent).
+/// How many of the rows are beaten, counted from the first: n × (1 − percent), rounded down once the floating error
+/// of the strength is taken out.
+int beatenRows(int rows, double percent);
+/// Row k, counted from 1, is beaten when k is at most the beaten count.
 bool isBeatenRow(int row, int rows, double percent);
 
 /// The cards of an army at `x` from 0, `pitch` apart: its members, then its boss over the last of them.

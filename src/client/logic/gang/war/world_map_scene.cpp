@@ -10,6 +10,7 @@
 #include "client/public/desc.h"
 #include "client/public/factories.h"
 #include "client/public/formats.h"
+#include "client/public/log.h"
 #include "client/public/lookups.h"
 #include "client/public/sound.h"
 #include "client/public/touch.h"
@@ -72,6 +73,28 @@ constexpr char kHelpText[] =
 
 const tables::PositionRow* positionOf(int post) {
     return cfg().positions.find(std::max(1, post));
+}
+
+/// The post held and the next one up that the tables have a row for; the first is absent only for a lord below
+/// every post, and the second at the top.
+struct PostStep {
+    int post = 0;
+    const tables::PositionRow* now = nullptr;
+    int next = 0;
+    const tables::PositionRow* ahead = nullptr;
+};
+
+PostStep postStepOf(int post) {
+    PostStep step;
+    for (int below = std::max(1, post); below >= 1 && !step.now; --below) {
+        step.post = below;
+        step.now = cfg().positions.find(below);
+    }
+    for (int above = std::max(1, post) + 1; above <= kTopPost && !step.ahead; ++above) {
+        step.next = above;
+        step.ahead = cfg().positions.find(above);
+    }
+    return step;
 }
 
 void fillPostColumn(Node& column, const tables::PositionRow& row) {
@@ -236,14 +259,15 @@ void WorldMapLayer::showPostInfoDialog() {
         "GUI/position_information.ExportJson",
         {.openAction = DialogOpenAction::EaseInAction, .closeAction = DialogCloseAction::EaseInAction});
     Node& root = dialog->root;
-    const int post = std::max(1, game().role->getPost(cfg()));
-    const int next = std::min(post + 1, kTopPost);
-    const tables::PositionRow& now = *positionOf(post);
-    const tables::PositionRow& ahead = *positionOf(next);
+    const PostStep step = postStepOf(game().role->getPost(cfg()));
+    if (!step.now) return cclog("the tables hold no post at or below %d", game().role->getPost(cfg()));
+    const tables::PositionRow& now = *step.now;
+    // At the top, or with no post above in the tables, both columns show the post held.
+    const tables::PositionRow& ahead = step.ahead ? *step.ahead : now;
     fillPostColumn(root.find("Panel_1"), now);
     fillPostColumn(root.find("Panel_2"), ahead);
     auto& bar = root.find<LoadingBar>("LoadingBar_token");
-    if (post < kTopPost) {
+    if (step.ahead) {
         const int gained = game().role->token - now.require;
         const int span = ahead.require - now.require;
         bar.setPercent(100.0 * gained / span);
