@@ -80,6 +80,29 @@ TEST(ServerArenaLadderTest, AWinOverAHigherRankSwapsTheTwoAndNothingElseMovesThe
     EXPECT_LT(payOf(false, false, 30).integral, 0);
 }
 
+TEST_F(ServerArenaTest, TheRankingOpensAtLevelTenTheGauntletAtThirtyAndTheRingAtForty) {
+    play(9, [&](Context& context) {
+        const auto unlevelled = [&](const std::function<void()>& request) {
+            return refusalOf(request) == "LEVEL_NOT_REACH";
+        };
+        for (const int level : {9, 10, 29, 30, 39, 40}) {
+            SCOPED_TRACE(level);
+            context.lord().mutable_role()->set_level(level);
+            EXPECT_EQ(unlevelled([&] { ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest()); }), level < 10);
+            ArenaTenBattleRequest run;
+            run.set_roundid(1);
+            run.set_generalid1(firstUnit(context));
+            EXPECT_EQ(unlevelled([&] { ask<ArenaTenBattleResponse>(context, run); }), level < 30);
+            ArenaSetChallengeRequest ring;
+            ring.set_type(1);
+            ring.set_formation1(fmt::format(R"([{{"value":{}}}])", firstUnit(context)));
+            ring.set_money(10'000);
+            ring.set_count(5);
+            EXPECT_EQ(unlevelled([&] { ask<ArenaSetChallengeResponse>(context, ring); }), level < 40);
+        }
+    });
+}
+
 TEST_F(ServerArenaTest, ARankedFightNeedsAnOfferedOpponentAChallengeAndNoCoolDown) {
     play(20, [&](Context& context) {
         const ArenaRankInfoResponse info = ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest());

@@ -75,6 +75,38 @@ struct ServerSmithyTest : testing::Test {
     Router router;
 };
 
+TEST_F(ServerSmithyTest, AnUnsealTakesTheSilverAndStonesOfTheNewLevelUpToTheLordsLevelAndSeventyFive) {
+    constexpr int kStone = 10009;
+    play([&](Context& context) {
+        Lord& lord = context.lord();
+        protocol::RoleData& role = *lord.mutable_role();
+        role.set_level(30);
+        grant(cfg, lord, {{tables::kSilver, 10'000'000}, {kStone, 100'000}});
+        role.mutable_unseallevel()->Resize(tables::kEquipParts, 0);
+        role.set_unseallevel(2, 12);
+        role.set_unseallevel(4, 29);
+        const auto unseal = [&](int part) {
+            protocol::UnsealRequest request;
+            request.set_part(part);
+            return refusalOf([&] { ask<protocol::UnsealResponse>(context, request); });
+        };
+        // Part 3 rises from 12 to 13 and pays row 13, whatever the lord's level or the part's number.
+        const int silver = role.copper(), stones = amountOf(lord, kStone);
+        EXPECT_EQ(unseal(3), "");
+        EXPECT_EQ(role.unseallevel(2), 13);
+        EXPECT_EQ(role.copper(), silver - cfg.equipStrengthen.at(13).money);
+        EXPECT_EQ(amountOf(lord, kStone), stones - cfg.equipStrengthen.at(13).num);
+        EXPECT_EQ(unseal(5), "");
+        EXPECT_EQ(unseal(5), "LEVEL_NOT_REACH");
+        EXPECT_EQ(role.unseallevel(4), 30);
+        role.set_level(80);
+        role.set_unseallevel(0, 74);
+        EXPECT_EQ(unseal(1), "");
+        EXPECT_EQ(unseal(1), "LEVEL_IS_FULL");
+        EXPECT_EQ(role.unseallevel(0), 75);
+    });
+}
+
 TEST_F(ServerSmithyTest, AKitCostsTwoOfTheKitBelowAndFiveHundredSilverTimesItsOwnLevelSquared) {
     constexpr int kBlessing = 10018;
     play([&](Context& context) {

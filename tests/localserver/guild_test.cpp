@@ -142,6 +142,40 @@ struct GuildBuildingsTest : testing::Test {
     Router router;
 };
 
+TEST_F(GuildBuildingsTest, ARepairCostsThirtyOfEachMaterialAPointAndAnUpgradeTheRowOfTheBuildingsNextLevel) {
+    play([&](Context& context, Lord&, Guild& guild) {
+        const auto stocks = [&] { return std::array{guild.money(), guild.stone(), guild.wood(), guild.iron()}; };
+        // The hall at 5, so that the warehouse at 3 may rise; an index and a level that differ, so that a row
+        // reckoned the other way round would be another.
+        guild.set_levels(kHall - 1, 5);
+        guild.set_durability(kHall - 1, 500 - 7);
+        guild.set_levels(kWarehouse - 1, 3);
+        guild.set_durability(kWarehouse - 1, 300);
+        addStock(guild, 24'000, 240'000, 240'000, 240'000);
+
+        GangBuildingRepairRequest repair;
+        repair.set_index(kHall);
+        std::array before = stocks();
+        const GangBuildingRepairResponse repaired = ask<GangBuildingRepairResponse>(context, repair);
+        EXPECT_EQ(stocks(), (std::array{before[0], before[1] - 30 * 7, before[2] - 30 * 7, before[3] - 30 * 7}));
+        EXPECT_EQ(repaired.durability(kHall - 1), 500);
+        EXPECT_EQ(refusalOf([&] { ask<GangBuildingRepairResponse>(context, repair); }), "GANG_NO_NEED_REPAIR");
+
+        GangBuildingUpRequest raise;
+        raise.set_index(kWarehouse);
+        before = stocks();
+        const tables::GangRow& row = cfg.gang.at((kWarehouse - 1) * 12 + 3 + 1);
+        const GangBuildingUpResponse raised = ask<GangBuildingUpResponse>(context, raise);
+        EXPECT_EQ(stocks(), (std::array{before[0] - row.fund, before[1] - row.stone, before[2] - row.wood,
+                                        before[3] - row.iron}));
+        EXPECT_EQ(raised.level(kWarehouse - 1), 4);
+        EXPECT_EQ(raised.durability(kWarehouse - 1), 400);
+        // The caps follow the warehouse's new level: funds 4 x 2000, each material 4 x 20000.
+        addStock(guild, 100'000, 100'000, 100'000, 100'000);
+        EXPECT_EQ(stocks(), (std::array{8000, 80000, 80000, 80000}));
+    });
+}
+
 TEST_F(GuildBuildingsTest, LearningPaysTheNextLearnedLevelsRowAndResearchTheNextResearchedLevelsRow) {
     play([&](Context& context, Lord& lord, Guild& guild) {
         guild.set_levels(kLibrary - 1, 2);  // research up to 10

@@ -6,6 +6,7 @@
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/lords.h"
 #include "localserver/rules/refusal.h"
+#include "proto/atlas.pb.h"
 #include "proto/general.pb.h"
 #include "tests/support/server_options.h"
 #include "tests/support/tables.h"
@@ -90,6 +91,47 @@ TEST(ServerStarUpTest, EachStarTakesItsFragmentsAndItsPriceWhateverTheGeneralsLe
         grant(cfg, lord, {unique->upItem, 500});
         EXPECT_EQ(starUp(famous->id()), "REQUEST_PARAM_INVALID");
         EXPECT_EQ(famous->star(), 2);
+    });
+}
+
+TEST(ServerStarUpTest, AGeneralIsRecruitedForTenThirtyOrEightyFragmentsByHisStars) {
+    const tables::Config& cfg = testkit::packTables();
+    testkit::TempFolder folder;
+    LocalServer server{cfg, testkit::serverOptions(folder.path())};
+    Router router;
+    server.game.edit("lord", [&](Context& context) {
+        kItems.addHandlers(router);
+        Lord& lord = addLord(cfg, context.world(), "lord", "lord", 1018, context.now);
+        const auto recruit = [&](int cfgId) {
+            protocol::GeneralConvertRequest request;
+            request.set_cfggeneralid(cfgId);
+            protocol::GeneralConvertResponse response;
+            try {
+                router.find(typeOf(request))->handle(context, request, response);
+                return std::string();
+            } catch (const Refusal& refusal) {
+                return std::string(refusal.what());
+            }
+        };
+        const std::array kFragments = {10, 30, 80, 180, 500};
+        int tried = 0;
+        for (int star = 1; star <= 5; ++star) {
+            SCOPED_TRACE(star);
+            const tables::GeneralRow* general = cfg.general.findIf([&](const tables::GeneralRow& row) {
+                return row.star == star && !cfg.isGeneralInUnique(row.id) &&
+                       std::ranges::count(lord.role().generalsdata(), row.id, &protocol::GeneralData::cfgid) == 0;
+            });
+            // The generals of four and five stars are all the server's only ones of their kind, whom nobody recruits.
+            if (!general) continue;
+            ++tried;
+            grant(cfg, lord, {general->upItem, kFragments[star - 1] - 1});
+            EXPECT_EQ(recruit(general->id), "GENERAL_METERIAL_NOT_ENOUGH");
+            grant(cfg, lord, {general->upItem, 3});
+            EXPECT_EQ(recruit(general->id), "");
+            EXPECT_EQ(amountOf(lord, general->upItem), 2);
+            EXPECT_EQ(recruit(general->id), "GENERAL_HAS_RECRUITED");
+        }
+        EXPECT_GE(tried, 3);
     });
 }
 
