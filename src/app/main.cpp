@@ -33,6 +33,9 @@ void addFlags(CLI::App& app, morvex::Settings& settings) {
     app.add_flag("--rebuild-registry", settings.rebuildRegistry, "The preload scene lists the animations anew");
     app.add_option("--data-dir", settings.dataDir, "The writable folder")->capture_default_str();
     app.add_flag("--map-editor", settings.mapEditor, "Open the battle-map editor instead of the game");
+    app.add_flag("--developer", settings.developer,
+                 "Put a button to the developer panel over the city; only a local server started with --developer "
+                 "grants what it asks for");
     app.add_option("--battle-map-folder", settings.battleMapFolder,
                    "The editor's stage scene files (default: battle_map/publish in the writable folder)");
     app.add_option("--battle-map-cfg-folder", settings.battleMapCfgFolder,

@@ -45,6 +45,8 @@ struct Settings {
     bool rebuildRegistry = false;
     /// For developers: the battle-map editor opens in place of the log-in.
     bool mapEditor = false;
+    /// For developers: the HUD carries a button to the developer panel, which players never see.
+    bool developer = false;
     /// The editor's folders of stage scene files and of tile-graph files; empty for those inside the writable folder.
     std::filesystem::path battleMapFolder;
     std::filesystem::path battleMapCfgFolder;

@@ -35,16 +35,31 @@ constexpr double kGuidePollSeconds = 0.1;
 constexpr int kToleratedSilence = 3 * HEART_BEAT_TICK_TIME;
 constexpr int kEveryChatChannel = 3;
 
+const fs::path kDescriptorName = "protocol/protocol.pb";
+/// Shown over the log-in scene when the descriptor file of the writable folder does not load.
+constexpr char kOwnDescriptorNotice[] = "自备的协议描述文件无法读取，已改用游戏自带的协议";
+/// Told to the player once the log-in scene is shown, over the log-in box of the native side, which comes at once.
+std::string startNotice;
+constexpr int kStartNoticeOrder = 20001;
+
+fs::path ownDescriptorFile() {
+    return director().files().writableFolder() / kDescriptorName;
+}
+
 /// An update's file comes first, then one put into the writable folder, then the installed one.
 fs::path findDescriptorFile() {
-    const fs::path name = "protocol/protocol.pb";
+    const fs::path& name = kDescriptorName;
     const fs::path updatePath = director().storage().getString(engine::kUpdatePathKey);
     std::error_code ignored;
     if (const auto updated = updatePath / "package" / name; !updatePath.empty() && fs::exists(updated, ignored)) {
         return updated;
     }
-    const fs::path own = director().files().writableFolder() / name;
+    const fs::path own = ownDescriptorFile();
     return fs::exists(own, ignored) ? own : director().files().find(name.string()).value_or(own);
+}
+
+void registerDescriptorFile(const fs::path& file) {
+    dispatcher().codec().registerDescriptors(engine::readFile(file), file.string());
 }
 
 /// The clock's last six digits, read backwards.
@@ -77,6 +92,7 @@ void Game::run() {
     init();
     if (config().settings().mapEditor) return scene().replaceScene(screens::makeMapEditScene());
     scene().enterLoginScene();
+    if (!startNotice.empty()) alert(std::exchange(startNotice, {}), {.order = kStartNoticeOrder});
 }
 
 /// What is read from the resources comes first, and the rest is done once: a start that fails may be followed by
@@ -91,9 +107,20 @@ void Game::init() {
     director().random().seed(seedFrom(director().calendarTime()));
 }
 
+/// A broken file of an update throws, so that the update gives way to the installation before it. One that the
+/// player put into the writable folder himself gives way to the installed descriptors, and he is told.
 void Game::initProto() {
     const fs::path file = findDescriptorFile();
-    dispatcher().codec().registerDescriptors(engine::readFile(file), file.string());
+    if (file != ownDescriptorFile()) return registerDescriptorFile(file);
+    try {
+        registerDescriptorFile(file);
+    } catch (const std::exception& error) {
+        cclog("%s; the game's own descriptors are used", error.what());
+        startNotice = kOwnDescriptorNotice;
+        dispatcher().codec().forgetDescriptors();
+        if (const auto installed = director().files().find(kDescriptorName.string()))
+            registerDescriptorFile(*installed);
+    }
 }
 
 void Game::initNet() {

@@ -104,6 +104,21 @@ TEST(StartUp, APackageThatDoesNotLoadGivesWayToTheInstallationBeforeIt) {
     }
 }
 
+TEST(StartUp, ABrokenDescriptorFileOfThePlayersOwnIsReportedAndTheGamePlaysOnWithoutIt) {
+    GameDriver driver;
+    const std::filesystem::path own = director().files().writableFolder() / "protocol/protocol.pb";
+    std::filesystem::create_directories(own.parent_path());
+    engine::writeFile(own, "[broken");
+    driver.restartClient();
+    driver.waitForText("自备的协议描述文件无法读取，已改用游戏自带的协议", 8);
+    EXPECT_THAT(driver.log(), HasSubstr("protocol.pb: not a valid descriptor file"));
+    driver.wait(1);
+    driver.screenshot("startup_own_descriptor_broken");
+    driver.tapText("确定");
+    driver.logInAs("newcomer");
+    EXPECT_EQ(game().role->name, "newcomer");
+}
+
 TEST(StartUp, WithoutTheAccountServerThePlayerMayOnlyLeave) {
     GameDriver driver({.channel = "web"});
     driver.stopServer();

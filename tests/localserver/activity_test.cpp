@@ -1,4 +1,7 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <set>
 
 #include "localserver/rules/activities.h"
 #include "localserver/rules/holdings.h"
@@ -85,6 +88,62 @@ TEST_F(ServerActivityTest, ASpinIsPaidFeedsThePoolAndGivesItsSlotsPrize) {
     const auto ranking = turntableRanking(world, 10);
     ASSERT_EQ(ranking.size(), 1u);
     EXPECT_EQ(ranking.front().integral(), lord.role().integral());
+}
+
+TEST_F(ServerActivityTest, EverySpinCostsTwentyIngotsAndGivesItsPrizeAGeneralHeldAtAsManyStarsAsFragments) {
+    constexpr std::array kFragments = {7, 18, 30, 50};  // for a general won at one to four stars
+    constexpr int kSpins = 1000;
+    grant(cfg, lord, {tables::kIngots, 20 * kSpins});
+    // The slot "1005,2" raises him to two stars, then gives fragments. Generals won at random come at one to three
+    // stars: those that he holds at five give fragments by the stars won, not by the five.
+    addUnit(cfg, lord, 1005)->set_star(1);
+    for (const tables::GeneralRow& general : cfg.general) {
+        if (general.id % 3 != 0 && !cfg.isGeneralInUnique(general.id)) {
+            if (protocol::GeneralData* unit = addUnit(cfg, lord, general.id)) unit->set_star(5);
+        }
+    }
+    const auto starOf = [](const Lord& someone, int cfgId) {
+        const auto& roster = someone.role().generalsdata();
+        const auto found = std::ranges::find(roster, cfgId, &protocol::GeneralData::cfgid);
+        return found == roster.end() ? 0 : found->star();
+    };
+    ActivityWorld pool;
+    Dice dice(11);
+    std::set<int> slots, outcomes;
+    for (int i = 0; i < kSpins; ++i) {
+        const Lord before = lord;
+        const int jackpot = (pool.has_jackpot() ? pool.jackpot() : kJackpotBase) + kJackpotShare;
+        const Spin spin = spinTurntable(cfg, lord, pool, dice);
+        SCOPED_TRACE(fmt::format("spin {}: slot {} gives {} x{}", i, spin.index, spin.cfgId, spin.count));
+        slots.insert(spin.index);
+        int ingots = before.role().gold() - 20;
+        if (spin.cfgId == 0) ingots += jackpot;
+        if (spin.cfgId == tables::kIngots) ingots += spin.count;
+        EXPECT_EQ(lord.role().gold(), ingots);
+        EXPECT_EQ(lord.role().integral(), before.role().integral() + 10);
+        if (spin.cfgId == 0) {
+            EXPECT_EQ(pool.jackpot(), kJackpotBase);
+            continue;
+        }
+        if (spin.cfgId == tables::kIngots) continue;
+        const tables::GeneralRow* general = cfg.general.find(spin.cfgId);
+        if (!general) {
+            EXPECT_EQ(amountOf(lord, spin.cfgId), amountOf(before, spin.cfgId) + spin.count);
+            continue;
+        }
+        const int was = starOf(before, spin.cfgId);
+        if (was > 0 && spin.count <= was) {
+            outcomes.insert(1);
+            EXPECT_EQ(starOf(lord, spin.cfgId), was);
+            EXPECT_EQ(amountOf(lord, general->upItem),
+                      amountOf(before, general->upItem) + kFragments.at(spin.count - 1));
+        } else {
+            outcomes.insert(was == 0 ? 2 : 3);
+            EXPECT_EQ(starOf(lord, spin.cfgId), spin.count);
+        }
+    }
+    EXPECT_EQ(slots.size(), 12u);
+    EXPECT_EQ(outcomes, (std::set<int>{1, 2, 3})) << "fragments, a new general and a star rise";
 }
 
 }  // namespace

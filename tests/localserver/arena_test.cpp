@@ -80,6 +80,29 @@ TEST(ServerArenaLadderTest, AWinOverAHigherRankSwapsTheTwoAndNothingElseMovesThe
     EXPECT_LT(payOf(false, false, 30).integral, 0);
 }
 
+TEST_F(ServerArenaTest, TheRankingOpensAtLevelTenTheGauntletAtThirtyAndTheRingAtForty) {
+    play(9, [&](Context& context) {
+        const auto unlevelled = [&](const std::function<void()>& request) {
+            return refusalOf(request) == "LEVEL_NOT_REACH";
+        };
+        for (const int level : {9, 10, 29, 30, 39, 40}) {
+            SCOPED_TRACE(level);
+            context.lord().mutable_role()->set_level(level);
+            EXPECT_EQ(unlevelled([&] { ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest()); }), level < 10);
+            ArenaTenBattleRequest run;
+            run.set_roundid(1);
+            run.set_generalid1(firstUnit(context));
+            EXPECT_EQ(unlevelled([&] { ask<ArenaTenBattleResponse>(context, run); }), level < 30);
+            ArenaSetChallengeRequest ring;
+            ring.set_type(1);
+            ring.set_formation1(fmt::format(R"([{{"value":{}}}])", firstUnit(context)));
+            ring.set_money(10'000);
+            ring.set_count(5);
+            EXPECT_EQ(unlevelled([&] { ask<ArenaSetChallengeResponse>(context, ring); }), level < 40);
+        }
+    });
+}
+
 TEST_F(ServerArenaTest, ARankedFightNeedsAnOfferedOpponentAChallengeAndNoCoolDown) {
     play(20, [&](Context& context) {
         const ArenaRankInfoResponse info = ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest());
@@ -133,6 +156,53 @@ TEST_F(ServerArenaTest, ARankedFightNeedsAnOfferedOpponentAChallengeAndNoCoolDow
     });
 }
 
+TEST_F(ServerArenaTest, ClearingACoolDownCostsTenIngotsMoreEachTimeOfTheDayAndAChallengeTwentyWhateverTheClears) {
+    play(20, [&](Context& context) {
+        grant(cfg, context.lord(), {tables::kIngots, 1'000});
+        const auto ingots = [&] { return context.role().gold(); };
+        const auto info = [&] { return ask<ArenaRankInfoResponse>(context, ArenaRankInfoRequest()); };
+        const auto coolDown = [&] { context.lord().mutable_arena()->set_cooldownends(context.now + kRankCoolDown); };
+        const auto useUp = [&] {
+            ArenaLord& arena = *context.lord().mutable_arena();
+            arena.set_fightsused(kRankFightsPerDay + arena.fightsbought());
+        };
+        EXPECT_EQ(info().count(), 5);
+        // Clears and bought challenges take turns, so that a price that counted the other one would be off.
+        struct Step {
+            bool clears;
+            int price, resets;
+        };
+        for (const Step& step : {Step{true, 10, 1}, Step{false, 20, 1}, Step{true, 20, 2}, Step{false, 20, 2},
+                                 Step{false, 20, 2}, Step{true, 30, 3}}) {
+            const int before = ingots();
+            if (step.clears) {
+                coolDown();
+                ask<ArenaRankCleanCoolDownResponse>(context, ArenaRankCleanCoolDownRequest());
+                EXPECT_EQ(info().cooldown(), 0);
+            } else {
+                useUp();
+                ask<ArenaRankBuyCountResponse>(context, ArenaRankBuyCountRequest());
+                EXPECT_EQ(info().count(), 1);
+            }
+            EXPECT_EQ(ingots(), before - step.price);
+            EXPECT_EQ(info().resetcount(), step.resets);
+        }
+        // Nothing to clear, or challenges left: nothing is sold.
+        const int before = ingots();
+        EXPECT_EQ(refusalOf([&] { ask<ArenaRankCleanCoolDownResponse>(context, ArenaRankCleanCoolDownRequest()); }),
+                  "REQUEST_PARAM_INVALID");
+        EXPECT_EQ(refusalOf([&] { ask<ArenaRankBuyCountResponse>(context, ArenaRankBuyCountRequest()); }),
+                  "REQUEST_PARAM_INVALID");
+        EXPECT_EQ(ingots(), before);
+
+        kArena.beginDay(cfg, context.lord());
+        EXPECT_EQ(info().resetcount(), 0);
+        coolDown();
+        ask<ArenaRankCleanCoolDownResponse>(context, ArenaRankCleanCoolDownRequest());
+        EXPECT_EQ(ingots(), before - 10);
+    });
+}
+
 TEST_F(ServerArenaTest, TheGauntletWantsItsAwardClaimedBeforeANewRunAndCountsItsResets) {
     play(35, [&](Context& context) {
         ArenaLord& arena = *context.lord().mutable_arena();
@@ -171,6 +241,57 @@ TEST_F(ServerArenaTest, TheGauntletWantsItsAwardClaimedBeforeANewRunAndCountsIts
     });
 }
 
+TEST_F(ServerArenaTest, TheGauntletsAwardIsTheThreeOfItsKillsRowAndItsBoxesOpenAtFiveSevenAndNineKills) {
+    play(35, [&](Context& context) {
+        const auto held = [&](const tables::Award& award) {
+            if (award.id == tables::kSilver) return context.role().copper();
+            return award.id == tables::kIngots ? context.role().gold() : amountOf(context.lord(), award.id);
+        };
+        for (const int kills : {3, 6, 10}) {
+            SCOPED_TRACE(kills);
+            const tables::MultiKillRow& row = cfg.multiKill.at(kills);
+            const std::vector<tables::Award> awards = {row.award1.at(0), row.award2.at(0), row.award3.at(0)};
+            std::vector<int> before;
+            for (const tables::Award& award : awards) before.push_back(held(award));
+            ArenaLord& arena = *context.lord().mutable_arena();
+            arena.set_killcount(kills);
+            arena.set_awardwaiting(true);
+            ask<ArenaTenAwardResponse>(context, ArenaTenAwardRequest());
+            for (size_t i = 0; i < awards.size(); ++i) {
+                EXPECT_EQ(held(awards[i]), before[i] + awards[i].amount) << awards[i].id;
+            }
+        }
+        struct Case {
+            int bestKills;
+            std::vector<std::string> refusals;  // of the boxes 1, 2 and 3
+        };
+        for (const Case& row : {Case{4, {"ARENA_KILL_NOT_ENOUGH", "ARENA_KILL_NOT_ENOUGH", "ARENA_KILL_NOT_ENOUGH"}},
+                                Case{6, {"", "ARENA_KILL_NOT_ENOUGH", "ARENA_KILL_NOT_ENOUGH"}},
+                                Case{7, {"", "", "ARENA_KILL_NOT_ENOUGH"}}, Case{9, {"", "", ""}}}) {
+            SCOPED_TRACE(row.bestKills);
+            ArenaLord& arena = *context.lord().mutable_arena();
+            arena.clear_boxesopened();
+            arena.set_bestkills(row.bestKills);
+            arena.set_killcount(1);
+            for (int box = 1; box <= 3; ++box) {
+                ArenaTenBoxRequest request;
+                request.set_index(box);
+                ArenaTenBoxResponse opened;
+                const tables::Award award = cfg.multiKill.at(2 * box + 3).box.at(0);
+                const int before = held(award);
+                EXPECT_EQ(refusalOf([&] { opened = ask<ArenaTenBoxResponse>(context, request); }),
+                          row.refusals[box - 1])
+                    << box;
+                if (!row.refusals[box - 1].empty()) continue;
+                // What it gives is the box of the row of the kills that open it.
+                EXPECT_EQ(held(award), before + award.amount);
+                EXPECT_EQ(opened.cfgid(), award.id);
+                EXPECT_EQ(opened.amount(), award.amount);
+            }
+        }
+    });
+}
+
 TEST_F(ServerArenaTest, ARingsStakeAndBoutsAreClampedAndItsTeamsRebuiltFromTheRoster) {
     play(45, [&](Context& context) {
         const int own = firstUnit(context);
@@ -205,6 +326,48 @@ TEST_F(ServerArenaTest, ARingsStakeAndBoutsAreClampedAndItsTeamsRebuiltFromTheRo
         stranger.set_type(1);
         stranger.set_formation1(R"([{"value":999999}])");
         EXPECT_EQ(refusalOf([&] { ask<ArenaSetChallengeResponse>(context, stranger); }), "REQUEST_PARAM_INVALID");
+    });
+}
+
+TEST_F(ServerArenaTest, AnAttackOnARingCostsAFifthOfItsPoolAndALostOneAddsTheFeeToThePool) {
+    play(45, [&](Context& context) {
+        Lord& owner = addLord(context.cfg, context.world(), "owner", "owner", 1018, context.now);
+        owner.mutable_role()->set_level(50);
+        const int ownerId = owner.role().roleid();
+        const int defender = owner.role().generalsdata(0).id();
+        const std::string team = fmt::format(R"([{{"value":{}}}])", firstUnit(context));
+        struct Case {
+            int pool, streak, bouts, fee;
+        };
+        // The fee is the pool's alone, whatever the streak and the bouts left; a fifth of it, rounded down.
+        for (const Case& row : {Case{25'000, 3, 7, 5'000}, Case{24'999, 0, 20, 4'999}, Case{100'000, 12, 5, 20'000},
+                                Case{10'004, 5, 2, 2'000}}) {
+            SCOPED_TRACE(row.pool);
+            Ring& ring = setUpRing(context.world(), owner, {{defender}}, row.pool, row.bouts, context.now);
+            ring.set_killcount(row.streak);
+            const int silver = context.role().copper();
+            ArenaChallengeBattleRequest attack;
+            attack.set_type(ring.type());
+            attack.set_formation1(team);
+            attack.set_myroundid(1);
+            attack.set_animyroundid(1);
+            attack.set_roleid(ownerId);
+            ask<ArenaChallengeBattleResponse>(context, attack);
+            EXPECT_EQ(context.role().copper(), silver - row.fee);
+
+            ArenaChallengeBattleResultRequest lost;
+            lost.set_type(attack.type());
+            lost.set_myroundid(1);
+            lost.set_animyroundid(1);
+            lost.set_roleid(ownerId);
+            EXPECT_TRUE(ask<ArenaChallengeBattleResultResponse>(context, lost).isended());
+            EXPECT_EQ(context.role().copper(), silver - row.fee);
+            const Ring& held = *findRing(context.view(), ownerId);
+            EXPECT_EQ(held.money(), row.pool + row.fee);
+            EXPECT_EQ(held.killcount(), row.streak + 1);
+            EXPECT_EQ(held.count(), row.bouts - 1);
+            takeDownRing(context.world(), ownerId);
+        }
     });
 }
 

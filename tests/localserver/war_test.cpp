@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 
+#include "localserver/handlers/war_parts.h"
+#include "localserver/local_server.h"
 #include "localserver/rules/cities.h"
 #include "localserver/rules/lords.h"
 #include "localserver/rules/war_dues.h"
 #include "localserver/world/society.h"
+#include "proto/gang_war.pb.h"
+#include "tests/support/server_options.h"
 #include "tests/support/tables.h"
+#include "tests/support/temp_folder.h"
 
 namespace localserver {
 namespace {
@@ -89,6 +94,100 @@ TEST_F(WarDuesTest, TheStateCitysGuildTaxesTheCountiesOfOthersInItsArea) {
     // Without the state city there is no tax.
     holdOf(world, kStateCity).set_ownerid(0);
     EXPECT_EQ(taxOf(cfg, world, county, stranger), 0);
+}
+
+TEST_F(WarDuesTest, ACountyAttackCostsThreeTenthsOfItsYieldOrOfItsOwnersEarningsInTheCurrencyOfItsYield) {
+    struct Case {
+        int cityId;
+        bool owned;
+        int currency;
+        double cost;
+    };
+    // 祁县 yields 20 ingots; 屯留县 lists its war merit first and still costs ingots; 阳曲县 yields 800 experience and
+    // costs silver; the owner of 榆次县 holds two counties and is taxed by the state city, so his earnings are not the
+    // yield.
+    const int rate = 100 + 2 * kBonusPerCity - kStateTax;
+    for (const Case& row : {Case{kCounty, false, tables::kSilver, 0.3 * 1200}, Case{200206, false, tables::kIngots, 6},
+                            Case{200208, false, tables::kIngots, 6}, Case{200207, false, tables::kSilver, 240},
+                            Case{kCounty, true, tables::kSilver, 0.3 * std::lround(1200.0 * rate / 100)}}) {
+        SCOPED_TRACE(row.cityId);
+        if (row.owned) {
+            takeCounty(world, kCounty, stranger, kNoon);
+            takeCounty(world, 200209, stranger, kNoon);
+        }
+        const tables::CityRow& county = cfg.city.at(row.cityId);
+        // The gate county of its commandery needs no detour.
+        const bool detour = row.cityId != kCounty && row.cityId != 200207;
+        const tables::Award cost = attackCostOf(cfg, world, county, member);
+        EXPECT_EQ(cost.id, row.currency);
+        EXPECT_EQ(cost.amount, std::lround(row.cost * (detour ? 1.25 : 1)));
+        if (row.owned) {
+            const protocol::CityInfo info = cityInfoOf(cfg, world, lordOf(member), county, kNoon, 0);
+            EXPECT_EQ(cost.amount, std::lround(0.3 * info.earnings()));
+        }
+    }
+    // A yield of items is worth 4000 silver apiece, to attack an owned county as much as one without an owner.
+    tables::CityRow county = cfg.city.at(kCounty);
+    county.type = 1005;
+    county.adware = {{3, 7}, {1005, 2}};
+    EXPECT_EQ(attackCostOf(cfg, world, county, member).amount, std::lround(0.3 * 2 * 4000));
+    takeCounty(world, kCounty, stranger, kNoon);
+    const int earnings = cityInfoOf(cfg, world, lordOf(member), county, kNoon, 0).earnings();
+    EXPECT_EQ(attackCostOf(cfg, world, county, member),
+              (tables::Award{tables::kSilver, static_cast<int>(std::lround(0.3 * earnings * 4000))}));
+}
+
+/// Calls the war's handlers inside one change of the world, in the evening's war hours.
+struct DeclarationTest : testing::Test {
+    DeclarationTest() { server.game.poll(kNoon + 7 * kHour); }
+
+    std::string declare(Context& context, int cityId) {
+        protocol::GangCityDeclarRequest request;
+        request.set_cfgcityid(cityId);
+        protocol::GangCityDeclarResponse response;
+        try {
+            router.find(typeOf(request))->handle(context, request, response);
+            return "";
+        } catch (const Refusal& refusal) {
+            return refusal.what();
+        }
+    }
+
+    const tables::Config& cfg = testkit::packTables();
+    testkit::TempFolder folder;
+    LocalServer server{cfg, testkit::serverOptions(folder.path())};
+    Router router;
+};
+
+TEST_F(DeclarationTest, ACommanderyCostsItsGuildHalfWhatOneOfTheCapitalsAreaDoesAndAStateCityHalfWhatTheCapitalDoes) {
+    struct Case {
+        int cityId, heldCity, cost;
+    };
+    // A commandery is won after one of its counties, a state city after one of its area's commanderies.
+    const Case cases[] = {{200102, 200104, 1000}, {200202, 200204, 500}, {200101, 200102, 1600}, {200201, 200202, 800}};
+    server.game.edit("lord", [&](Context& context) {
+        addWarGuildCityHandlers(router);
+        for (const Case& row : cases) {
+            SCOPED_TRACE(row.cityId);
+            const std::string name = fmt::format("leader{}", row.cityId);
+            Lord& leader = addLord(context.cfg, context.world(), name, name, 1018, context.now);
+            Guild& guild = foundGuild(context.world(), leader, fmt::format("帮{}", row.cost), "", context.now);
+            for (const int cityId : {row.cityId, row.heldCity}) {
+                CityHold& hold = holdOf(context.world(), cityId);
+                hold.set_ownerid(0);
+                hold.set_challengerid(0);
+            }
+            holdOf(context.world(), row.heldCity)
+                .set_ownerid(isCounty(cfg.city.at(row.heldCity)) ? leader.role().roleid() : guild.id());
+            context.caller.passport = name;
+            guild.set_money(row.cost - 1);
+            EXPECT_EQ(declare(context, row.cityId), "GANG_AREA_GANG_MONEY_NOT_ENOUGH");
+            guild.set_money(row.cost + 7);
+            EXPECT_EQ(declare(context, row.cityId), "");
+            EXPECT_EQ(guild.money(), 7);
+            EXPECT_EQ(findHold(context.view(), row.cityId)->challengerid(), guild.id());
+        }
+    });
 }
 
 TEST(WarHours, AreTheEveningsOfTheLocalClock) {

@@ -46,6 +46,15 @@ int setting(const char* name, int otherwise) {
     return value ? std::atoi(value) : otherwise;
 }
 
+/// A run plays whole episodes, at least one, and no less than the time it is given.
+int episodesIn(int minutes) {
+    return std::max(1, (minutes + kEpisodeMinutes - 1) / kEpisodeMinutes);
+}
+
+int episodesOfThisRun() {
+    return episodesIn(setting("MORVEX_SOAK_MINUTES", kDefaultMinutes));
+}
+
 /// The class names of the screens, tabs and scenes that were shown, over every episode of a run.
 using Reached = std::set<std::string>;
 
@@ -348,7 +357,7 @@ void playAnEpisode(int seed, Reached* reached = nullptr) {
 class SoakTest : public testing::TestWithParam<int> {};
 
 TEST_P(SoakTest, RandomPlayUnderServerFaultsEndsBackInTheCity) {
-    const int episodes = setting("MORVEX_SOAK_MINUTES", kDefaultMinutes) / kEpisodeMinutes;
+    const int episodes = episodesOfThisRun();
     for (int i = GetParam(); i < episodes && !HasFailure(); i += kLanes) {
         playAnEpisode(setting("MORVEX_SOAK_SEED", 0) + i);
     }
@@ -445,9 +454,19 @@ const std::vector<std::string> kReachedScreens = {
     "FuncLayer",
 };
 
+TEST(SoakRunTest, ARunOfAnyLengthPlaysWholeEpisodesAndAtLeastOne) {
+    const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 1}, {3, 1}, {4, 2}, {12, 4}, {13, 5}, {48, 16}};
+    for (const auto& [minutes, episodes] : cases) EXPECT_EQ(episodesIn(minutes), episodes) << minutes;
+}
+
+/// The veterans' episodes of a default run are dealt every screen between them, so a shorter or a longer run says
+/// nothing of the reach.
 TEST(SoakReachTest, ADefaultRunReachesEveryScreenOfItsList) {
+    if (episodesOfThisRun() != episodesIn(kDefaultMinutes)) {
+        GTEST_SKIP() << "MORVEX_SOAK_MINUTES asks for a run other than the default one";
+    }
     Reached reached;
-    const int episodes = setting("MORVEX_SOAK_MINUTES", kDefaultMinutes) / kEpisodeMinutes;
+    const int episodes = episodesOfThisRun();
     for (int i = 0; i < episodes; ++i) playAnEpisode(setting("MORVEX_SOAK_SEED", 0) + i, &reached);
     std::vector<std::string> missed;
     for (const std::string& screen : kReachedScreens) {

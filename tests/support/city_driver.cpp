@@ -5,11 +5,9 @@
 namespace testkit {
 
 bool CityDriver::opens(const std::string& screen, const std::function<void()>& gesture) {
-    const size_t logged = log().size();
     gesture();
     const auto isIt = [&](const engine::Node* node) { return node->className() == screen; };
-    const bool opened = isIt(&scene()) || std::ranges::any_of(scene().children(), isIt) ||
-                        log().find(screen + " is not written yet", logged) != std::string::npos;
+    const bool opened = isIt(&scene()) || std::ranges::any_of(scene().children(), isIt);
     waitForReply();
     morvex::game().closeScreens();
     wait(0.6);

@@ -1,5 +1,6 @@
 #include "client/main/hud_layer.h"
 
+#include "client/config.h"
 #include "client/game.h"
 #include "client/guide_anchors.h"
 #include "client/logic/bag/bag.h"
@@ -27,6 +28,7 @@ constexpr Vec2 kSlide{400, 0};
 constexpr double kSlideSeconds = 0.5;
 constexpr Vec2 kLeftMark{10, 90}, kRightMark{80, 80};
 constexpr int kRechargeOrder = 10, kRechargeGlowTag = 11;
+constexpr Vec2 kDeveloperButton{470, 32};
 
 struct Service {
     const char* button;
@@ -75,6 +77,15 @@ void HUDLayer::bindButtons() {
     utils::onClick(panel.find<Widget>("Btn_more_strength"), [this] { createExchangeDialog(ExchangeKind::Stamina); });
     utils::onClick(panel.find<Widget>("Btn_more_copper"), [this] { createExchangeDialog(ExchangeKind::Silver); });
     utils::onClick(panel.find<Widget>("Btn_shrinkage"), [this] { slidePanel(); });
+    if (config().settings().developer) addDeveloperButton();
+}
+
+void HUDLayer::addDeveloperButton() {
+    auto button = utils::getButtonWidget({.normalImage = "UI/btn_universal2.png", .text = {"开发", 26, kWhite}});
+    button->setName("Btn_developer");
+    button->setScale(0.7);
+    utils::onClick(*button, openLiBao);
+    utils::addAt(panel, std::move(button), kDeveloperButton);
 }
 
 void HUDLayer::createExchangeDialog(ExchangeKind kind) {

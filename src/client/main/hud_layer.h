@@ -36,6 +36,8 @@ public:
 
 private:
     void bindButtons();
+    /// Only with the developer's flag.
+    void addDeveloperButton();
     void slidePanel();
     void drawLordInfo();
     void drawRechargeButton();

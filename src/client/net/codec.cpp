@@ -78,6 +78,10 @@ void Codec::registerDescriptors(const std::string& descriptorSet, std::string_vi
     schema_ = std::move(schema);
 }
 
+void Codec::forgetDescriptors() {
+    schema_.reset();
+}
+
 std::string Codec::encode(const Message& message) const {
     const auto wire = schema_ ? schema_->newWireMessage(message) : nullptr;
     if (!wire) return message.SerializePartialAsString();

@@ -23,6 +23,8 @@ public:
 
     /// Takes a serialized descriptor set. Throws an `Error` that names the file when it is broken.
     void registerDescriptors(const std::string& descriptorSet, std::string_view fileName);
+    /// Our own definitions go on the wire again.
+    void forgetDescriptors();
 
     /// Throws when the descriptor file has no such message.
     std::string encode(const Message& message) const;

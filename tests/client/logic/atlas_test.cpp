@@ -206,8 +206,7 @@ TEST_F(AtlasTest, TopStarAndUniqueGeneralsOfferOnlyTheirWays) {
     wait(0.6);
     EXPECT_EQ(tryFind<AtlasPanel>(), nullptr);
     EXPECT_EQ(tryFind<AtlasGeneralPanel>(), nullptr);
-    EXPECT_TRUE(game().viewName == "GeneralRecruitPanel" ||
-                log().find("GeneralRecruitPanel is not written yet") != std::string::npos);
+    EXPECT_EQ(game().viewName, "GeneralRecruitPanel");
 }
 
 TEST_F(AtlasTest, MachineDialogShowsItsSkillsAndLeadsToTheArmory) {

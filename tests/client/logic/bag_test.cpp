@@ -347,7 +347,7 @@ TEST_F(BagPanelTest, WaysFromTheBagCloseItBeforeTheirScreenOpens) {
     tapText("十连斩");
     wait(0.6);
     EXPECT_EQ(tryFind<BagPanel>(), nullptr);
-    EXPECT_TRUE(game().viewName == "ArenaPanel" || log().find("ArenaPanel is not written yet") != std::string::npos);
+    EXPECT_EQ(game().viewName, "ArenaPanel");
 }
 
 TEST(VeteranBagTest, EveryTabAndBookHasWhatItShows) {

@@ -9,8 +9,17 @@
 #include "client/widgets/dialog.h"
 #include "client/widgets/overlays.h"
 #include "engine/animation/armature.h"
+#include "localserver/handlers/handlers.h"
+#include "localserver/local_server.h"
+#include "localserver/rules/holdings.h"
+#include "localserver/rules/lords.h"
+#include "localserver/rules/platform.h"
+#include "localserver/rules/refusal.h"
 #include "proto/recruit.pb.h"
 #include "tests/support/city_driver.h"
+#include "tests/support/server_options.h"
+#include "tests/support/tables.h"
+#include "tests/support/temp_folder.h"
 
 namespace morvex {
 namespace {
@@ -105,6 +114,117 @@ TEST(RecruitRules, CountersPricesAndHands) {
     EXPECT_EQ(opponentHand(kRock, kWin), kScissors);
     EXPECT_EQ(opponentHand(kScissors, kWin), kPaper);
     EXPECT_EQ(opponentHand(kPaper, kWin), kRock);
+}
+
+TEST(RecruitRules, TheServerPricesRefreshesAndChallengesAndLimitsThemAsThePlatformSays) {
+    for (const auto& [refreshes, price] : std::vector<std::pair<int, int>>{
+             {0, 50}, {1, 50}, {2, 100}, {5, 100}, {6, 200}, {8, 200}, {9, 400}, {11, 400}, {12, 1000}, {40, 1000}}) {
+        EXPECT_EQ(localserver::refreshPrice(refreshes), price) << refreshes;
+    }
+    for (const auto& [vip, limit] : std::vector<std::pair<int, std::optional<int>>>{{0, 5},
+                                                                                    {1, 5},
+                                                                                    {2, 6},
+                                                                                    {3, 6},
+                                                                                    {4, 7},
+                                                                                    {5, 7},
+                                                                                    {6, 8},
+                                                                                    {7, 8},
+                                                                                    {8, 9},
+                                                                                    {9, 9},
+                                                                                    {10, std::nullopt},
+                                                                                    {15, std::nullopt}}) {
+        EXPECT_EQ(localserver::challengeLimit(vip), limit) << vip;
+    }
+    const tables::Award silver{tables::kSilver, 10000};
+    const auto ingots = [](int amount) { return tables::Award{tables::kIngots, amount}; };
+    for (const auto& [played, cost] : std::vector<std::pair<int, std::optional<tables::Award>>>{{0, std::nullopt},
+                                                                                                {1, silver},
+                                                                                                {2, ingots(10)},
+                                                                                                {3, ingots(20)},
+                                                                                                {4, ingots(50)},
+                                                                                                {5, ingots(50)},
+                                                                                                {6, ingots(100)},
+                                                                                                {7, ingots(100)},
+                                                                                                {8, ingots(150)},
+                                                                                                {20, ingots(150)}}) {
+        EXPECT_EQ(localserver::challengeCost(played), cost) << played;
+    }
+}
+
+/// The day's refreshes and challenges are counted apart, so that a price that read the other count would be off.
+TEST(RecruitRules, ARefreshIsPricedByTheRefreshesAChallengeByTheChallengesAndALostOneGivesAFreeRefresh) {
+    const tables::Config& cfg = testkit::packTables();
+    testkit::TempFolder folder;
+    localserver::LocalServer server{cfg, testkit::serverOptions(folder.path())};
+    localserver::Router router;
+    server.game.edit("player", [&](localserver::Context& context) {
+        localserver::kRecruit.addHandlers(router);
+        localserver::Lord& lord = localserver::addLord(cfg, context.world(), "player", "player", 1018, context.now);
+        const auto ask = [&]<class Response>(const google::protobuf::Message& request, Response response) {
+            router.find(localserver::typeOf(request))->handle(context, request, response);
+            return response;
+        };
+        lord.mutable_role()->set_vip(3);
+        localserver::grant(cfg, lord, {{tables::kIngots, 100'000}, {tables::kSilver, 100'000}});
+        localserver::RecruitLord& share = *lord.mutable_recruit();
+        ask(protocol::ZMInitUIRequest(), protocol::ZMInitUIResponse());
+        share.set_challengecount(4);
+        share.set_refreshcount(1);
+        int gold = lord.role().gold();
+        EXPECT_EQ(ask(protocol::ZMRefreshGeneralRequest(), protocol::ZMRefreshGeneralResponse()).refreshcount(), 2);
+        EXPECT_EQ(lord.role().gold(), gold - 50);
+        gold = lord.role().gold();
+        ask(protocol::ZMRefreshGeneralRequest(), protocol::ZMRefreshGeneralResponse());
+        EXPECT_EQ(lord.role().gold(), gold - 100);
+
+        share.set_refreshcount(9);
+        share.set_challengecount(1);
+        bool won = false, lost = false;
+        while (!(won && lost) && share.challengecount() < 6) {
+            const int played = share.challengecount(), free = share.freecount();
+            const int before = lord.role().gold(), silver = lord.role().copper();
+            protocol::ZMBattleRequest hand;
+            hand.set_djtid(share.platform(0));
+            hand.set_index(1);
+            const protocol::ZMBattleResponse reply = ask(hand, protocol::ZMBattleResponse());
+            if (reply.result() == 3) {
+                EXPECT_EQ(share.challengecount(), played);
+                EXPECT_EQ(lord.role().gold(), before);
+                continue;
+            }
+            SCOPED_TRACE(played);
+            EXPECT_EQ(share.challengecount(), played + 1);
+            EXPECT_EQ(reply.challengecount(), played + 1);
+            // 10000 silver for the second, then 10 and 20 ingots, then 50.
+            const std::pair<int, int> costs[] = {{0, 0}, {0, 10000}, {10, 0}, {20, 0}, {50, 0}, {50, 0}};
+            EXPECT_EQ(
+                before - lord.role().gold() + (reply.award().cfgid() == tables::kIngots ? reply.award().amount() : 0),
+                costs[played].first);
+            EXPECT_EQ(
+                silver - lord.role().copper() + (reply.award().cfgid() == tables::kSilver ? reply.award().amount() : 0),
+                costs[played].second);
+            EXPECT_EQ(share.freecount(), free + (reply.result() == 2 ? 1 : 0));
+            EXPECT_EQ(reply.freecount(), share.freecount());
+            won = won || reply.result() == 1;
+            lost = lost || reply.result() == 2;
+        }
+        // A free refresh is taken before any price, and leaves the count of paid ones.
+        if (share.freecount() > 0) {
+            const int before = lord.role().gold(), free = share.freecount();
+            ask(protocol::ZMRefreshGeneralRequest(), protocol::ZMRefreshGeneralResponse());
+            EXPECT_EQ(lord.role().gold(), before);
+            EXPECT_EQ(share.freecount(), free - 1);
+            EXPECT_EQ(share.refreshcount(), 9);
+        }
+        // Six challenges a day at VIP 3, seven at VIP 4.
+        share.set_challengecount(6);
+        protocol::ZMBattleRequest hand;
+        hand.set_djtid(share.platform(0));
+        hand.set_index(2);
+        EXPECT_THROW(ask(hand, protocol::ZMBattleResponse()), localserver::Refusal);
+        lord.mutable_role()->set_vip(4);
+        EXPECT_NO_THROW(ask(hand, protocol::ZMBattleResponse()));
+    });
 }
 
 TEST_F(RecruitTest, ChallengesAreWonAndLostAndChargedByTheServer) {

@@ -6,6 +6,7 @@
 #include "client/screens.h"
 #include "engine/animation/armature.h"
 #include "engine/animation/frame_animation.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/holdings.h"
 #include "proto/developer.pb.h"
@@ -53,6 +54,19 @@ TEST(FuncLayerRules, ATypedIdChoosesItsGrantByLengthAndLeadingDigit) {
         {"999", Grant::None},     {"abc", Grant::None},   {"", Grant::None},
     };
     for (const auto& [typed, grant] : cases) EXPECT_EQ(FuncLayer::grantOf(typed), grant) << typed;
+}
+
+TEST(FuncLayerEntry, APlayersCityHasNoWayToThePanel) {
+    testkit::CityDriver player;
+    EXPECT_EQ(player.tryFind<engine::Button>("Btn_developer"), nullptr);
+}
+
+TEST(FuncLayerEntry, TheDevelopersFlagPutsAButtonToItOverTheCity) {
+    testkit::CityDriver developer({.developer = true});
+    developer.screenshot("hud_developer");
+    developer.tapText("开发");
+    EXPECT_EQ(game().viewName, "FuncLayer");
+    EXPECT_NE(developer.tryFind<FuncLayer>(), nullptr);
 }
 
 TEST_F(FuncLayerTest, TheServerGrantsOnlyWithItsDeveloperOption) {

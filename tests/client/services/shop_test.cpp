@@ -4,9 +4,13 @@
 #include "client/logic/shop/shop_panel.h"
 #include "engine/ui/scroll_view.h"
 #include "localserver/rules/holdings.h"
+#include "localserver/rules/lords.h"
+#include "localserver/rules/refusal.h"
+#include "localserver/rules/shops.h"
 #include "localserver/world/society.h"
 #include "proto/shop.pb.h"
 #include "tests/support/city_driver.h"
+#include "tests/support/tables.h"
 
 namespace morvex {
 namespace {
@@ -64,6 +68,54 @@ TEST(ShopRules, RefreshHoursLockTextsAndTheScrollOfAGridThatFits) {
     EXPECT_EQ(ShopPanel::scrollPercent(0, 720), 100);
 }
 
+/// The war-merit shop opens its slots by the lord's post, the treasure pavilion by his guild's pavilion; each lord here
+/// is high in the one and low in the other, so that a lock that asked the other one would be off.
+TEST(ShopRules, LockedSlotsOpenByPostInTheWarMeritShopAndByThePavilionInTheGuildShop) {
+    const tables::Config& cfg = testkit::packTables();
+    localserver::World world;
+    struct Case {
+        int shopType, post, pavilion, lastOpenSlot;
+    };
+    const Case cases[] = {
+        {4, 4, 11, 3},   {4, 5, 1, 6},   {4, 9, 11, 6},   {4, 10, 1, 9},  {4, 16, 1, 12},
+        {4, 19, 11, 12}, {4, 20, 1, 15}, {5, 20, 1, 5},   {5, 1, 3, 8},   {5, 20, 5, 8},
+        {5, 1, 6, 11},   {5, 1, 9, 13},  {5, 20, 10, 13}, {5, 1, 11, 15}, {1, 1, 0, 15},
+    };
+    int lords = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(fmt::format("shop {} post {} pavilion {}", row.shopType, row.post, row.pavilion));
+        const std::string name = fmt::format("buyer{}", ++lords);
+        localserver::Lord& lord = localserver::addLord(cfg, world, name, name, 1018, 0);
+        lord.mutable_role()->set_token(cfg.positions.at(row.post).require);
+        ASSERT_EQ(localserver::postOf(cfg, lord), row.post);
+        if (row.pavilion > 0) {
+            localserver::Guild& guild = localserver::foundGuild(world, lord, name, "", 0);
+            guild.set_levels(localserver::kPavilion - 1, row.pavilion);
+        }
+        localserver::Stock stock;
+        stock.set_shoptype(row.shopType);
+        for (int slot = 1; slot <= 15; ++slot) {
+            protocol::GoodsData& goods = *stock.add_goods();
+            goods.set_cfgid(10001);
+            goods.set_amount(1);
+            goods.set_moneytype(tables::kSilver);
+            goods.set_price(1);
+        }
+        google::protobuf::RepeatedPtrField<protocol::GoodsData> shown;
+        localserver::showGoods(cfg, world, lord, stock, shown);
+        for (int slot = 1; slot <= 15; ++slot) {
+            EXPECT_EQ(shown.Get(slot - 1).status() == 2, slot > row.lastOpenSlot) << slot;
+        }
+        // The server refuses the first locked slot and sells the last open one.
+        lord.mutable_role()->set_copper(10);
+        if (row.lastOpenSlot < 15) {
+            EXPECT_THROW(localserver::buyGoods(cfg, world, lord, stock, row.lastOpenSlot + 1), localserver::Refusal);
+        }
+        localserver::buyGoods(cfg, world, lord, stock, row.lastOpenSlot);
+        EXPECT_EQ(lord.role().copper(), 9);
+    }
+}
+
 TEST_F(ShopTest, EveryShopSellsForItsOwnCurrencyAndRefreshesForItsFee) {
     struct Case {
         ShopType type;
@@ -91,11 +143,13 @@ TEST_F(ShopTest, EveryShopSellsForItsOwnCurrencyAndRefreshesForItsFee) {
         const int position = static_cast<int>(slot - goods.begin()) + 1;
         ASSERT_LE(position, 3);
         const int held = localserver::amountOf(served(), slot->cfgid());
+        const int money = localserver::amountOf(served(), slot->moneytype());
         tap(fmt::format("Goods_{}", position));
         EXPECT_TRUE(shows("价格："));
         tapText("购买");
         waitForReply();
         EXPECT_EQ(localserver::amountOf(served(), slot->cfgid()), held + slot->amount());
+        EXPECT_EQ(localserver::amountOf(served(), slot->moneytype()), money - slot->price());
         EXPECT_EQ(stockOf(row.type)[position - 1].status(), 1);
         EXPECT_EQ(tryFind(fmt::format("Goods_{}", position)), nullptr);
         expectSameLord();

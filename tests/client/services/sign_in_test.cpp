@@ -4,7 +4,12 @@
 #include "client/logic/bag/bag.h"
 #include "client/logic/gifts/sign_in_panel.h"
 #include "localserver/rules/holdings.h"
+#include "localserver/rules/lords.h"
+#include "localserver/rules/refusal.h"
+#include "localserver/rules/sign_in.h"
+#include "localserver/rules/tasks.h"
 #include "tests/support/city_driver.h"
+#include "tests/support/tables.h"
 
 namespace morvex {
 namespace {
@@ -53,6 +58,69 @@ TEST(SignInRules, RowStatesFollowTheClaimsOfTheDay) {
     EXPECT_DOUBLE_EQ(SignInPanel::scrollFraction(0, 3, 31, 400), 85.0 * 3 / (85 * 31 - 400));
     EXPECT_EQ(SignInPanel::scrollFraction(1, 31, 31, 400), 1);
     EXPECT_EQ(SignInPanel::scrollFraction(0, 2, 4, 400), 0);
+}
+
+/// Whatever the calendar says, the n-th claim of the month pays the n-th row that the tab shows, and a row's VIP
+/// double pays that row once more to a lord of its VIP level.
+TEST(SignInRules, EachClaimPaysTheRowOfItsNumberTheVipDoubleItsRowAgainAndTheRechargeRowBothItsRewards) {
+    const tables::Config& cfg = testkit::packTables();
+    localserver::World world;
+    localserver::Lord& lord = localserver::addLord(cfg, world, "signer", "signer", 1018, 0);
+    lord.mutable_role()->set_level(30);
+    lord.mutable_role()->set_vip(2);
+    constexpr localserver::Millis kMay20 = 1'716'206'400'000;  // noon
+    const auto held = [&](int id, int amount) { return id == 0 || amount == 0 ? 0 : localserver::amountOf(lord, id); };
+    const auto rows = [&](int tab) {
+        protocol::SignInInitResponse shown;
+        localserver::describeSignIn(lord, tab, kMay20, 0, shown);
+        return shown;
+    };
+    const auto claim = [&](int tab) {
+        try {
+            localserver::signIn(cfg, lord, tab, kMay20, 0);
+            return std::string();
+        } catch (const localserver::Refusal& refusal) {
+            return std::string(refusal.what());
+        }
+    };
+    struct Step {
+        int tab;
+        bool newDay;
+        std::string refusal;
+    };
+    // Rows 1 to 6 of the month as the tab lists them: the VIP doubles of rows 2 and 4 are his, that of row 6 is not.
+    const Step steps[] = {
+        {1, true, ""}, {1, false, "SIGN_IN_ALREADY"},      {1, true, ""}, {1, false, ""}, {1, false, "SIGN_IN_ALREADY"},
+        {1, true, ""}, {1, false, "SIGN_IN_ALREADY"},      {1, true, ""}, {1, false, ""}, {1, true, ""},
+        {1, true, ""}, {1, false, "VIP_LEVEL_NOT_EOUNGH"},
+    };
+    int claims = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(claims);
+        if (step.newDay) lord.mutable_role()->set_signcount(0);
+        const protocol::SignInInitResponse shown = rows(step.tab);
+        const int row = step.newDay ? shown.signday_size() : shown.signday_size() - 1;
+        ASSERT_LT(row, shown.awarddata_size());
+        const protocol::SignAwardData award = shown.awarddata(row);
+        const int before = held(award.cfgid1(), award.amount1());
+        EXPECT_EQ(claim(step.tab), step.refusal);
+        EXPECT_EQ(held(award.cfgid1(), award.amount1()), before + (step.refusal.empty() ? award.amount1() : 0));
+        if (step.newDay) ++claims;
+        EXPECT_EQ(rows(step.tab).signday_size(), claims);
+    }
+    EXPECT_EQ(rows(1).awarddata(5).vip(), 3);
+
+    // The recharge row pays both of its rewards, on a day on which he has paid, once.
+    EXPECT_EQ(claim(2), "PAY_NOT_TODAY");
+    localserver::startTaskDay(cfg, lord);
+    lord.mutable_role()->set_pay(lord.role().pay() + 6);
+    const protocol::SignAwardData pair = rows(2).awarddata(0);
+    ASSERT_NE(pair.cfgid1(), pair.cfgid2());
+    const int first = held(pair.cfgid1(), 1), second = held(pair.cfgid2(), 1);
+    EXPECT_EQ(claim(2), "");
+    EXPECT_EQ(held(pair.cfgid1(), 1), first + pair.amount1());
+    EXPECT_EQ(held(pair.cfgid2(), 1), second + pair.amount2());
+    EXPECT_EQ(claim(2), "SIGN_IN_ALREADY");
 }
 
 TEST_F(SignInTest, ANewLordSignsInTodayAndTheMarksFollow) {

@@ -9,14 +9,69 @@
 #include "client/net/dispatcher.h"
 #include "engine/ui/scroll_view.h"
 #include "localserver/rules/holdings.h"
+#include "localserver/rules/lords.h"
+#include "localserver/rules/refusal.h"
+#include "localserver/rules/tasks.h"
 #include "proto/task.pb.h"
 #include "tests/support/city_driver.h"
+#include "tests/support/tables.h"
 
 namespace morvex {
 namespace {
 
 using localserver::Context;
 using testkit::CityDriver;
+
+TEST(TaskRules, TheDailyTicketsAreTenPerVipLevelAndOneAndTheDailyTotalsCountOnlyWhatTheDayAdded) {
+    const tables::Config& cfg = testkit::packTables();
+    localserver::World world;
+    constexpr int kDailyWelfare = 2001, kDailyStars = 2004, kDailyRecruit = 2011;
+    // The level differs from the VIP level, so that tickets that followed it would be off.
+    for (const auto& [vip, tickets] : std::vector<std::pair<int, int>>{{0, 10}, {3, 40}, {15, 160}}) {
+        SCOPED_TRACE(vip);
+        const std::string name = fmt::format("vip{}", vip);
+        localserver::Lord& lord = localserver::addLord(cfg, world, name, name, 1018, 0);
+        lord.mutable_role()->set_level(30);
+        lord.mutable_role()->set_vip(vip);
+        localserver::startTaskDay(cfg, lord);
+        const int silver = lord.role().copper();
+        const int held = localserver::amountOf(lord, tables::kSweepTicket);
+        localserver::claimTask(cfg, lord, kDailyWelfare);
+        EXPECT_EQ(lord.role().copper(), silver + 5000);
+        EXPECT_EQ(localserver::amountOf(lord, tables::kSweepTicket), held + tickets);
+        EXPECT_THROW(localserver::claimTask(cfg, lord, kDailyWelfare), localserver::Refusal);
+    }
+
+    localserver::Lord& lord = localserver::addLord(cfg, world, "stars", "stars", 1018, 0);
+    lord.mutable_role()->set_level(30);
+    const auto addStage = [&](int id, int stars) {
+        protocol::CampData& record = *lord.mutable_role()->add_campdata();
+        record.set_id(id);
+        record.set_star(stars);
+    };
+    addStage(100101, 3);
+    addStage(100102, 3);
+    localserver::startTaskDay(cfg, lord);
+    const auto progress = [&](int taskId) {
+        const protocol::TaskData task = localserver::taskOf(cfg, lord, cfg.task.at(taskId));
+        return fmt::format("{} {}", task.progress(), task.status());
+    };
+    // Six stars and one general from before the day: none of them counts.
+    EXPECT_EQ(progress(kDailyStars), "0/3 1");
+    EXPECT_EQ(progress(kDailyRecruit), "0/1 1");
+    addStage(100103, 2);
+    EXPECT_EQ(progress(kDailyStars), "2/3 1");
+    EXPECT_THROW(localserver::claimTask(cfg, lord, kDailyStars), localserver::Refusal);
+    addStage(100104, 1);
+    EXPECT_EQ(progress(kDailyStars), "3/3 2");
+    EXPECT_EQ(progress(kDailyRecruit), "0/1 1") << "stages are not generals";
+    const int silver = lord.role().copper();
+    const int experience = lord.role().exp();
+    localserver::claimTask(cfg, lord, kDailyStars);
+    EXPECT_EQ(lord.role().copper(), silver + 8000);
+    EXPECT_EQ(lord.role().exp(), experience + 10);
+    EXPECT_EQ(progress(kDailyStars), fmt::format("3/3 {}", localserver::kTaskClaimed));
+}
 
 struct TaskTest : testing::Test, CityDriver {
     void clearStage(Context& context, int campId) {
@@ -96,12 +151,10 @@ TEST_F(TaskTest, EveryKindOfDailyTaskLeadsWhereItIsDone) {
         daily();
         const std::string button = fmt::format("Button_goTo{}", row.taskId);
         reveal(button);
-        const size_t logged = log().size();
         tap(button);
         waitForReply();
         const auto isIt = [&](const engine::Node* node) { return node->className() == row.opens; };
-        EXPECT_TRUE(std::ranges::any_of(scene().children(), isIt) || shows(row.opens) ||
-                    log().find(std::string(row.opens) + " is not written yet", logged) != std::string::npos);
+        EXPECT_TRUE(std::ranges::any_of(scene().children(), isIt) || shows(row.opens));
         EXPECT_EQ(tryFind<TaskPanel>() != nullptr, row.taskPanelStays);
         game().closeScreens();
         wait(1.2);

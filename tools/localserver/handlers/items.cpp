@@ -58,6 +58,8 @@ void generalStarUp(Context& context, const GeneralStarUpRequest& request, Genera
     GeneralData& general = unitOf(lord, request.generalid());
     require(general.type() == static_cast<int>(tables::UnitType::kGeneral), "GENERAL_NOT_FOUND");
     require(general.star() < tables::kTopStar, "LEVEL_IS_FULL");
+    // The server's only one of his kind keeps the stars he came with.
+    require(!context.cfg.isGeneralInUnique(general.cfgid()), "REQUEST_PARAM_INVALID");
     const tables::GeneralRow& row = context.cfg.general.at(general.cfgid());
     require(amountOf(lord, row.upItem) >= tables::soulsToStarUp(general.star()), "GENERAL_METERIAL_NOT_ENOUGH");
     const tables::StarUpCost cost = tables::starUpCost(general.star());

@@ -26,6 +26,7 @@ constexpr int kGuildSuppliesPerPayout = 250;
 constexpr Millis kHour = 60 * kMinute;
 constexpr double kDetourSurcharge = 1.25;
 constexpr double kShareOfProduce = 0.3;
+constexpr double kWorthOfAnItem = 4000;
 
 const tables::Award* produceOf(const CityRow& county) {
     const auto found = std::ranges::find(county.adware, county.type, &tables::Award::id);
@@ -191,9 +192,11 @@ tables::Award attackCostOf(const tables::Config& cfg, const World& world, const 
     const auto produce =
         std::ranges::find_if(county.adware, [](const tables::Award& entry) { return entry.id != tables::kWarMerit; });
     const bool isGold = produce != county.adware.end() && produce->id == tables::kIngots;
+    // Items are reckoned in silver, as the unowned county's cost does.
+    const bool isItem = produce != county.adware.end() && !tables::isCurrency(produce->id);
     const int owner = ownerOf(world, county.id);
     double cost = tables::Config::getGangPersonalCityCost(county);
-    if (owner != 0) cost = kShareOfProduce * earningsOf(cfg, world, county, owner);
+    if (owner != 0) cost = kShareOfProduce * earningsOf(cfg, world, county, owner) * (isItem ? kWorthOfAnItem : 1);
     if (needsDetour(cfg, world, county, lordId)) cost *= kDetourSurcharge;
     return {isGold ? tables::kIngots : tables::kSilver, static_cast<int>(std::lround(cost))};
 }
