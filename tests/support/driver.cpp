@@ -9,6 +9,7 @@
 #include "engine/graphics/draw_list.h"
 #include "engine/graphics/texture_cache.h"
 #include "engine/scene/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text_field.h"
 #include "tests/support/paths.h"
 
@@ -175,6 +176,11 @@ std::vector<std::string> Driver::visibleTexts() const {
         if (std::string text = node->shownText(); !text.empty() && canBeSeen(*node)) texts.push_back(std::move(text));
     }
     return texts;
+}
+
+std::size_t Driver::closeButtonsShown() const {
+    return std::ranges::count_if(findAll<Button>(),
+                                 [](const Button* button) { return button->image() == "UI/btn_close.png"; });
 }
 
 bool Driver::shows(const std::string& part) const {

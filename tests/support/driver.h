@@ -71,6 +71,8 @@ public:
         }
         return found;
     }
+    /// How many close buttons ("×") are shown: of windows over windows, only the front one's.
+    std::size_t closeButtonsShown() const;
     /// The texts within the window that are neither hidden, clipped away nor faded out, from back to front.
     std::vector<std::string> visibleTexts() const;
     /// Whether a visible text contains that part.

@@ -5,6 +5,7 @@
 #include "client/game.h"
 #include "client/public/factories.h"
 #include "client/public/touch.h"
+#include "client/widgets/window_stack.h"
 #include "engine/scene/action.h"
 #include "engine/ui/layout_reader.h"
 
@@ -33,6 +34,7 @@ Dialog::Dialog(std::unique_ptr<Node> content, DialogOptions options)
     if (_config.autoClose) scheduleOnce(_config.autoCloseTime, [this] { close(); });
     if (_config.dragable) utils::dragable(root);
     root.addEnterListener([this] { playOpenAction(); });
+    followWindowStack(*this);
 }
 
 std::unique_ptr<Dialog> Dialog::createByJson(const std::string& layoutFile, DialogOptions options) {
@@ -58,6 +60,7 @@ void Dialog::close() {
     } else {
         removeFromParent();
     }
+    restackWindows(this);
     if (_config.moduleName == "atlas") {
         game().finishGuideStep(GuideFinish::AtlasDialogClosed);
         game().viewName = "GeneralPanel";

@@ -11,6 +11,8 @@ enum class DialogCloseAction { None, EaseInAction };
 
 /// The mask that leaves the screen beneath fully visible.
 inline constexpr char kClearMask[] = "public/nothing.png";
+/// The mask that dims it.
+inline constexpr char kDimMask[] = "public/mask.png";
 
 struct DialogOptions {
     /// Takes every touch that its content does not.

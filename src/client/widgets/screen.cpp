@@ -4,16 +4,23 @@
 #include "client/public/factories.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/panel.h"
+#include "client/widgets/window_stack.h"
 #include "engine/director.h"
 
 namespace morvex {
 
 Screen::Screen(std::string viewName, int order) : order_(order) {
     game().viewName = std::move(viewName);
+    followWindowStack(*this);
 }
 
 engine::Widget& Screen::addPanel(const std::string& layoutFile) {
-    return *utils::addCentered(*this, Panel::createByJson(layoutFile)).root;
+    std::unique_ptr<Panel> panel = Panel::createByJson(layoutFile);
+    // A window that leaves some of the window uncovered dims what it leaves, as a dialog's mask does.
+    const engine::Size size = panel->contentSize();
+    if (size.width < engine::kDesignSize.width || size.height < engine::kDesignSize.height)
+        utils::addBackdrop(*this, kDimMask);
+    return *utils::addCentered(*this, std::move(panel)).root;
 }
 
 void Screen::close() {

@@ -99,6 +99,7 @@ TEST_F(ActivityTest, ThePointsShopSellsForPointsAndAsksForThePoolAgainWhenItClos
     waitForText("奖池大奖");
     tap("Button_shop");
     waitForReply();
+    EXPECT_EQ(closeButtonsShown(), 1u);
     screenshot("turntable_shop");
     // The first goods that open a card are an item's, not a currency's.
     for (int position = 1; position <= 3 && !shows("价格："); ++position) {

@@ -95,9 +95,12 @@ TEST_F(GangGuardTest, PostsAGuardRecallsHimWithHisSilverAndGarrisonsTheGuildsCit
     screenshot("war_barracks_empty");
 
     tap("Button_join");
+    EXPECT_EQ(closeButtonsShown(), 1u);
+    screenshot("war_barracks_picker");
     const General& general = game().role->generals.front();
     tap(fmt::format("Button_general_{}", general.id));
     waitForWidget("Button_recall");
+    EXPECT_EQ(closeButtonsShown(), 1u);
     EXPECT_TRUE(shows("0分钟"));
     EXPECT_EQ(server().lord("lord").guardid(), general.id);
 

@@ -394,6 +394,7 @@ TEST_F(GuildTest, TheHallRepairsAndRaisesTheSelectedBuilding) {
     EXPECT_EQ(find("Button_building_2").color(), color::red);
     EXPECT_EQ(find("Button_building_3").color(), color::gray);
     EXPECT_EQ(find("Button_building_1").color(), kWhiteTint);
+    EXPECT_EQ(closeButtonsShown(), 1u);
     screenshot("guild_hall");
 
     tap("Button_building_2");

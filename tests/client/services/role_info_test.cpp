@@ -75,6 +75,10 @@ TEST_F(RoleInfoTest, GiftCodesAreSentAsTypedAndTheServerDecides) {
     tap("Btn_head");
     tap("Button_set");
     tap("Button_rechange");
+    wait(0.3);
+    // Three windows stand one over the other: only the front one offers its close button.
+    EXPECT_EQ(closeButtonsShown(), 1u);
+    screenshot("role_gift_code");
     tap("Button_rechange");
     EXPECT_TRUE(shows("请输入激活码"));
     wait(1.1);

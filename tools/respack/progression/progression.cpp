@@ -36,6 +36,8 @@ Json unsealing(Sources&) {
 Json machineAt(const Json& line, int level) {
     Json row = line;
     row.erase("armory");
+    row.erase("names");
+    if (line.contains("names")) row["name"] = line.at("names").at(level - 1);
     row["id"] = line.at("id").get<int>() + level - 1;
     row["level"] = level;
     row["feature"] = line.at("id");

@@ -11,8 +11,10 @@
 #include "client/public/touch.h"
 #include "client/screens.h"
 #include "client/widgets/card_grid.h"
+#include "client/widgets/dialog.h"
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
+#include "client/widgets/window_stack.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_reader.h"
@@ -183,6 +185,12 @@ void GangMyGuardPanel::createGeneralPanel() {
     closeButton.setName("Button_generals_close");
     Node& added = utils::addAt(*this, std::move(panel), contentRect().center());
     added.setZOrder(10);
+    // A window over the barracks: it dims them, and its close button is the one shown.
+    ImageView& veil = utils::addAt(added, utils::getImage(kDimMask), added.toLocal(utils::winCenter()));
+    veil.setContentSize(engine::kDesignSize);
+    veil.setZOrder(-100);
+    followWindowStack(added);
+    restackWindows();
     generalPanel_ = added;
     utils::onClick(closeButton, [this] {
         if (generalPanel_) generalPanel_->removeFromParent();
