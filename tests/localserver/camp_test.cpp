@@ -179,5 +179,55 @@ TEST_F(ServerCampTest, WinningEachStageOnceGivesTheStaminaLevelsAndGeneralsForTh
     });
 }
 
+TEST_F(ServerCampTest, ASweepUsesTheTicketsHeHasAndAnIngotForEachMissingOne) {
+    play([&](Campaigner& lord, Context& context) {
+        const tables::CampRow& stage = cfg.camp.at(kFirstStage);
+        CampData& record = *context.role().add_campdata();
+        record.set_id(stage.id);
+        record.set_mapid(stage.mapId);
+        record.set_star(3);
+        record.set_leftcount(stage.dailyFights());
+        context.role().set_level(30);
+        context.role().set_physical(1000);
+        context.role().set_vip(4);
+        const int sweeps = stage.dailyFights();
+        ASSERT_GT(sweeps, 4);
+        // What the sweeps bring of tickets or ingots, beside what they cost.
+        const auto broughtOf = [&](const SaoDangResponse& reply, int id) {
+            int brought = 0;
+            for (const auto& round : reply.saodanglist()) {
+                for (const ItemData& item : round.itemlist()) brought += item.cfgid() == id ? item.amount() : 0;
+            }
+            for (const tables::Award& award : cfg.getSweepAward(stage))
+                brought += award.id == id ? sweeps * award.amount : 0;
+            return brought;
+        };
+        spend(context.lord(), {tables::kSweepTicket, amountOf(context.lord(), tables::kSweepTicket)});
+        grant(cfg, context.lord(), {tables::kSweepTicket, 4});
+        SaoDangRequest request;
+        request.set_campid(stage.id);
+        request.set_count(sweeps);
+        context.role().set_gold(sweeps - 4 - 1);
+        EXPECT_EQ(refusalOf([&] { lord.ask<SaoDangResponse>(request); }), "GOLD_NOT_ENOUGH");
+        // A refused request changes nothing on the server; called directly, the handler has taken the tickets.
+        spend(context.lord(), {tables::kSweepTicket, amountOf(context.lord(), tables::kSweepTicket)});
+        grant(cfg, context.lord(), {tables::kSweepTicket, 4});
+        context.role().set_gold(sweeps - 4);
+        const SaoDangResponse reply = lord.ask<SaoDangResponse>(request);
+        EXPECT_EQ(context.role().gold(), broughtOf(reply, tables::kIngots));
+        EXPECT_EQ(amountOf(context.lord(), tables::kSweepTicket), broughtOf(reply, tables::kSweepTicket));
+        // Repeated sweeps are for VIP 4 and above; a single one needs no VIP.
+        context.role().set_vip(3);
+        EXPECT_EQ(refusalOf([&] { lord.ask<SaoDangResponse>(request); }), "VIP_LEVEL_NOT_EOUNGH");
+        request.set_count(1);
+        for (CampData& kept : *context.role().mutable_campdata()) {
+            if (kept.id() == stage.id) kept.set_leftcount(stage.dailyFights());
+        }
+        context.role().set_gold(1);
+        spend(context.lord(), {tables::kSweepTicket, amountOf(context.lord(), tables::kSweepTicket)});
+        EXPECT_EQ(refusalOf([&] { lord.ask<SaoDangResponse>(request); }), "");
+    });
+}
+
 }  // namespace
 }  // namespace localserver

@@ -261,6 +261,27 @@ TEST_F(GuildBuildingsTest, EachOfferingCostsWhatItsConfirmationSaysAndEachBoxGiv
     });
 }
 
+TEST(GuildMembers, AGuildHoldsTwiceItsHallsLevelAndSixWhateverItsOtherBuildings) {
+    const tables::Config& cfg = testkit::packTables();
+    for (const auto& [hall, warehouse, cap] :
+         std::vector<std::tuple<int, int, int>>{{1, 9, 8}, {3, 1, 12}, {12, 2, 30}}) {
+        SCOPED_TRACE(hall);
+        World world;
+        Lord& leader = addLord(cfg, world, "leader", "leader", 1018, kNoon);
+        Guild& guild = foundGuild(world, leader, "满员帮", "", kNoon);
+        guild.set_levels(kHall - 1, hall);
+        guild.set_levels(kWarehouse - 1, warehouse);
+        for (int member = 2; member <= cap; ++member) {
+            const std::string name = fmt::format("m{}", member);
+            joinGuild(world, guild, addLord(cfg, world, name, name, 1018, kNoon), kNoon);
+        }
+        EXPECT_EQ(guild.members_size(), cap);
+        Lord& late = addLord(cfg, world, "late", "late", 1018, kNoon);
+        EXPECT_THROW(joinGuild(world, guild, late, kNoon), Refusal);
+        EXPECT_EQ(late.role().gangid(), 0);
+    }
+}
+
 TEST(GuildLife, TheWorldsLordsGivePrayAndJoinOnTheGuildsClock) {
     const tables::Config& cfg = testkit::packTables();
     testkit::TempFolder folder;

@@ -36,6 +36,49 @@ TEST(ItemsRulesTest, PacksGiveAllTheyHoldOrOneEntryEachAndMakingCostsByKind) {
     EXPECT_EQ(makingCost(cfg, 10004), cfg.prop.at(10004).price);
 }
 
+TEST(ServerSellTest, APropAnEquipmentOrAKitSellsForItsRowsPriceTimesTheCountSoldAndNoMoreThanHeld) {
+    const tables::Config& cfg = testkit::packTables();
+    testkit::TempFolder folder;
+    LocalServer server{cfg, testkit::serverOptions(folder.path())};
+    Router router;
+    server.game.edit("seller", [&](Context& context) {
+        kItems.addHandlers(router);
+        Lord& lord = addLord(cfg, context.world(), "seller", "seller", 1018, context.now);
+        const auto sell = [&](int id, int count) {
+            const auto ask = [&]<class Request, class Response>(Request request, Response response) {
+                request.set_itemcfgid(id);
+                request.set_count(count);
+                try {
+                    router.find(typeOf(request))->handle(context, request, response);
+                    return std::string();
+                } catch (const Refusal& refusal) {
+                    return std::string(refusal.what());
+                }
+            };
+            if (id < 20000) return ask(protocol::SellPropRequest(), protocol::SellPropResponse());
+            if (id < 30000) return ask(protocol::SellEquipRequest(), protocol::SellEquipResponse());
+            return ask(protocol::SellGemRequest(), protocol::SellGemResponse());
+        };
+        struct Case {
+            int id, held, sold;
+        };
+        // Counts and prices differ, so that a pay reckoned from the one held or from the price alone would be off.
+        for (const Case& row : {Case{10010, 7, 3}, Case{20112, 2, 2}, Case{30001, 4, 3}, Case{10011, 2, 5}}) {
+            SCOPED_TRACE(row.id);
+            const int price = row.id < 20000   ? cfg.prop.at(row.id).price
+                              : row.id < 30000 ? cfg.equip.at(row.id).price
+                                               : cfg.kits.at(row.id).price;
+            ASSERT_GT(price, 0);
+            grant(cfg, lord, {row.id, row.held});
+            const int silver = lord.role().copper();
+            const bool sells = row.sold <= row.held;
+            EXPECT_EQ(sell(row.id, row.sold), sells ? "" : "NUM_WRONG");
+            EXPECT_EQ(lord.role().copper(), silver + (sells ? row.sold * price : 0));
+            EXPECT_EQ(amountOf(lord, row.id), row.held - (sells ? row.sold : 0));
+        }
+    });
+}
+
 TEST(ServerStarUpTest, EachStarTakesItsFragmentsAndItsPriceWhateverTheGeneralsLevel) {
     const tables::Config& cfg = testkit::packTables();
     testkit::TempFolder folder;

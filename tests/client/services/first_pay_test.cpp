@@ -25,6 +25,7 @@ TEST_F(FirstPayTest, TheServerGivesTheGiftOnceAndOnlyToALordWhoHasPaid) {
     wait(1.1);
 
     push([](Context& context) { context.role().set_pay(60); });
+    const int pills = bag::getItemCount(10012);
     tap("Button_get");
     waitForText("领取成功");
     EXPECT_EQ(tryFind<FirstPayPanel>(), nullptr);
@@ -33,6 +34,7 @@ TEST_F(FirstPayTest, TheServerGivesTheGiftOnceAndOnlyToALordWhoHasPaid) {
     EXPECT_TRUE(game().role->isGetFirstRecharge);
     EXPECT_EQ(bag::getItemCount(10016), 12);
     EXPECT_EQ(bag::getItemCount(10016), localserver::amountOf(served, 10016));
+    EXPECT_EQ(bag::getItemCount(10012), pills + 10);
     EXPECT_EQ(bag::getItemCount(10012), localserver::amountOf(served, 10012));
     EXPECT_NE(game().role->findGeneralByCfgId(1027), nullptr);
     EXPECT_EQ(game().role->generals.size(), static_cast<size_t>(served.role().generalsdata_size()));
