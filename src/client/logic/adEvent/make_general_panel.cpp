@@ -122,6 +122,9 @@ void MakeGeneralPanel::onMake(const Reply<protocol::MakeGeneralResponse>& reply)
         if (now && game().hud) game().hud->updateStarUp(*now, *oldGeneral);
     } else if (const std::optional<int> souls = makeGeneralSouls(generalData.star())) {
         tips(fmt::format("获得{}碎片×{}", generalData.name(), *souls));
+        // The fragments stay in sight until a tap; a general new to the lord is announced by the city.
+        if (const tables::GeneralRow* general = cfg().general.find(generalData.cfgid()))
+            Tips::createGains({{general->upItem, *souls}});
     }
 }
 
