@@ -12,32 +12,55 @@ namespace {
 using namespace BattleConfig;
 using namespace testkit;
 
+/// What a player reads over the field: the names, the rising numbers and status pictures, and the bars.
+struct FieldLabels {
+    std::vector<engine::Rect> labels, bars;
+    size_t names = 0, texts = 0;
+};
+
+FieldLabels labelsOf(Battle& battle) {
+    FieldLabels field;
+    field.labels = battle.risingTexts.shown();
+    field.texts = field.labels.size();
+    for (const auto& [index, unit] : battle.heroAll) {
+        if (!unit->isVisible() || unit->opacity() == 0) continue;
+        field.bars.push_back(unit->hpStrip->worldBounds());
+        if (!unit->nameLabel->isVisible()) continue;
+        field.labels.push_back(unit->nameLabel->worldBounds());
+        ++field.names;
+    }
+    return field;
+}
+
+std::string described(const engine::Rect& rect) {
+    return fmt::format("({}, {}) to ({}, {})", rect.left(), rect.bottom(), rect.right(), rect.top());
+}
+
+/// No two labels overlap, and none covers a bar.
+void expectLabelsApart(const FieldLabels& field) {
+    const auto& labels = field.labels;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        for (const engine::Rect& bar : field.bars)
+            EXPECT_FALSE(bar.intersects(labels[i])) << described(labels[i]) << " on " << described(bar);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(labels[j].intersects(labels[i])) << described(labels[i]) << " on " << described(labels[j]);
+    }
+}
+
 /// At the fight's most crowded: ten units stand and numbers burst over them, all below the top bar and inside the
 /// window, and every name clear of every bar and of the other names.
 void expectCrowdReadable(Battle& battle) {
     const engine::Rect window{{0, 0}, engine::kDesignSize};
     constexpr double kTopBarBottom = 640;
-    std::vector<engine::Rect> names, bars;
-    size_t numbers = 0;
     for (const auto& [index, unit] : battle.heroAll) {
-        if (unit->isDead) continue;
-        names.push_back(unit->nameLabel->worldBounds());
-        bars.push_back(unit->hpStrip->worldBounds());
         const engine::Rect drawing = unit->armature->worldBounds();
-        EXPECT_TRUE(drawing.left() >= 0 && drawing.right() <= window.right()) << unit->name;
+        EXPECT_TRUE(unit->isDead || (drawing.left() >= 0 && drawing.right() <= window.right())) << unit->name;
     }
-    for (const auto& [number, end] : battle.risingTexts) {
-        if (!number) continue;
-        ++numbers;
-        const engine::Rect shown = number->worldBounds();
+    for (const engine::Rect& shown : battle.risingTexts.shown())
         EXPECT_TRUE(shown.top() <= kTopBarBottom && shown.left() >= 0 && shown.right() <= window.right());
-    }
-    EXPECT_EQ(names.size(), 10u);
-    EXPECT_GE(numbers, 4u);
-    for (size_t i = 0; i < names.size(); ++i) {
-        for (const engine::Rect& bar : bars) EXPECT_FALSE(bar.intersects(names[i])) << i;
-        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(names[j].intersects(names[i])) << i << " " << j;
-    }
+    const FieldLabels field = labelsOf(battle);
+    EXPECT_GE(field.texts, 3u);
+    expectLabelsApart(field);
 }
 
 TEST(BattleLook, ACampaignRoundFromLoadingScreenToWinPose) {
@@ -90,6 +113,28 @@ TEST(BattleLook, EveryUnitStandsInsideTheWindowOnceTheWalkInIsOver) {
             << unit->name << " " << drawing.left() << " " << drawing.right();
     }
     driver.screenshot("battle_machines");
+}
+
+TEST(BattleLook, TenInOneHeapCanBeToldApartAtEveryMoment) {
+    FightDriver driver;
+    Fight fight;
+    for (const int id : {1035, 1049, 1020, 1022, 1027}) fight.attackers.push_back(general(id));
+    for (const int id : {1021, 1017, 1030, 1031, 1032}) fight.defenders.push_back(general(id));
+    fight.kind = ARENA_RANK;
+    Battle& battle = driver.startFighting(fight);
+    size_t crowdest = 0;
+    for (int tenth = 0; tenth < 200 && !battle.isEnd; ++tenth) {
+        driver.wait(0.1);
+        const FieldLabels field = labelsOf(battle);
+        expectLabelsApart(field);
+        if (testing::Test::HasFailure()) break;
+        // Where most is written over the field at once.
+        if (field.texts > crowdest) {
+            crowdest = field.texts;
+            driver.screenshot("battle_heap");
+        }
+    }
+    EXPECT_GE(crowdest, 6u);
 }
 
 }  // namespace

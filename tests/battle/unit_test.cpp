@@ -183,15 +183,37 @@ TEST_F(Unit, CriticalHitsAndKillsGivePowerAtOnceOrAsOrbs) {
 
 TEST_F(Unit, StatusTextsComeEveryHalfSecondAndReadTheRightWayRound) {
     for (const auto text : {StatusText::Critical, StatusText::Counter, StatusText::Miss}) foe().txtList.push_back(text);
+    const auto texts = [&] { return battle().floatingTexts().children(); };
     BattleAction::onRunTxt(foe());
-    EXPECT_GT(foe().armature->children().at(0)->toWorldTransform().xAxis.x, 0);
+    driver.step(1);
+    EXPECT_GT(texts().at(0)->toWorldTransform().xAxis.x, 0);
     driver.wait(0.9);
-    EXPECT_EQ(foe().armature->children().size(), 1u);
+    EXPECT_EQ(texts().size(), 1u);
     BattleAction::onRunTxt(ally());
     driver.wait(1);
-    EXPECT_TRUE(foe().armature->children().empty());
+    EXPECT_TRUE(texts().empty());
     BattleAction::onRunTxt(foe());
-    EXPECT_EQ(dynamic_cast<engine::Sprite&>(*foe().armature->children().at(0)).image(), "battle/action_txt/6.png");
+    EXPECT_EQ(dynamic_cast<engine::Sprite&>(*texts().at(0)).image(), "battle/action_txt/6.png");
+}
+
+TEST_F(Unit, OrbsLyingTogetherShowAsAFewUnderTheirCountAndATapTakesOne) {
+    stageVeteran("", BATTLE_TYPE_PVE);
+    driver.fixDraws(0.5);
+    for (int i = 0; i < 10; ++i) PowerBall::drop(foe(), ally(), 20);
+    driver.wait(0.7);
+    const auto inSight = [&] {
+        return std::ranges::count_if(driver.findAll<PowerBall>(),
+                                     [](const PowerBall* orb) { return orb->isVisible(); });
+    };
+    EXPECT_EQ(inSight(), 3);
+    EXPECT_TRUE(driver.shows("×10"));
+    const double power = ally().attr.curMp;
+    driver.tapAt(driver.findAll<PowerBall>().front()->worldBounds().center());
+    driver.step(2);
+    EXPECT_EQ(ally().attr.curMp, power + 20);
+    EXPECT_TRUE(driver.shows("×9") && !driver.shows("×10"));
+    driver.wait(0.7);
+    EXPECT_EQ(inSight(), 3);
 }
 
 TEST_F(Unit, DeathIsRefusedOrUndoneOnceAndTheClockRunsAgain) {

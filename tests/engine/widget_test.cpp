@@ -144,12 +144,21 @@ TEST_F(WidgetTest, TextFieldCountsCharactersComposesAndMasks) {
     EXPECT_THAT(events, ElementsAre(Attach, Insert, Insert, Delete, Detach));
 }
 
-TEST_F(WidgetTest, TextWrapsBetweenCharactersButNotInsideWordsOrBeforePunctuation) {
+TEST_F(WidgetTest, TextWrapsBetweenCharactersButNotInsideWordsOrBeforePunctuationNorLeavesOneCharacterAlone) {
     const struct {
         const char* text;
         Size size;
-    } cases[] = {{"一二三四五", {100, 24}},   {"一二三四五六", {100, 48}}, {"一二三四五。", {80, 48}},
-                 {"一二三四12345", {80, 48}}, {"一\n\n二", {20, 72}},      {"", {0, 24}}};
+    } cases[] = {{"一二三四五", {100, 24}},
+                 {"一二三四五六七", {100, 48}},
+                 {"一二三四五六", {80, 48}},
+                 {"一二三四五升！", {80, 48}},
+                 {"一二三四五。", {60, 48}},
+                 {"一二三四五六七八九十福", {100, 72}},
+                 {"一二三四五六\n七", {80, 72}},
+                 {"一二三四12345", {80, 48}},
+                 {"一二三四五6789", {100, 48}},
+                 {"一\n\n二", {20, 72}},
+                 {"", {0, 24}}};
     for (const auto& [text, size] : cases) EXPECT_EQ(TextBlock(text, {.fontSize = 20}, 100).size(), size) << text;
 }
 

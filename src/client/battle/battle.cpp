@@ -111,7 +111,15 @@ void Battle::createMap(int number) {
     mask = &add<engine::LayerColor>(engine::kBlack, 0);
     names_ = &addChild(std::make_unique<engine::Node>(), kNamesOrder);
     floatingTexts_ = &addChild(std::make_unique<engine::Node>(), kNamesOrder + 1);
-    schedule(0, [this] { dressField(); });
+    dressLast();
+}
+
+void Battle::dressLast() {
+    // Armed anew at the end of every frame, it comes after whatever moved the units in the next.
+    scheduleOnce(0, [this] {
+        dressField();
+        dressLast();
+    });
 }
 
 void Battle::initUnit() {

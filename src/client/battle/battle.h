@@ -5,6 +5,7 @@
 
 #include "client/battle/battle_module.h"
 #include "client/battle/member_record.h"
+#include "client/battle/rising_texts.h"
 #include "client/views.h"
 
 namespace engine {
@@ -108,8 +109,8 @@ public:
     engine::Node& names() { return *names_; }
     /// The numbers and status texts that float over the units, drawn over their names.
     engine::Node& floatingTexts() { return *floatingTexts_; }
-    /// The texts that rise over the field, with where each will end, on screen.
-    std::vector<std::pair<engine::Weak<engine::Node>, engine::Rect>> risingTexts;
+    /// The texts that rise over the field.
+    RisingTexts risingTexts;
 
 protected:
     /// Builds nothing, so that a scripted fight can put itself together from the steps below.
@@ -125,8 +126,10 @@ protected:
     virtual void initUnit();
     /// The battlefield of that number, and the mask above it.
     void createMap(int number);
-    /// Every frame: keeps each unit wholly in the window and lifts the names that would cover a bar or a name.
+    /// Every frame, once the units have moved: keeps each unit wholly in the window, sets the names, the rising texts
+    /// and the piles of pick-ups clear of each other.
     void dressField();
+    void dressLast();
     /// What a speech covers on screen, where no name may stand.
     virtual std::vector<engine::Rect> talkCover() const { return {}; }
     void createHeadBg();

@@ -1,9 +1,11 @@
 // What the field does to its units' looks alone: names that read at any scale and stand clear of every bar and of
-// each other, and drawings that stay inside the window. None of it moves a unit's feet or changes a rule.
+// each other, rising texts in lanes clear of them all, pick-ups lying together in piles, and drawings that stay inside
+// the window. None of it moves a unit's feet or changes a rule.
 #include <algorithm>
 
 #include "client/battle/battle.h"
 #include "client/battle/battle_member.h"
+#include "client/battle/pick_ups.h"
 #include "client/battle/strip.h"
 #include "client/public/factories.h"
 #include "engine/director.h"
@@ -21,9 +23,8 @@ constexpr double kWindowMargin = 4;
 constexpr double kShiftSpeed = 240;
 /// Names keep this far from what they would touch, on screen.
 constexpr double kNamePadding = 2;
-/// A name is lifted at most this far, on screen, and looks for room at most this often.
-constexpr double kHighestLift = 72;
-constexpr int kTries = 6;
+/// A name is lifted at most this far, on screen, past a bar in its way.
+constexpr double kHighestLift = 30;
 constexpr double kFeetGap = 4;
 
 double screenScale(const engine::Node& node) {
@@ -85,7 +86,7 @@ void BattleMember::keepInFrame(double seconds) {
 
 void Battle::dressField() {
     const double seconds = 1.0 / 60;
-    std::vector<BattleMember*> units;
+    std::vector<BattleMember*> units, fading;
     for (const auto& [index, unit] : heroAll) {
         if (!unit->nameLabel) continue;
         engine::Node& name = *unit->nameLabel;
@@ -93,41 +94,59 @@ void Battle::dressField() {
         name.setOpacity(unit->opacity());
         name.setScale(unit->scale().x);
         name.place(names().toLocal(unit->toWorld(unit->namePlace())), engine::anchor::kBottom);
-        if (!standsOnField(*unit)) continue;
-        unit->keepInFrame(seconds);
-        units.push_back(unit);
+        if (standsOnField(*unit)) {
+            unit->keepInFrame(seconds);
+            units.push_back(unit);
+        } else if (unit->isVisible() && unit->opacity() > 0) {
+            fading.push_back(unit);
+        }
     }
-    // The one in front keeps its place; those behind make way for it.
+    // The one in front keeps its place; those behind make way for it, or give way to their bars where the heap leaves
+    // no room near them, so that no name stands far from its unit. The fallen, as they fade, give way to all.
     std::ranges::stable_sort(units, {}, [](const BattleMember* unit) { return unit->position().y; });
     std::vector<engine::Rect> taken;
+    units.insert(units.end(), fading.begin(), fading.end());
     for (const BattleMember* unit : units) taken.push_back(padded(unit->hpStrip->worldBounds()));
+    const auto isClear = [&](const engine::Rect& rect) {
+        return std::ranges::none_of(taken, [&](const engine::Rect& other) { return other.intersects(rect); });
+    };
     const std::vector<engine::Rect> talk = talkCover();
     for (BattleMember* unit : units) {
         engine::Node& name = *unit->nameLabel;
+        const double scale = screenScale(*unit);
         const auto placeAt = [&](Vec2 inUnit, Vec2 anchor) {
             name.place(names().toLocal(unit->toWorld(inUnit)), anchor);
             return name.worldBounds();
         };
-        engine::Rect rect = placeAt(unit->namePlace(), engine::anchor::kBottom);
-        // Under a speech, the name reads at the unit's feet instead.
-        if (std::ranges::any_of(talk, [&](const engine::Rect& cover) { return cover.intersects(rect); })) {
-            const double scale = screenScale(*unit);
-            taken.push_back(padded(placeAt({unit->namePlace().x, -kFeetGap / scale}, engine::anchor::kTop)));
+        const engine::Rect over = placeAt(unit->namePlace(), engine::anchor::kBottom);
+        // Under a speech, the name reads at the unit's feet instead, unless another unit stands there.
+        if (std::ranges::any_of(talk, [&](const engine::Rect& cover) { return cover.intersects(over); })) {
+            const engine::Rect feet = placeAt({unit->namePlace().x, -kFeetGap / scale}, engine::anchor::kTop);
+            const bool onAnother = std::ranges::any_of(units, [&](const BattleMember* other) {
+                return other != unit && other->armature->worldBounds().intersects(feet);
+            });
+            name.setVisible(!onAnother && isClear(padded(feet)));
+            if (name.isVisible()) taken.push_back(padded(feet));
             continue;
         }
-        double lift = 0;
-        for (int attempt = 0; attempt < kTries; ++attempt) {
-            const auto covered =
-                std::ranges::find_if(taken, [&](const engine::Rect& other) { return other.intersects(rect); });
-            if (covered == taken.end()) break;
-            const double step = covered->top() - rect.bottom();
-            if (lift + step > kHighestLift) break;
-            lift += step;
-            rect.origin.y += step;
+        const double width = over.size.width, height = over.size.height;
+        std::optional<engine::Rect> found;
+        for (const Vec2 shift : {Vec2{0, 0}, Vec2{0, height}, Vec2{width / 2, 0}, Vec2{-width / 2, 0},
+                                 Vec2{width / 2, height}, Vec2{-width / 2, height}, Vec2{0, kHighestLift}}) {
+            engine::Rect rect = over;
+            rect.origin += shift;
+            if (!isClear(padded(rect))) continue;
+            found = rect;
+            break;
         }
-        name.setPosition(name.position() + Vec2{0, lift});
-        taken.push_back(padded(name.worldBounds()));
+        name.setVisible(found.has_value());
+        if (!found) continue;
+        name.setPosition(name.position() + names().toLocal(found->origin) - names().toLocal(over.origin));
+        taken.push_back(padded(*found));
     }
+    risingTexts.arrange(seconds, taken);
+    PickUp::stackPiles(powerTable);
+    PickUp::stackPiles(rewardTable);
 }
 
 }  // namespace morvex

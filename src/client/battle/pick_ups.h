@@ -4,6 +4,10 @@
 #include "client/battle/battle_types.h"
 #include "engine/ui/image_view.h"
 
+namespace engine {
+class Label;
+}
+
 namespace morvex {
 
 class PickUp : public engine::ImageView {
@@ -12,6 +16,10 @@ public:
     void pick() { collect(0); }
     /// The end of the fight. It counts at once, but flies off in the order of the drops.
     void pickAll() { collect(0.1 + 0.1 * (place_ + 1)); }
+
+    /// Every frame: those of a kind that lie close together show as a pile of a few, topped by their count. A tap
+    /// takes the one on top, and the next comes into sight.
+    static void stackPiles(const std::vector<engine::Weak<PickUp>>& table);
 
 protected:
     using Table = std::vector<engine::Weak<PickUp>>;
@@ -35,6 +43,9 @@ private:
 
     Table& table_;
     size_t place_;
+    /// Where it came to lie, once it has.
+    std::optional<Vec2> ground_;
+    engine::Label* count_ = nullptr;
 };
 
 class PowerBall : public PickUp {

@@ -5,6 +5,7 @@
 #include "client/main/hud_layer.h"
 #include "client/main/notice_dialogs.h"
 #include "client/public/cfg.h"
+#include "client/public/color.h"
 #include "client/public/factories.h"
 #include "client/public/formats.h"
 #include "client/public/lookups.h"
@@ -112,6 +113,8 @@ void HUDLayer::updateFunOpen() {
     auto& caption = nextFunTipButton->add<FrameAnimation>("gaf/funstep/jijiangkaifang/jijiangkaifang.gaf");
     caption.setPosition({nextFunTipButton->contentSize().width / 2, -20});
     caption.startLooping();
+    // The seal says when: the building stands in the city already, and opens at that level.
+    utils::addAt(caption, utils::getOutlinedText(fmt::format("{}级开启", next->level), 17, color::yellow), {0, 6});
 }
 
 void HUDLayer::showFunOpenDialog() {

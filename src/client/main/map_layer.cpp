@@ -161,7 +161,8 @@ void MapLayer::rotationPage(int page) {
 void MapLayer::refresh() {
     settleLight();
     const Role& role = *game().role;
-    markCorner(part(1).find("Image_29"), !role.isPray);
+    // Like the arena's, the prayer's mark waits until its building opens: a locked building has nothing waiting.
+    markCorner(part(1).find("Image_29"), !role.isPray && role.level >= gates::kGuildLevel);
     refreshMerchant();
     markCorner(part(3).find("Image_26"), role.canRank && role.level >= gates::kArenaLevel);
     markCorner(part(2).find("Image_21"), role.haveTask1 || role.haveTask2);

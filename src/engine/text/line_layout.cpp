@@ -1,5 +1,6 @@
 #include "engine/text/line_layout.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -10,8 +11,9 @@ bool isInWord(char32_t character) {
     return character < 128 && std::isalnum(static_cast<int>(character));
 }
 
+constexpr std::u32string_view kClosing = U"，。、；：！？）》】”’…,.;:!?)%";
+
 bool mayBreakBetween(char32_t before, char32_t after) {
-    constexpr std::u32string_view kClosing = U"，。、；：！？）》】”’…,.;:!?)%";
     constexpr std::u32string_view kOpening = U"（《【“‘(";
     return !(isInWord(before) && isInWord(after)) && kClosing.find(after) == kClosing.npos &&
            kOpening.find(before) == kOpening.npos;
@@ -23,7 +25,7 @@ LineLayout::LineLayout(std::vector<Letter> letters, double wrapWidth, double emp
     : letters_(std::move(letters)) {
     size_t begin = 0;
     do {
-        const size_t end = endOfLine(begin, wrapWidth);
+        const size_t end = keepCompany(begin, endOfLine(begin, wrapWidth), wrapWidth);
         addLine(begin, end, emptyLineHeight);
         begin = end + (end < letters_.size() && letters_[end].character == '\n');
     } while (begin < letters_.size());
@@ -38,6 +40,22 @@ size_t LineLayout::endOfLine(size_t begin, double wrapWidth) const {
             if (mayBreakBetween(letters_[cut - 1].character, letters_[cut].character)) return cut;
         }
         break;
+    }
+    return end;
+}
+
+size_t LineLayout::keepCompany(size_t begin, size_t end, double wrapWidth) const {
+    const auto endsParagraph = [&](size_t at) { return at == letters_.size() || letters_[at].character == '\n'; };
+    if (endsParagraph(end)) return end;
+    const size_t next = endOfLine(end, wrapWidth);
+    if (!endsParagraph(next)) return end;
+    const auto words = std::count_if(
+        letters_.begin() + static_cast<std::ptrdiff_t>(end), letters_.begin() + static_cast<std::ptrdiff_t>(next),
+        [](const Letter& letter) { return kClosing.find(letter.character) == kClosing.npos; });
+    if (words > 1 || isInWord(letters_[end].character)) return end;
+    // The last line would hold one character alone: it takes the one before with it, if this line keeps two.
+    for (size_t cut = end - 1; cut > begin + 1; --cut) {
+        if (mayBreakBetween(letters_[cut - 1].character, letters_[cut].character)) return cut;
     }
     return end;
 }

@@ -23,7 +23,7 @@ class LineLayout {
 public:
     LineLayout() = default;
     /// Breaks at line feeds, and wherever a line would pass `wrapWidth` (0: never). Latin words and numbers stay
-    /// whole where they can, and no line starts with closing punctuation.
+    /// whole where they can, no line starts with closing punctuation, and no paragraph ends on a line of one character.
     LineLayout(std::vector<Letter> letters, double wrapWidth, double emptyLineHeight);
 
     /// The widest line by the height of all.
@@ -48,6 +48,8 @@ private:
     };
 
     size_t endOfLine(size_t begin, double wrapWidth) const;
+    /// Where the line that would end at `end` ends instead, so that the next is not a paragraph's last character alone.
+    size_t keepCompany(size_t begin, size_t end, double wrapWidth) const;
     void addLine(size_t begin, size_t end, double emptyLineHeight);
 
     std::vector<Letter> letters_;

@@ -163,6 +163,9 @@ TEST_F(AdEventTest, TheGeneralForSaleJoinsRisesOrBringsHisSouls) {
         EXPECT_EQ(tryFind<engine::Widget>("Button_buy"), nullptr);
         if (row.tip) {
             EXPECT_TRUE(shows(name + row.tip));
+            // The fragments stay in sight until a tap.
+            EXPECT_TRUE(tryFind("Card_gains") && tryFind(fmt::format("Icon_{}", cfg().general.at(generalId).upItem)));
+            screenshot("event_make_general_souls");
         }
         const bool starUp = row.ownedStar > 0 && row.ownedStar < row.offeredStar;
         EXPECT_EQ(shows("(力量+"), starUp);

@@ -406,7 +406,8 @@ TEST_F(ArenaTest, TheGauntletRunsRoundAfterRoundToABoxAndItsAward) {
     EXPECT_TRUE(shows("领取"));
     const tables::MultiKillRow& row = cfg().multiKill.at(5);
     EXPECT_TRUE(shows(utils::getItemName(row.award2.at(0).id) + "*" + std::to_string(row.award2.at(0).amount)));
-    for (int head = 1; head <= 5; ++head) EXPECT_EQ(find(fmt::format("Image_head{}", head)).children().size(), 4u);
+    // Head, strip, name, level, plate and the fallen mark.
+    for (int head = 1; head <= 5; ++head) EXPECT_EQ(find(fmt::format("Image_head{}", head)).children().size(), 6u);
     screenshot("arena_ten_award");
 
     const tables::Award box = row.box.at(0);
@@ -417,6 +418,10 @@ TEST_F(ArenaTest, TheGauntletRunsRoundAfterRoundToABoxAndItsAward) {
     EXPECT_FALSE(find<engine::Widget>("Button_award1").isTouchEnabled());
     expectBothSidesAgree();
     wait(1.1);
+    // What the box held stays until a tap.
+    EXPECT_TRUE(tryFind("Card_gains") && tryFind(fmt::format("Icon_{}", box.id)));
+    screenshot("arena_ten_box");
+    tapAt({20, 20});
 
     const int copper = game().role->copper;
     tap("Button_get");

@@ -9,6 +9,7 @@
 #include "client/widgets/dialog.h"
 #include "client/widgets/overlays.h"
 #include "engine/animation/armature.h"
+#include "engine/ui/label.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/local_server.h"
 #include "localserver/rules/holdings.h"
@@ -225,6 +226,42 @@ TEST(RecruitRules, ARefreshIsPricedByTheRefreshesAChallengeByTheChallengesAndALo
         lord.mutable_role()->set_vip(4);
         EXPECT_NO_THROW(ask(hand, protocol::ZMBattleResponse()));
     });
+}
+
+TEST_F(RecruitTest, EveryHeadNameAndStarShowsWholeAndTheChosenGeneralStandsClearOfThem) {
+    tap("Panel_1");
+    wait(2);
+    screenshot("recruit_layout");
+    const auto& platform = find<GeneralRecruitPanel>();
+    const engine::Node& stage = find("Panel_select");
+    std::vector<engine::Rect> slotTexts, controls;
+    for (int slot = 1; slot <= GeneralRecruitPanel::kSlots; ++slot) {
+        const engine::Node& panel = find(fmt::format("Panel_{}", slot));
+        for (const engine::Node* text : findAll<engine::Label>()) {
+            if (text->isInside(panel) && text->isShown()) slotTexts.push_back(text->worldBounds());
+        }
+    }
+    for (const char* name : {"Button_help", "Button_refresh", "Button_close"})
+        controls.push_back(find(name).worldBounds());
+    for (const engine::Node* text : findAll<engine::Label>()) {
+        if (text->isInside(platform) && text->isShown() && !text->isInside(*find(fmt::format("Panel_{}", 1)).parent()))
+            controls.push_back(text->worldBounds());
+    }
+    size_t figures = 0;
+    for (const engine::Armature* figure : findAll<engine::Armature>()) {
+        if (!figure->isInside(platform) || !figure->isShown()) continue;
+        const engine::Rect drawn = figure->worldBounds();
+        if (figure->isInside(stage)) {
+            for (const engine::Rect& text : slotTexts) EXPECT_FALSE(drawn.intersects(text));
+            continue;
+        }
+        ++figures;
+        const engine::Rect head{{drawn.left(), drawn.top() - drawn.size.height / 5},
+                                {drawn.size.width, drawn.size.height / 5}};
+        EXPECT_LE(head.top(), engine::kDesignSize.height);
+        for (const engine::Rect& control : controls) EXPECT_FALSE(head.intersects(control));
+    }
+    EXPECT_EQ(figures, GeneralRecruitPanel::kSlots - 1);
 }
 
 TEST_F(RecruitTest, ChallengesAreWonAndLostAndChargedByTheServer) {

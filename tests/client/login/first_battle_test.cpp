@@ -46,14 +46,24 @@ protected:
         return std::ranges::count_if(engine::utf8::decode(driver.find("Label_speech").shownText()),
                                      [](char32_t c) { return c != U'\n'; });
     }
-    /// Every standing unit's name lies inside the window, clear of the speech, of every bar and of other names.
+    /// Every standing unit's name that shows lies inside the window, clear of the speech, of every bar, of other
+    /// names and of the other units' faces.
     void expectNamesReadable() {
         const engine::Rect window{{0, 0}, engine::kDesignSize};
         std::vector<engine::Rect> names, bars;
         for (const auto& [index, member] : battle->heroAll) {
             if (member->isDead || !member->isVisible()) continue;
-            names.push_back(member->nameLabel->worldBounds());
             bars.push_back(member->hpStrip->worldBounds());
+            if (!member->nameLabel->isVisible()) continue;
+            const engine::Rect name = member->nameLabel->worldBounds();
+            names.push_back(name);
+            for (const auto& [otherIndex, other] : battle->heroAll) {
+                if (other == member || other->isDead || !other->isVisible() || other->isBuilding) continue;
+                engine::Rect face = other->armature->worldBounds();
+                face.origin.y += face.size.height * 2 / 3;
+                face.size.height /= 3;
+                EXPECT_FALSE(face.intersects(name)) << member->name << " on " << other->name;
+            }
         }
         for (size_t i = 0; i < names.size(); ++i) {
             SCOPED_TRACE(i);
@@ -84,7 +94,7 @@ TEST_F(FirstBattle, PlaysEveryStepWithoutATap) {
             const double start = director().scheduler().now();
             driver.wait(0.125 * speech->second + 0.5);
             EXPECT_EQ(typed(), speech->second);
-            if (step == 1 || step == 3 || step == 14) {
+            if (step == 1 || step == 3 || step == 4 || step == 14) {
                 expectNamesReadable();
                 driver.screenshot(fmt::format("first_battle_{}", step));
             }

@@ -119,6 +119,9 @@ TEST_F(CityMapTest, RedMarksFollowTheLord) {
     EXPECT_THAT(marks(), testing::Each(false));
     pretend([](Role& role) { role.isPray = false, role.haveTask2 = true, role.level = 10; });
     pretend([](Role&) {});
+    // The guild's building, where the prayer waits, is still locked.
+    EXPECT_EQ(marks(), (std::array{false, true, true}));
+    pretend([](Role& role) { role.level = 25; });
     EXPECT_THAT(marks(), testing::Each(true));
 }
 

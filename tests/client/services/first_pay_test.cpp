@@ -41,6 +41,10 @@ TEST_F(FirstPayTest, TheServerGivesTheGiftOnceAndOnlyToALordWhoHasPaid) {
 
     tapText("确定");  // the new general's reveal
     wait(1.1);
+    // The two stacks stay in sight until a tap.
+    EXPECT_TRUE(tryFind("Icon_10016") && tryFind("Icon_10012"));
+    screenshot("first_recharge_gains");
+    tapAt({20, 20});
     screens::openFirstPayPanel();
     tap("Button_get");
     waitForText("礼包已领取");

@@ -120,7 +120,11 @@ void MakeGeneralPanel::onMake(const Reply<protocol::MakeGeneralResponse>& reply)
         const General* now = game().role->findGeneralById(oldGeneral->id);
         if (now && game().hud) game().hud->updateStarUp(*now, *oldGeneral);
     } else {
-        tips(fmt::format("获得{}碎片×{}", generalData.name(), makeGeneralSouls(generalData.star())));
+        const int souls = makeGeneralSouls(generalData.star());
+        tips(fmt::format("获得{}碎片×{}", generalData.name(), souls));
+        // The fragments stay in sight until a tap; a general new to the lord is announced by the city.
+        if (const tables::GeneralRow* general = cfg().general.find(generalData.cfgid()))
+            Tips::createGains({{general->upItem, souls}});
     }
 }
 

@@ -99,6 +99,8 @@ std::unique_ptr<Widget> ArenaChallengePanel::ringCard(const protocol::ChallengeD
     utils::onClick(head, [kind, opponent] { Tips::createChallengeFormation(kind, opponent); });
     const std::string lines[] = {fmt::format("连胜：{}", ring.killcount()), fmt::format("奖池：{}", ring.money()),
                                  fmt::format("等级：40-{}", ring.level() + 2), "类型：" + modeText(ring.type())};
+    // The purple lines read on a dark plate of their own, not on the card's red.
+    addAt(root, utils::getLayoutWidget({170, 144}, "UI/bg_challenge_name.png"), {162, 128}, anchor::kBottomLeft);
     for (int line = 0; line < 4; ++line)
         addAt(root, utils::getOutlinedText(lines[line], 22, color::purple), {172, 250 - 34.0 * line}, anchor::kLeft);
 

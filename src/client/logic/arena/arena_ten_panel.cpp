@@ -29,6 +29,8 @@ using utils::getImage;
 
 namespace {
 
+constexpr double kStripHeight = 40;
+
 constexpr int kOpponents = 10;
 constexpr int kBoxes = 3;
 constexpr int kShineTag = 77;
@@ -76,12 +78,18 @@ void ArenaTenPanel::showOpponents(const Opponents& opponents, int killCount) {
             .formation = opponent.formation(), .name = opponent.name(), .level = opponent.level()};
         utils::onClick(head, [card] { Tips::createChallengeFormation(Tips::OpponentKind::OneTeam, card); });
         const Size size = frame.contentSize();
-        addAt(frame, utils::getOutlinedText(opponent.name(), 20), {4, 4}, anchor::kBottomLeft);
-        addAt(frame, utils::getOutlinedText(fmt::format(" LV {}", opponent.level()), 18, color::yellow), {4, 28},
+        // The name and the level read on a strip across the portrait's foot, and the fallen mark on a plate of its
+        // own over the middle, so that no line lies on another.
+        addAt(frame, utils::getLayoutWidget({size.width - 8, kStripHeight}, "UI/bg_challenge_name.png"), {4, 4},
+              anchor::kBottomLeft);
+        addAt(frame, utils::getOutlinedText(opponent.name(), 18), {6, 5}, anchor::kBottomLeft);
+        addAt(frame, utils::getOutlinedText(fmt::format(" LV {}", opponent.level()), 16, color::yellow), {6, 25},
               anchor::kBottomLeft);
         if (i > killCount) continue;
         head.setColor(kFallen);
-        addAt(frame, utils::getOutlinedText("已阵亡", 26, color::red), {size.width / 2, size.height / 2 + 4});
+        const Vec2 middle{size.width / 2, size.height / 2 + 2};
+        addAt(frame, utils::getLayoutWidget({size.width - 16, 30}, "UI/bg_challenge_name.png"), middle);
+        addAt(frame, utils::getOutlinedText("已阵亡", 24, color::red), middle);
     }
 }
 
@@ -205,6 +213,8 @@ void ArenaTenPanel::onBoxResultCallback(const Reply<protocol::ArenaTenBoxRespons
         box.removeChildByTag(kShineTag);
     }
     tips(fmt::format("获得{}*{}", utils::getItemName(reply->cfgid()), reply->amount()));
+    // What the box held stays in sight until a tap.
+    Tips::createGains({{reply->cfgid(), reply->amount()}});
 }
 
 }  // namespace morvex

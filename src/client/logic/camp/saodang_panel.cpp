@@ -74,6 +74,9 @@ void SaodangPanel::scrollOn() {
         scheduleOnce(kStepSeconds, [this] { scrollOn(); });
     } else {
         root_.find("Button_close").setVisible(true);
+        // Once every round has passed by, the list comes back to its start, so that the loot is in sight to read.
+        scheduleOnce(kStepSeconds,
+                     [this] { root_.find<ScrollView>("ScrollView_rounds").scrollToPercentVertical(0, kStepSeconds); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "client/logic/gifts/first_pay_panel.h"
 
 #include "client/game.h"
+#include "client/logic/tips/tips.h"
 #include "client/net/dispatcher.h"
 #include "client/public/cfg.h"
 #include "client/public/color.h"
@@ -64,6 +65,8 @@ void FirstPayPanel::onNetCallback(const Reply<protocol::VipGetFirstRechargeRespo
     game().takeRole(reply->roledata());
     close();
     tips("领取成功");
+    // The stacks show as they come; the general is announced by the city.
+    Tips::createGains({{kPorcelain, 12}, {kThirdGradePill, 10}});
 }
 
 void screens::openFirstPayPanel() {

@@ -39,11 +39,22 @@ constexpr double kBoxAside = 150;
 constexpr int kFramesBetweenPlacings = 30;
 constexpr double kBoxSlide = 20;
 
-/// The buttons in view beneath the overlay, the one that it points at among them.
+/// The buttons and the item icons in view beneath the overlay, the one that it points at among them: what a prompt
+/// points at or names.
 void collectButtons(const Node& node, const Node& overlay, std::vector<Rect>& found) {
     if (&node == &overlay || !node.isVisible()) return;
-    if (dynamic_cast<const Button*>(&node) && node.isShown()) found.push_back(node.worldBounds());
+    const bool isIcon = node.name().starts_with("Icon_");
+    if ((dynamic_cast<const Button*>(&node) || isIcon) && node.isShown()) found.push_back(node.worldBounds());
     for (const Node* child : node.children()) collectButtons(*child, overlay, found);
+}
+
+/// The cards that come up over the guide, such as a level-up, which the box must not lie under.
+void collectCardsAbove(const Node& scene, const Node& overlay, std::vector<Rect>& found) {
+    for (const Node* layer : scene.children()) {
+        const auto* dialog = dynamic_cast<const Dialog*>(layer);
+        if (dialog && layer->isVisible() && layer->zOrder() > overlay.zOrder())
+            found.push_back(dialog->root.worldBounds());
+    }
 }
 
 /// The pop-up card that the widget sits on, which the box had better leave readable; none on a full-screen window.
@@ -125,7 +136,10 @@ void UserGuideLayer::follow() {
 void UserGuideLayer::placeBox() {
     const Size size = box_->contentSize();
     std::vector<Rect> buttons;
-    if (const Node* scene = parent()) collectButtons(*scene, *this, buttons);
+    if (const Node* scene = parent()) {
+        collectButtons(*scene, *this, buttons);
+        collectCardsAbove(*scene, *this, buttons);
+    }
     if (widget_ && *widget_) {
         if (const auto card = cardAround(**widget_)) buttons.push_back(*card);
     }

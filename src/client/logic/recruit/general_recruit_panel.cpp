@@ -43,7 +43,10 @@ constexpr double kRevealSeconds = 2;
 constexpr double kHandSpacing = 115;
 constexpr double kHandsY = 52;
 constexpr Size kPaneSize{350, 240};
-constexpr double kPaneY = 130;
+/// The panes lie below the platform's names and stars.
+constexpr double kPaneY = 8;
+/// The pedestals of neighbouring slots stand apart.
+constexpr double kFootScale = 0.8;
 constexpr double kPaneMargin = 20;
 constexpr Color kOrange{255, 150, 40};
 constexpr char kEffects[] = "djt_texiao";
@@ -104,19 +107,24 @@ void GeneralRecruitPanel::initUI() {
     }
     addHandButtons();
 
-    auto& help = utils::addAt(*this, std::make_unique<Button>("public/question.png"), {1130, 676});
+    // Along the top, clear of every head: the help and the unique generals beside the refresh line.
+    auto& help = utils::addAt(*this, std::make_unique<Button>("public/question.png"), {905, 684});
     help.setName("Button_help");
     utils::onClick(help, [this] { openHelp(); });
     auto& closeButton = root_.find<Widget>("Button_close");
     utils::onClick(closeButton, [this] { close(); });
     anchors().Btn_Recruit_Close = closeButton;
-    auto& unique = utils::addAt(*this, std::make_unique<Button>("recruit/btn_1.png"), {1196, 84});
+    auto& unique = utils::addAt(*this, std::make_unique<Button>("recruit/btn_1.png"), {995, 676});
+    unique.setScale(0.85);
     utils::onClick(unique, [this] {
         if (game().role->level < kUniqueGeneralsLevel) return tips(fmt::format("{}级开放", kUniqueGeneralsLevel));
         close();
         screens::openGeneralWYMJPanel();
     });
     anchors().Btn_WYMJ = unique;
+
+    // Until a general is chosen, the empty stage says what it is for.
+    stageHint = utils::addAt(*this, outlined("点选一位武将，请上点将台", 26, color::yellow), {640, 300});
 
     canClick = true;
     sendAndWait(protocol::ZMInitUIRequest());
@@ -181,6 +189,7 @@ void GeneralRecruitPanel::drawSlot(int slot, int entryId) {
     const double middle = panel.contentSize().width / 2;
     auto& foot = utils::addAt(panel, utils::getImage("public/foot_djt.png"), {middle, 64});
     foot.setZOrder(kFootZ);
+    foot.setScale(kFootScale);
     // A figure's sheets are read on the side, so that the platform stands at once. The foot goes with this list, and
     // with it a load that a newer list has made pointless.
     const std::string model = std::to_string(general->icon);
@@ -195,7 +204,8 @@ void GeneralRecruitPanel::drawSlot(int slot, int entryId) {
         slotFigures[slot] = figure;
     });
     utils::addAt(panel, outlined(general->name, 26), {middle, 22});
-    utils::addAt(panel, starRow(general->star), {middle, -8});
+    // Narrower than a slot, so that neighbouring rows of stars keep apart.
+    utils::addAt(panel, starRow(general->star), {middle, -6}).setScale(0.8);
     if (game().role->findGeneralByCfgId(general->id))
         utils::addAt(panel, outlined("已拥有", 26, color::green), {middle, 56});
 
@@ -225,6 +235,7 @@ void GeneralRecruitPanel::selectSlot(int slot, int entryId) {
 void GeneralRecruitPanel::updateSelectGeneral(int entryId) {
     const tables::GeneralRow& general = generalOfEntry(entryId);
     stage_.removeAllChildren();
+    if (stageHint) stageHint->removeFromParent();
     stagedId = entryId;
     game().finishGuideStep(GuideFinish::RecruitGeneralSelected, general.id);
 
@@ -330,8 +341,8 @@ void GeneralRecruitPanel::removePanes() {
 
 void GeneralRecruitPanel::updateCount(int challengeCount) {
     if (!refreshCountText) {
-        refreshCountText = utils::addAt(*this, outlined("", 24), {30, 80}, anchor::kLeft);
-        requireText = utils::addAt(*this, outlined("", 26, color::yellow), {30, 38}, anchor::kLeft);
+        refreshCountText = utils::addAt(*this, outlined("", 24), {24, 698}, anchor::kLeft);
+        requireText = utils::addAt(*this, outlined("", 26, color::yellow), {24, 662}, anchor::kLeft);
         refreshCountText->setVisible(countShown);
         requireText->setVisible(countShown);
     }
@@ -387,10 +398,11 @@ void GeneralRecruitPanel::reveal(const protocol::ZMBattleResponse& reply) {
         index == recruit::kRandomHand ? static_cast<recruit::Hand>(director().random().between(1, 3)) : index;
     const recruit::Hand other = recruit::opponentHand(own, reply.result());
     revealTitle = utils::addAt(*this, utils::getImage("recruit/title.png"), {640, 612});
-    auto& mine = utils::addAt(*this, std::make_unique<FrameAnimation>(kHandAnimations[own - 1]), {430, 470});
+    // Beside the title, between the two groups of the platform, so that no head lies under them.
+    auto& mine = utils::addAt(*this, std::make_unique<FrameAnimation>(kHandAnimations[own - 1]), {480, 600});
     mine.setScale(1.5);
     mine.start();
-    auto& theirs = utils::addAt(*this, std::make_unique<FrameAnimation>(kHandAnimations[other - 1]), {850, 470});
+    auto& theirs = utils::addAt(*this, std::make_unique<FrameAnimation>(kHandAnimations[other - 1]), {800, 600});
     theirs.setScale(Vec2{-1.5, 1.5});
     theirs.start();
     ownHand = mine;

@@ -57,6 +57,7 @@ private:
 
     engine::Widget& root_;
     engine::Widget& stage_;
+    engine::Weak<engine::Label> stageHint;
     std::array<engine::Widget*, kSlots> generalPanels{};
     std::array<engine::Weak<engine::Node>, kSlots> slotFigures;
     std::array<engine::Button*, kHands> playBtn{};

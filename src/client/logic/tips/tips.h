@@ -48,6 +48,13 @@ Dialog* createShopItem(const ShopItem& item, Callback buy = {});
 /// The new piece's card and, when the general wears one in that part, the worn one's beside it.
 std::vector<engine::Weak<Dialog>> createEquipCompare(const General& general, int equipId, GearActions actions = {});
 
+struct Gain {
+    int id = 0;
+    int amount = 1;
+};
+/// What the lord has just gained, each with its icon, count and name, until a tap.
+Dialog* createGains(const std::vector<Gain>& gains);
+
 enum class OpponentKind { OneTeam = 1, ThreeTeams = 2, Ranked = 3 };
 
 struct Opponent {
