@@ -163,7 +163,6 @@ bool UserGuideLayer::isCovered() const {
 
 void UserGuideLayer::closeGuide() {
     removeFromParent();
-    director().removeUnusedTextures();
 }
 
 }  // namespace morvex
