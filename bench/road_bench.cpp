@@ -1,5 +1,3 @@
-#include <malloc.h>
-
 #include <fstream>
 
 #include "bench/every_screen.h"
@@ -35,11 +33,9 @@ double peakMegabytes() {
 }
 
 /// From the update screen to the end of the tutorial for a new lord, then every screen of the log-in scene, and of the
-/// city and the world map for the veteran, in one process. The figure includes the local server and the software
-/// renderer.
+/// city and the world map for the veteran. It runs in a process of its own (bench/main.cpp); the figure includes the
+/// local server and the software renderer.
 void wholeRoad(benchmark::State& state) {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << 5;  // Forgets the peak of the benchmarks before.
     for (auto _ : state) {
         {
             DrawingDriver driver;

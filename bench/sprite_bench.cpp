@@ -1,5 +1,4 @@
 #include "bench/measure.h"
-#include "engine/backend/window.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/scene/action.h"
 #include "engine/scene/sprite.h"
@@ -30,8 +29,10 @@ void fillByHand(std::vector<DrawList::Quad>& quads, double seconds) {
     }
 }
 
-/// A frame of moving sprites through the scene graph, over the same quads from a hand-filled buffer.
-void spriteOverhead(benchmark::State& state) {
+/// A frame of moving sprites through the scene graph, its step and its draw list, over filling the same quads into a
+/// bare draw list by hand; both in the thread's own processor time, and neither drawn, so that the figure is the scene
+/// graph's and not the renderer's.
+void sceneOverhead(benchmark::State& state) {
     testkit::EngineDriver driver;
     driver.addPicture("sheet.png", 2 * kSide, kSide, {100, 60, 30, 200});
     driver.addResource("sheet.plist", R"(<frames><frame name="0" x="0" y="0" w="32" h="32"/>
@@ -44,26 +45,23 @@ void spriteOverhead(benchmark::State& state) {
         sprite.runAction(act::moveBy(100, kSpeed * 100));
     }
 
-    Window& window = testkit::offscreenWindow();
     DrawList list;
     std::vector<DrawList::Quad> quads(kSprites);
     std::vector<double> graph, byHand;
     for (auto _ : state) {
-        graph.push_back(millisecondsOf([&] {
+        graph.push_back(processorMillisecondsOf([&] {
             director().step();
             director().draw(list);
-            window.render(list);
         }));
-        byHand.push_back(millisecondsOf([&] {
+        byHand.push_back(processorMillisecondsOf([&] {
             fillByHand(quads, director().scheduler().now());
             list.clear();
             list.append(texture.get(), quads);
-            window.render(list);
         }));
     }
-    state.counters["sprite_overhead_x"] = percentile(graph, 0.5) / percentile(byHand, 0.5);
+    state.counters["scene_overhead_x"] = percentile(graph, 0.5) / percentile(byHand, 0.5);
 }
-BENCHMARK(spriteOverhead)->Iterations(200);
+BENCHMARK(sceneOverhead)->Iterations(400);
 
 }  // namespace
 }  // namespace bench

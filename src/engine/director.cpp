@@ -1,5 +1,7 @@
 #include "engine/director.h"
 
+#include <malloc.h>
+
 #include <utility>
 
 #include "engine/animation/rig_cache.h"
@@ -19,6 +21,9 @@ namespace engine {
 namespace {
 
 Director* current = nullptr;
+
+/// The rigs that nothing shows and that are kept for the next screen that shows them.
+constexpr size_t kKeptRigs = 8;
 
 }  // namespace
 
@@ -48,6 +53,9 @@ Director& director() {
 Director::Director(Options options) : calendar_(options.calendar), services_(std::make_unique<Services>(options)) {
     if (current) throw Error("the engine is already running");
     current = this;
+    // Each arena of the allocator holds on to what its threads freed; the frame loop and the two decoders need no
+    // more than these.
+    mallopt(M_ARENA_MAX, 2);
 }
 
 Director::~Director() {
@@ -70,6 +78,11 @@ void Director::endFrame() {
     while (!leaving_.empty()) std::exchange(leaving_, {});
     if (std::exchange(purgeAsked_, false)) {
         rigs().removeUnused();
+        textures().removeUnused(0);
+        // What the pictures of the scene or fight took goes back to the system, not only to the allocator.
+        malloc_trim(0);
+    } else {
+        rigs().removeUnused(kKeptRigs);
         textures().removeUnused();
     }
 }

@@ -58,7 +58,9 @@ public:
     void end() { ended_ = true; }
     bool hasEnded() const { return ended_; }
 
-    /// Drops, when the frame ends, the cached textures and rigs that nothing shows then.
+    /// Drops, when the frame ends, every cached texture and rig that nothing shows then: for leaving a scene or a
+    /// fight, whose pictures are not shown again soon. Otherwise each frame ends by keeping those that nothing shows
+    /// only within the caches' budgets, the most lately used first, whatever closed.
     void removeUnusedTextures() { purgeAsked_ = true; }
 
     std::time_t calendarTime() const { return calendar_(); }

@@ -1,9 +1,13 @@
 // A button in the shape of its picture.
 #pragma once
 
-#include <vector>
+#include <memory>
 
 #include "engine/ui/button.h"
+
+namespace engine {
+struct HitMask;
+}
 
 namespace my {
 
@@ -19,10 +23,8 @@ protected:
     std::unique_ptr<Node> copy() const override { return std::make_unique<IrregularButton>(*this); }
 
 private:
-    int width_ = 0;
-    int height_ = 0;
-    /// Rows from the top.
-    std::vector<bool> opaque_;
+    /// Shared by every button of that picture.
+    std::shared_ptr<const engine::HitMask> mask_;
 };
 
 }  // namespace my

@@ -173,6 +173,33 @@ TEST_F(DrawingTest, AsynchronousLoadsCompleteInOrderAndPurgingKeepsWhatIsShown) 
     EXPECT_FALSE(director().textures().holds("large.png"));
 }
 
+TEST_F(DrawingTest, TexturesThatNothingShowsAreKeptMostLatelyUsedFirstWithinTheBudget) {
+    constexpr size_t kPicture = 10 * 10 * sizeof(Pixel);
+    for (const char* file : {"a.png", "b.png", "c.png", "d.png"}) addPicture(file, 10, 10);
+    TextureCache cache(director().files(), 2 * kPicture);
+    for (const char* file : {"a.png", "b.png", "c.png", "d.png"}) cache.get(file);
+    const auto shown = cache.get("b.png");
+    cache.get("a.png");
+    cache.removeUnused();
+    for (const auto& [file, kept] : {std::pair{"a.png", true}, {"b.png", true}, {"c.png", false}, {"d.png", true}}) {
+        EXPECT_EQ(cache.holds(file), kept) << file;
+    }
+    EXPECT_EQ(cache.unusedBytes(), 2 * kPicture);
+    cache.removeUnused(0);
+    EXPECT_FALSE(cache.holds("a.png"));
+    EXPECT_TRUE(cache.holds("b.png")) << "what is shown stays beyond any budget";
+}
+
+TEST_F(DrawingTest, AHitMaskIsMadeOncePerPictureAndAlpha) {
+    addPicture("shape.png", {2, 1, {{0, 0, 0, 127}, {0, 0, 0, 128}}});
+    const auto mask = director().textures().hitMask("shape.png", 128);
+    EXPECT_EQ(director().textures().hitMask("shape.png", 128), mask);
+    EXPECT_FALSE(mask->at(0, 0));
+    EXPECT_TRUE(mask->at(1, 0));
+    EXPECT_TRUE(director().textures().hitMask("shape.png", 1)->at(0, 0));
+    EXPECT_THAT([] { director().textures().hitMask("none.png", 1); }, ThrowsMessage<Error>(HasSubstr("none.png")));
+}
+
 TEST_F(DrawingTest, BrokenSheetsAndEmittersNameTheirFile) {
     for (const char* text :
          {"", "<frames><fra", "<other/>", R"(<frames><frame name="a" x="9" y="0" w="30" h="3"/></frames>)"}) {

@@ -183,5 +183,17 @@ TEST_F(WidgetTest, LayoutFaultsNameTheFileAndTheWidget) {
     }
 }
 
+TEST_F(WidgetTest, ALayoutIsReadAgainOnlyWhenItsFileHasChanged) {
+    addResource("a.ExportJson", R"({"type": "Layout", "children": [{"type": "Text", "name": "old"}]})");
+    const auto first = loadLayout("a.ExportJson");
+    first->find("old").setName("changed by its screen");
+    EXPECT_NO_THROW(loadLayout("a.ExportJson")->find("old")) << "each load builds widgets of its own";
+
+    addResource("a.ExportJson", R"({"type": "Layout", "children": [{"type": "Text", "name": "new"}]})");
+    EXPECT_NO_THROW(loadLayout("a.ExportJson")->find("new"));
+    addResource("a.ExportJson", R"({"type": "Lay)");
+    EXPECT_THAT([] { loadLayout("a.ExportJson"); }, ThrowsMessage<Error>(HasSubstr("a.ExportJson")));
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/faults.h"
+#include "engine/graphics/image.h"
 #include "tests/respack/workbench.h"
 
 namespace {
@@ -14,6 +16,45 @@ using testing::StartsWith;
 using testkit::Workbench;
 
 constexpr char kDot[] = R"(<svg width="{{side ?? 4}}" height="4"><rect width="4" height="4" fill="{{gold}}"/></svg>)";
+
+/// A header of the pack's pictures, declaring a size.
+std::string packedHeader(uint32_t width, uint32_t height) {
+    std::string header(engine::Image::kPackedSignature);
+    for (const uint32_t side : {width, height}) {
+        for (int shift = 0; shift < 32; shift += 8) header += static_cast<char>(side >> shift & 0xff);
+    }
+    return header;
+}
+
+TEST(PackBuilderTest, PicturesArePackedPremultipliedForLoadingAndBrokenOnesAreRefused) {
+    Workbench bench;
+    bench.source("pictures/a.svg", R"(<svg width="3" height="2"><rect width="2" height="2" fill="{{gold}}"/>
+                                      <rect x="2" width="1" height="2" fill="#ffffff" opacity="0.5"/></svg>)");
+    ASSERT_THAT(bench.build(), StartsWith("2 of 2"));
+    const std::string packed = bench.output("a.png");
+    ASSERT_TRUE(packed.starts_with(engine::Image::kPackedSignature));
+    const engine::Image image = engine::Image::decode(packed);
+    ASSERT_EQ(std::pair(image.width, image.height), std::pair(3, 2));
+    EXPECT_EQ(image.at(1, 1), (engine::Pixel{0xd9, 0xa9, 0x3f, 255}));
+    const engine::Pixel half = image.at(2, 0);
+    EXPECT_NEAR(half.a, 128, 1);
+    EXPECT_EQ(half.r, half.a) << "premultiplied";
+
+    const std::string pixels = packed.substr(packedHeader(3, 2).size());
+    const auto refusal = [](const std::string& bytes) {
+        try {
+            engine::Image::decode(bytes);
+        } catch (const engine::Error& error) {
+            return std::string(error.what());
+        }
+        return std::string("loaded");
+    };
+    EXPECT_THAT(refusal(packedHeader(3, 1) + pixels), HasSubstr("do not match its size"));
+    EXPECT_THAT(refusal(packedHeader(5000, 1) + pixels), HasSubstr("5000 x 1 pixels is beyond"));
+    EXPECT_THAT(refusal(packed.substr(0, packed.size() - 3)), HasSubstr("no readable picture"));
+    EXPECT_THAT(refusal(packed.substr(0, 10)), HasSubstr("no readable picture"));
+    EXPECT_THAT(refusal("GIF89a"), HasSubstr("no PNG header"));
+}
 
 TEST(PackBuilderTest, RebuildsOnlyWhatChangedAndRemovesWhatIsGone) {
     Workbench bench;

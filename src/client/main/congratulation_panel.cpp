@@ -72,7 +72,6 @@ void CongratulationPanel::newGeneral(const General& general) {
 
 void CongratulationPanel::close() {
     removeFromParent();
-    director().removeUnusedTextures();
     game().finishGuideStep(GuideFinish::GeneralRevealClosed);
 }
 

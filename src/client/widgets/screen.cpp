@@ -25,7 +25,6 @@ engine::Widget& Screen::addPanel(const std::string& layoutFile) {
 
 void Screen::close() {
     removeFromParent();
-    engine::director().removeUnusedTextures();
 }
 
 engine::Scene& runningScene() {

@@ -1,6 +1,7 @@
 // Armature and frame-animation files, each loaded once.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,14 +27,19 @@ public:
     /// Loads an armature whose sheet has the file's own name, in turn with the textures that are being loaded.
     void loadAsync(Owner owner, const std::string& file, std::function<void(bool loaded)> onDone);
 
-    /// Drops the rigs that nothing else holds.
-    void removeUnused();
+    /// Of the rigs that nothing else holds, keeps the `kept` most lately used and drops the others.
+    void removeUnused(size_t kept = 0);
 
 private:
     const FileUtils& files_;
     SpriteFrameCache& pictures_;
     TextureCache& textures_;
-    std::map<std::string, std::shared_ptr<const Rig>> rigs_;
+    struct Entry {
+        std::shared_ptr<const Rig> rig;
+        std::uint64_t lastUse = 0;
+    };
+    std::map<std::string, Entry> rigs_;
+    std::uint64_t uses_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <fmt/core.h>
+#include <zstd.h>
 
 #include "engine/core/faults.h"
 
@@ -24,6 +25,19 @@ std::uint32_t bigEndianAt(std::string_view bytes, size_t offset) {
     return value;
 }
 
+std::uint32_t littleEndianAt(std::string_view bytes, size_t offset) {
+    std::uint32_t value = 0;
+    for (size_t i = 4; i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+void checkSize(std::uint32_t width, std::uint32_t height) {
+    if (width == 0 || height == 0 || width > Image::kLargestSide || height > Image::kLargestSide) {
+        throw Error(fmt::format("a picture of {} x {} pixels is beyond the largest of {} x {}", width, height,
+                                Image::kLargestSide, Image::kLargestSide));
+    }
+}
+
 /// A PNG opens with its signature and then its header chunk, which gives its size. The decoder would trust that
 /// size with its buffers, so it is judged first.
 void checkPngSize(std::string_view bytes) {
@@ -32,14 +46,35 @@ void checkPngSize(std::string_view bytes) {
     if (bytes.size() < kHeaderEnd || !bytes.starts_with(kSignature) || bytes.substr(12, 4) != "IHDR") {
         throw Error("no readable picture (no PNG header)");
     }
-    const std::uint32_t width = bigEndianAt(bytes, 16), height = bigEndianAt(bytes, 20);
-    if (width == 0 || height == 0 || width > Image::kLargestSide || height > Image::kLargestSide) {
-        throw Error(fmt::format("a picture of {} x {} pixels is beyond the largest of {} x {}", width, height,
-                                Image::kLargestSide, Image::kLargestSide));
-    }
+    checkSize(bigEndianAt(bytes, 16), bigEndianAt(bytes, 20));
 }
 
 }  // namespace
+
+Image Image::decode(std::string_view bytes) {
+    return bytes.starts_with(kPackedSignature) ? decodePacked(bytes) : decodePng(bytes);
+}
+
+Image Image::decodePacked(std::string_view bytes) {
+    constexpr size_t kHeaderEnd = kPackedSignature.size() + 8;
+    if (bytes.size() < kHeaderEnd || !bytes.starts_with(kPackedSignature)) {
+        throw Error("no readable picture (no header)");
+    }
+    const std::uint32_t width = littleEndianAt(bytes, 8), height = littleEndianAt(bytes, 12);
+    checkSize(width, height);
+    const std::string_view frame = bytes.substr(kHeaderEnd);
+    const size_t size = size_t{width} * height * sizeof(Pixel);
+    if (ZSTD_getFrameContentSize(frame.data(), frame.size()) != size) {
+        throw Error("no readable picture (its pixels do not match its size)");
+    }
+    // Each thread that decodes keeps its own context and the memory that comes with it.
+    thread_local const std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    Image image{static_cast<int>(width), static_cast<int>(height), std::vector<Pixel>(size_t{width} * height)};
+    const size_t decoded = ZSTD_decompressDCtx(context.get(), image.pixels.data(), size, frame.data(), frame.size());
+    if (ZSTD_isError(decoded)) throw Error(fmt::format("no readable picture ({})", ZSTD_getErrorName(decoded)));
+    if (decoded != size) throw Error("no readable picture (too few pixels)");
+    return image;
+}
 
 Image Image::decodePng(std::string_view bytes) {
     checkPngSize(bytes);

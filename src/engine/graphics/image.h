@@ -23,9 +23,14 @@ struct Image {
     static constexpr int kLargestSide = 4096;
 
     static Image blank(int width, int height) { return {width, height, std::vector<Pixel>(size_t(width) * height)}; }
-    /// Throws when the bytes are no whole PNG, or when it is larger than `kLargestSide` either way, which is known
-    /// before anything is decoded. May be called from any thread.
+    /// A picture of the pack (`kPackedSignature`) or a PNG. Throws when the bytes are neither, or when it is larger
+    /// than `kLargestSide` either way, which is known before anything is decoded. May be called from any thread.
+    static Image decode(std::string_view bytes);
     static Image decodePng(std::string_view bytes);
+    /// The pack's own form, made for loading: this signature, the width and the height as 32-bit little-endian
+    /// numbers, and then the premultiplied pixels, row by row from the top, as one zstd frame.
+    static constexpr std::string_view kPackedSignature{"\x89PIX\r\n\x1a\n", 8};
+    static Image decodePacked(std::string_view bytes);
 
     void savePng(const std::filesystem::path& path) const;
     Pixel& at(int x, int y) { return pixels[size_t(y) * width + x]; }

@@ -1,31 +1,53 @@
 #include "engine/graphics/texture_cache.h"
 
+#include <algorithm>
+
 #include "engine/io/file_utils.h"
 
 namespace engine {
 namespace {
 
+/// Requests decoded ahead of the one whose completion is next.
+constexpr size_t kDecodedAhead = 2;
+
 Image loadImage(const FileUtils& files, const std::string& file) {
-    return naming(file, [&] { return Image::decodePng(files.read(file)); });
+    return naming(file, [&] { return Image::decode(files.read(file)); });
+}
+
+size_t bytesOf(const Image& image) {
+    return image.pixels.size() * sizeof(Pixel);
 }
 
 }  // namespace
 
+TextureCache::TextureCache(const FileUtils& files, size_t keptBytes) : files_(files), keptBytes_(keptBytes) {}
+
 std::shared_ptr<const Texture> TextureCache::get(const std::string& file) {
-    if (const auto found = textures_.find(file); found != textures_.end()) return found->second;
-    const auto texture = std::make_shared<const Texture>(loadImage(files_, file));
-    return textures_[file] = texture;
+    if (const auto found = textures_.find(file); found != textures_.end()) {
+        found->second.lastUse = ++uses_;
+        return found->second.texture;
+    }
+    add(file, loadImage(files_, file));
+    return textures_.at(file).texture;
+}
+
+void TextureCache::add(const std::string& file, Image image) {
+    const size_t bytes = bytesOf(image);
+    textures_[file] = {std::make_shared<const Texture>(std::move(image)), bytes, ++uses_};
 }
 
 void TextureCache::loadAsync(Owner owner, const std::string& file, std::function<void(bool)> onDone) {
     requests_.push_back({std::move(owner), file, std::move(onDone)});
-    if (requests_.size() == 1) startNext();
+    startDecoding();
 }
 
-void TextureCache::startNext() {
-    if (requests_.empty() || holds(requests_.front().file)) return;
-    // The worker gets a copy of the search paths, which may change meanwhile.
-    requests_.front().image = std::async(std::launch::async, loadImage, files_, requests_.front().file);
+void TextureCache::startDecoding() {
+    for (size_t i = 0; i < std::min(kDecodedAhead, requests_.size()); ++i) {
+        Request& request = requests_[i];
+        if (request.image.valid() || holds(request.file)) continue;
+        // The worker gets a copy of the search paths, which may change meanwhile.
+        request.image = workers_.run([files = files_, file = request.file] { return loadImage(files, file); });
+    }
 }
 
 void TextureCache::step() {
@@ -35,13 +57,16 @@ void TextureCache::step() {
 
     Request request = std::move(requests_.front());
     requests_.pop_front();
-    startNext();
+    startDecoding();
     finish(request);
 }
 
 void TextureCache::finish(Request& request) {
     const bool loaded = trap([&] {
-        if (request.image.valid()) textures_.emplace(request.file, std::make_shared<Texture>(request.image.get()));
+        if (request.image.valid()) {
+            Image image = request.image.get();
+            if (!holds(request.file)) add(request.file, std::move(image));
+        }
         get(request.file);
     });
     if (request.owner.isAlive()) trap([&] { request.onDone(loaded); });
@@ -51,8 +76,39 @@ void TextureCache::waitForNext() const {
     if (!requests_.empty() && requests_.front().image.valid()) requests_.front().image.wait();
 }
 
-void TextureCache::removeUnused() {
-    std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+void TextureCache::removeUnused(size_t keptBytes) {
+    std::vector<std::map<std::string, Entry>::iterator> unused;
+    size_t bytes = 0;
+    for (auto entry = textures_.begin(); entry != textures_.end(); ++entry) {
+        if (entry->second.texture.use_count() > 1) continue;
+        unused.push_back(entry);
+        bytes += entry->second.bytes;
+    }
+    if (bytes <= keptBytes) return;
+    std::ranges::sort(unused, std::greater{}, [](const auto& entry) { return entry->second.lastUse; });
+    bytes = 0;
+    for (const auto& entry : unused) {
+        bytes += entry->second.bytes;
+        if (bytes > keptBytes) textures_.erase(entry);
+    }
+}
+
+size_t TextureCache::unusedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [file, entry] : textures_) {
+        if (entry.texture.use_count() == 1) bytes += entry.bytes;
+    }
+    return bytes;
+}
+
+std::shared_ptr<const HitMask> TextureCache::hitMask(const std::string& file, std::uint8_t leastAlpha) {
+    const std::string key = file + "@" + std::to_string(leastAlpha);
+    if (const auto found = hitMasks_.find(key); found != hitMasks_.end()) return found->second;
+    const Image image = loadImage(files_, file);
+    auto mask = std::make_shared<HitMask>(image.width, image.height);
+    mask->solid.reserve(image.pixels.size());
+    for (const Pixel pixel : image.pixels) mask->solid.push_back(pixel.a >= leastAlpha);
+    return hitMasks_[key] = std::move(mask);
 }
 
 }  // namespace engine

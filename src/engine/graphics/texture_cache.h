@@ -1,21 +1,37 @@
-// Picture files, each loaded once.
+// Picture files, each decoded once while it is shown and kept a while after, within a budget.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
 #include <map>
 
 #include "engine/core/lifetime.h"
+#include "engine/core/workers.h"
 #include "engine/graphics/texture.h"
 
 namespace engine {
 
 class FileUtils;
 
+/// Where a picture is solid enough to be touched.
+struct HitMask {
+    int width = 0;
+    int height = 0;
+    /// Rows from the top.
+    std::vector<bool> solid;
+
+    bool at(int column, int row) const { return solid[static_cast<size_t>(row) * width + column]; }
+};
+
 class TextureCache {
 public:
-    explicit TextureCache(const FileUtils& files) : files_(files) {}
+    /// The pixels that the textures which nothing holds may keep together: enough for the pictures of the screens
+    /// that a player goes back and forth between.
+    static constexpr size_t kKeptBytes = size_t{128} << 20;
+
+    explicit TextureCache(const FileUtils& files, size_t keptBytes = kKeptBytes);
 
     /// Throws an `Error` that names the file.
     std::shared_ptr<const Texture> get(const std::string& file);
@@ -28,11 +44,23 @@ public:
     /// Blocks until the next completion is ready, which makes its step the same on every run.
     void waitForNext() const;
 
-    /// Drops the textures that nothing else holds.
-    void removeUnused();
+    /// Of the textures that nothing else holds, keeps the most lately used within the budget and drops the others.
+    void removeUnused() { removeUnused(keptBytes_); }
+    void removeUnused(size_t keptBytes);
     bool holds(const std::string& file) const { return textures_.contains(file); }
+    /// The pixels of the textures that nothing else holds.
+    size_t unusedBytes() const;
+
+    /// The pixels of the picture whose alpha is at least `leastAlpha`, made once for each picture and kept.
+    /// Throws an `Error` that names the file.
+    std::shared_ptr<const HitMask> hitMask(const std::string& file, std::uint8_t leastAlpha);
 
 private:
+    struct Entry {
+        std::shared_ptr<const Texture> texture;
+        size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+    };
     struct Request {
         Owner owner;
         std::string file;
@@ -40,12 +68,18 @@ private:
         std::future<Image> image;
     };
 
-    void startNext();
+    void startDecoding();
     void finish(Request& request);
+    void add(const std::string& file, Image image);
 
     const FileUtils& files_;
-    std::map<std::string, std::shared_ptr<const Texture>> textures_;
+    size_t keptBytes_;
+    std::uint64_t uses_ = 0;
+    std::map<std::string, Entry> textures_;
+    std::map<std::string, std::shared_ptr<const HitMask>> hitMasks_;
     std::deque<Request> requests_;
+    /// Last, so that its threads end before what they work for.
+    Workers workers_{2};
 };
 
 }  // namespace engine

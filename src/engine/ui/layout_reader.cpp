@@ -1,6 +1,7 @@
 #include "engine/ui/layout_reader.h"
 
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "engine/director.h"
 #include "engine/io/file_utils.h"
@@ -177,10 +178,36 @@ std::unique_ptr<Widget> readWidget(const Json& json, int depth) {
     return widget;
 }
 
+struct Parsed {
+    std::string text;
+    Json tree;
+};
+
+/// By the name of the file.
+std::unordered_map<std::string, Parsed>& parsedLayouts() {
+    static std::unordered_map<std::string, Parsed> layouts;
+    return layouts;
+}
+
+/// Each layout is parsed once, and again only when its file has changed.
+const Json& parsed(const std::string& file) {
+    std::string text = director().files().read(file);
+    Parsed& layout = parsedLayouts()[file];
+    if (layout.tree.is_null() || layout.text != text) {
+        layout.tree = Json::parse(text);
+        layout.text = std::move(text);
+    }
+    return layout.tree;
+}
+
 }  // namespace
 
+void forgetLayouts() {
+    parsedLayouts().clear();
+}
+
 std::unique_ptr<Widget> loadLayout(const std::string& file) {
-    auto root = naming(file, [&] { return readWidget(Json::parse(director().files().read(file)), 0); });
+    auto root = naming(file, [&] { return readWidget(parsed(file), 0); });
     root->setLayoutFile(file);
     return root;
 }

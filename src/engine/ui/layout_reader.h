@@ -6,6 +6,9 @@
 namespace engine {
 
 /// Throws an `Error` that names the file.
+/// Each file is parsed once and kept as its tree, until it changes.
 std::unique_ptr<Widget> loadLayout(const std::string& file);
+/// Parses each file again at its next load.
+void forgetLayouts();
 
 }  // namespace engine

@@ -202,7 +202,7 @@ private:
 void writePage(Workshop& workshop, const Chapter& chapter) {
     Page page(workshop, chapter);
     const std::string picture = fmt::format("camp/map_{}.png", chapter.mapId());
-    workshop.write(picture, encodePng(rasterise(page.svg())));
+    workshop.write(picture, encodePicture(rasterise(page.svg())));
     workshop.write(fmt::format("GUI/map_{}.ExportJson", chapter.mapId()), page.layout(picture).dump());
 }
 

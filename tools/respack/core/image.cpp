@@ -2,7 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
-#include <png.h>
+#include <zstd.h>
 
 #include <cmath>
 #include <memory>
@@ -13,6 +13,10 @@ namespace respack {
 namespace {
 
 constexpr int kLargestSide = 8192;
+/// As the engine reads it.
+constexpr std::string_view kPictureSignature{"\x89PIX\r\n\x1a\n", 8};
+/// Decoding takes as long at any level; this one packs well in a fraction of the time of the highest.
+constexpr int kPictureLevel = 9;
 
 /// Shuts out the machine's fonts and font settings, so that text comes out the same everywhere.
 void useOwnFontOnly() {
@@ -108,18 +112,24 @@ Image rasterise(std::string_view svg) {
     return image;
 }
 
-std::string encodePng(const Image& image) {
-    png_image header{.version = PNG_IMAGE_VERSION,
-                     .width = static_cast<png_uint_32>(image.width),
-                     .height = static_cast<png_uint_32>(image.height),
-                     .format = PNG_FORMAT_RGBA,
-                     .flags = PNG_IMAGE_FLAG_FAST};
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(header);
-    std::string file(size, '\0');
-    if (!png_image_write_to_memory(&header, file.data(), &size, 0, straightRgba(image).data(), 0, nullptr)) {
-        throw std::runtime_error(header.message);
+std::string encodePicture(const Image& image) {
+    // The same pixels that the game got when it premultiplied a PNG of straight colours itself.
+    std::vector<uint8_t> pixels = straightRgba(image);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const unsigned alpha = pixels[i + 3];
+        if (alpha == 255) continue;
+        for (size_t channel = i; channel < i + 3; ++channel) pixels[channel] = pixels[channel] * alpha / 255;
     }
-    file.resize(size);
+    std::string file(kPictureSignature);
+    for (const int side : {image.width, image.height}) {
+        for (int shift = 0; shift < 32; shift += 8) file += static_cast<char>(side >> shift & 0xff);
+    }
+    const size_t header = file.size();
+    file.resize(header + ZSTD_compressBound(pixels.size()));
+    const size_t size =
+        ZSTD_compress(file.data() + header, file.size() - header, pixels.data(), pixels.size(), kPictureLevel);
+    if (ZSTD_isError(size)) throw std::runtime_error(ZSTD_getErrorName(size));
+    file.resize(header + size);
     return file;
 }
 

@@ -1,4 +1,4 @@
-// Pictures in memory: drawn from SVG, stored as PNG.
+// Pictures in memory: drawn from SVG, stored in the form that the game loads.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,7 @@ std::string fontFile();
 /// Draws an SVG text at its own `width` and `height`. The root element needs no `xmlns`.
 Image rasterise(std::string_view svg);
 
-std::string encodePng(const Image& image);
+/// The form in which the game loads a picture fastest: see `Image::decodePacked` of the engine.
+std::string encodePicture(const Image& image);
 
 }  // namespace respack

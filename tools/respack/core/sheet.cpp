@@ -94,7 +94,7 @@ std::string Sheet::writePicture(Workshop& workshop, const std::string& path) con
         paste(placement, sheet);
         lines += describe(placement);
     }
-    workshop.write(path + ".png", encodePng(sheet));
+    workshop.write(path + ".png", encodePicture(sheet));
     return lines;
 }
 

@@ -83,7 +83,7 @@ void writeIcons(Workshop& workshop) {
         parameters["seed"] = id;
         parameters["turn"] = icon.size() > 2 ? icon[2].dump() : "0";
         const std::string svg = fillFile(workshop, "art/effects/_icon.svg", parameters);
-        workshop.write(fmt::format("icon/skill/{}.png", id), encodePng(rasterise(svg)));
+        workshop.write(fmt::format("icon/skill/{}.png", id), encodePicture(rasterise(svg)));
     }
 }
 

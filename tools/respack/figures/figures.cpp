@@ -106,11 +106,11 @@ void buildModel(Workshop& workshop, const Model& model) {
     for (const std::string kind : rig.at("portraits")) {
         const auto [width, height] = kPortraitSizes.at(kind);
         workshop.write(fmt::format("figure/{}/{}.png", kind, model.id),
-                       encodePng(kit.draw("portrait-" + kind, width, height)));
+                       encodePicture(kit.draw("portrait-" + kind, width, height)));
     }
     if (const auto copy = model.fields.find("halfbodyAs"); copy != model.fields.end()) {
         const auto [width, height] = kPortraitSizes.at("halfbody");
-        workshop.write(copy->second, encodePng(kit.draw("portrait-halfbody", width, height)));
+        workshop.write(copy->second, encodePicture(kit.draw("portrait-halfbody", width, height)));
     }
 }
 

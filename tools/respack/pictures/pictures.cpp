@@ -122,9 +122,10 @@ void planPictures(Plan& plan) {
         plan.add({.name = folder, .run = [=](Workshop& workshop) { writeSheet(workshop, folder); }});
     }
     for (const Picture& picture : picturesBelow(plan, "pictures")) {
-        plan.add({.name = picture.origin,
-                  .key = picture.svgFile + Json(picture.parameters).dump(),
-                  .run = [=](Workshop& workshop) { workshop.write(picture.name, encodePng(picture.draw(workshop))); }});
+        plan.add(
+            {.name = picture.origin,
+             .key = picture.svgFile + Json(picture.parameters).dump(),
+             .run = [=](Workshop& workshop) { workshop.write(picture.name, encodePicture(picture.draw(workshop))); }});
     }
 }
 

@@ -177,7 +177,6 @@ bool UserGuideLayer::isCovered() const {
 
 void UserGuideLayer::closeGuide() {
     removeFromParent();
-    director().removeUnusedTextures();
 }
 
 }  // namespace morvex
