@@ -8,6 +8,7 @@
 #include "client/public/color.h"
 #include "client/public/factories.h"
 #include "client/public/formats.h"
+#include "client/public/log.h"
 #include "client/public/lookups.h"
 #include "client/public/sound.h"
 #include "client/public/touch.h"
@@ -41,6 +42,13 @@ const FunctionPreview* nextFunction() {
     return next == std::end(kPreviews) ? nullptr : next;
 }
 
+/// A general whom the tables lack has no figure or voice to be revealed with, so he is left out, as from the grids.
+bool isRevealable(const General& general) {
+    if (findRow(cfg().general, general.cfgGeneralId)) return true;
+    cclogOnce("the general %d has no row %d and is left out", general.id, general.cfgGeneralId);
+    return false;
+}
+
 }  // namespace
 
 /// Only one notice asks for a tap at a time: one that comes while a reveal, a card or the guide's narrator is in
@@ -61,7 +69,8 @@ void HUDLayer::announceChanges() {
 bool HUDLayer::hasNews() const {
     const Role& role = *game().role;
     const auto announced = [](const General* general) {
-        return std::ranges::count(game().generalList, general->cfgGeneralId, &General::cfgGeneralId) > 0;
+        return !isRevealable(*general) ||
+               std::ranges::count(game().generalList, general->cfgGeneralId, &General::cfgGeneralId) > 0;
     };
     return role.level > game().level || role.getPost(cfg()) > game().post ||
            !std::ranges::all_of(role.getAllGenerals(), announced);
@@ -70,7 +79,8 @@ bool HUDLayer::hasNews() const {
 void HUDLayer::updateNewGeneral() {
     std::vector<General>& announced = game().generalList;
     for (const General* general : game().role->getAllGenerals()) {
-        if (std::ranges::count(announced, general->cfgGeneralId, &General::cfgGeneralId) > 0) continue;
+        if (!isRevealable(*general) || std::ranges::count(announced, general->cfgGeneralId, &General::cfgGeneralId) > 0)
+            continue;
         show<CongratulationPanel>(CongratulationPanel::Kind::NewGeneral, *general);
         announced.push_back(*general);
     }

@@ -275,6 +275,50 @@ TEST_F(AdEventTest, ADuelStartedInTimeIsFoughtOutWhenTheEventEndsMeanwhile) {
     EXPECT_EQ(game().battleMain.get(), nullptr);
 }
 
+TEST_F(AdEventTest, ABossFightStartedInTimeIsFoughtOutWhenTheBossRunsOutMeanwhile) {
+    game().bzCity = scene().addChild(std::make_unique<AreaMap>(), ORDER_LOGIC_LAYER - 1);
+    game().map->setVisible(false);
+    addGenerals({1005});
+    setGeneralLevel(1);
+    const int id = openEvent(EventType::kBossAttack);
+    engine::Node* figure = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
+    ASSERT_NE(figure, nullptr);
+    tap(*figure);
+    waitForText("剩余时间：");
+    tap("Button_fight");
+    pick(2);
+    tap("Button_start");
+    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    // The boss's time runs out in the middle of the fight, and the hours move on twice.
+    push([&](Context& context) {
+        localserver::stateOf(context.lord(), id).set_closesat(context.now);
+        for (auto& boss : *context.world().mutable_recruit()->mutable_bosses()) boss.set_closesat(context.now);
+        for (int hour = 0; hour < 2; ++hour) {
+            localserver::dropGoneBosses(context.world(), context.now);
+            localserver::moveEventsOn(context.lord(), context.realm.sky.period, context.now, context.dice);
+        }
+    });
+    ASSERT_NE(game().battleMain.get(), nullptr);
+    const int silver = game().role->copper;
+    fightToTheEnd();
+    EXPECT_TRUE(BattleResult::isShown());
+    expectLordAsOnServer();
+    EXPECT_GT(game().role->copper, silver) << "the damage done is paid";
+    const protocol::BossBattleRequest start = server().requestsOf<protocol::BossBattleRequest>().back();
+    EXPECT_THAT(game().role->eventBossUsedGeneral[id],
+                testing::UnorderedElementsAre(start.generalid1(), start.generalid2()))
+        << "who fell is marked";
+    dismissResult();
+    ASSERT_NE(tryFind<BossAttackPanel>(), nullptr);
+    EXPECT_EQ(game().battleMain.get(), nullptr);
+    // The boss is gone now, and its panel says so.
+    waitForText("事件已结束");
+    wait(1.5);
+    tap("Button_fight");
+    EXPECT_EQ(tryFind<UIFormation>(), nullptr);
+    EXPECT_EQ(server().requestsOf<protocol::BossBattleRequest>().size(), 1u);
+}
+
 TEST_F(AdEventTest, AnEventPanelWhoseEventHasEndedSaysSoAndOffersNoFight) {
     const int id = openEvent(EventType::kBully, [&](Context& context, localserver::EventState& state) {
         state.set_armyid(5000101);
@@ -671,5 +715,46 @@ TEST_F(AdEventTest, TheBanditsAreFoughtInTheCompoundUntilTheLastHasLeft) {
     EXPECT_TRUE(game().role->findEventById(id)->hasEnded());
 }
 
+TEST_F(AdEventTest, ABanditFightStartedInTimeIsFoughtOutWhenTheEventEndsMeanwhile) {
+    const localserver::World world = testkit::worldOf(server());
+    testkit::putInGuild(server(), kLord, world.society().guilds(0).id(), localserver::kMember);
+    push([](Context& context) { context.role().set_level(30); });
+    waitForText("点击任意处继续");
+    tapAt({640, 360});
+    wait(0.5);
+    addGenerals({1005, 1006});
+    setGeneralLevel(60);
+    const int id = openEvent(EventType::kGuard);
+    game().map->rotationPage(1);
+    tap("Panel_building_1");
+    waitForText(world.society().guilds(0).name());
+    tap("Button_tab_2_unselect");
+    waitUntil("the bandits", [&] { return tryFind<engine::Node>(fmt::format("guard_npc_{}", id * 10 + 1)); });
+    tap(find<engine::Node>(fmt::format("guard_npc_{}", id * 10 + 1)));
+    waitForText("剩余时间：");
+    const int silver = game().role->copper;
+    tap("Button_fight");
+    pick(3);
+    tap("Button_start");
+    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    // The event's time runs out in the middle of the fight, and the hours move on twice.
+    push([&](Context& context) {
+        localserver::stateOf(context.lord(), id).set_closesat(context.now);
+        for (int hour = 0; hour < 2; ++hour)
+            localserver::moveEventsOn(context.lord(), context.realm.sky.period, context.now, context.dice);
+    });
+    ASSERT_NE(game().battleMain.get(), nullptr);
+    fightToTheEnd();
+    wait(1);
+    EXPECT_TRUE(BattleResult::isShown());
+    EXPECT_TRUE(shows("帮派贡献"));
+    screenshot("event_guard_won_after_its_end");
+    expectLordAsOnServer();
+    EXPECT_EQ(game().role->copper, silver + 4000);
+    EXPECT_EQ(server().lord(kLord).contribution(), 15);
+    dismissResult();
+    EXPECT_EQ(tryFind<GuardPanel>(), nullptr);
+    EXPECT_EQ(game().battleMain.get(), nullptr);
+}
 }  // namespace
 }  // namespace morvex

@@ -125,6 +125,29 @@ TEST_F(NoticesTest, EachNewGeneralIsRevealedOnceAndMachinesNever) {
     EXPECT_EQ(tryFind<CongratulationPanel>(), nullptr);
 }
 
+TEST_F(NoticesTest, AGeneralWithoutARowIsLeftOutOfTheRevealAndLoggedOnce) {
+    // What a newer server may send before the tables know of him.
+    General stray = *game().role->getAllGenerals().front();
+    stray.id = 99'001;
+    stray.cfgGeneralId = 9'999;
+    game().role->generals.push_back(stray);
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        game().hud->refresh();
+        wait(0.5);
+        EXPECT_EQ(tryFind<CongratulationPanel>(), nullptr);
+    }
+    const std::string all = log();
+    const std::string line = "the general 99001 has no row 9999 and is left out";
+    const auto first = all.find(line);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(all.find(line, first + 1), std::string::npos) << "logged once";
+    // A general whom the tables know is still revealed.
+    push([](Context& context) { localserver::addUnit(context.cfg, context.lord(), 1010); });
+    EXPECT_EQ(findAll<CongratulationPanel>().size(), 1u);
+    wait(0.8);
+    EXPECT_TRUE(shows("诸葛亮"));
+}
+
 TEST_F(NoticesTest, OneNoticeAtATimeAsksForATap) {
     const auto asking = [&] {
         return findAll<UserTipLayer>().size() + findAll<CongratulationPanel>().size() + findAll<Dialog>().size();

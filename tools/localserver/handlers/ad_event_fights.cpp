@@ -62,6 +62,19 @@ BossState& bossFor(Context& context, int ownerId, int eventId) {
     return boss;
 }
 
+/// The boss of the lord's fight under way, which is fought out and counts even when the boss's time has run out
+/// since it began. The called lords who arrived in its time are done with their fights first.
+BossState& foughtBossOf(Context& context) {
+    World& world = context.world();
+    dropGoneBosses(world, context.now);
+    const Lord& lord = context.lord();
+    auto& bosses = *world.mutable_recruit()->mutable_bosses();
+    const auto boss = std::ranges::find_if(bosses, [&](const BossState& boss) { return isFought(lord, boss); });
+    require(boss != bosses.end(), "EVENT_HAS_CLOSE");
+    settleCalls(context.cfg, world, *boss, std::min(context.now, boss->closesat()), context.dice);
+    return *boss;
+}
+
 void showBoss(Context& context, const BossAttackUIRequest& request, BossAttackUIResponse& response) {
     const BossState& boss = bossFor(context, request.ownerid(), request.eventid());
     for (const int reward : kBossRewards) response.add_itemlist()->set_cfgid(reward);
@@ -108,7 +121,7 @@ void endBossFight(Context& context, const BossBattleResultRequest& request, Boss
     const EventFight fight = context.lord().recruit().fight();
     require(fight.eventid() != 0 && fight.eventid() == request.eventid() && fight.ownerid() == request.ownerid(),
             "REQUEST_PARAM_INVALID");
-    BossState& boss = bossFor(context, request.ownerid(), request.eventid());
+    BossState& boss = foughtBossOf(context);
     const BattleMemberData& leader = *fight.foes().rbegin();
     const double before = leader.attributedata().curhp();
     double after = before;
@@ -212,7 +225,10 @@ void endGuardFight(Context& context, const GuardBattleResultRequest& request, Gu
     const EventFight fight = context.lord().recruit().fight();
     require(fight.eventid() != 0 && fight.eventid() == request.eventid() && fight.npcid() == request.npcid(),
             "REQUEST_PARAM_INVALID");
-    EventState& state = compoundOf(context, request.eventid());
+    // A fight started in time is fought out and counts, even when the event's time has run out meanwhile.
+    require(context.role().gangid() != 0, "GANG_NOT_EXSIT");
+    foughtEventOf(context.lord(), request.eventid(), EventType::kGuard);
+    EventState& state = stateOf(context.lord(), request.eventid());
     GuardBandit& bandit = banditOf(state, request.eventid(), request.npcid());
     response.set_isended(true);
     response.set_result(request.result());

@@ -136,9 +136,7 @@ void startDuel(Context& context, const BullyBattleRequest& request, BullyBattleR
 /// The bully of the duel under way. A duel started in time is fought out and counts, even when the event's time
 /// has run out meanwhile.
 const EventState& duelledBullyOf(Context& context, int eventId) {
-    const auto& events = context.role().adevent();
-    const auto event = std::ranges::find(events, eventId, &AdEventData::id);
-    require(event != events.end() && event->type() == static_cast<int>(EventType::kBully), "EVENT_NOT_FOUND");
+    foughtEventOf(context.lord(), eventId, EventType::kBully);
     return stateOf(context.lord(), eventId);
 }
 

@@ -18,6 +18,8 @@ constexpr int kArmyTiers = 7;
 constexpr std::size_t kCallsAShare = 3;
 constexpr Millis kCallInterval = 40 * kSecond;
 constexpr int kFellingIngots = 50;
+// How long a boss whose time is up waits for the result of a fight that began in time, at the longest.
+constexpr Millis kFightOut = 10 * kMinute;
 // Where the bandits stand in the compound: on the open ground between the buildings.
 constexpr std::array kBanditPlaces = {"530,40", "640,110", "745,35"};
 
@@ -164,10 +166,21 @@ void settleCalls(const tables::Config& cfg, World& world, BossState& boss, Milli
     calls.erase(std::remove_if(calls.begin(), calls.end(), hasCome), calls.end());
 }
 
+bool isFought(const Lord& lord, const BossState& boss) {
+    const EventFight& fight = lord.recruit().fight();
+    return fight.has_ownerid() && fight.ownerid() == boss.ownerid() && fight.eventid() == boss.eventid();
+}
+
 void dropGoneBosses(World& world, Millis now) {
     auto& bosses = *world.mutable_recruit()->mutable_bosses();
+    // A fight that began in time is fought out and counts, so its boss stays until its result has come.
+    const auto isGone = [&](const BossState& boss) {
+        if (boss.closesat() > now) return false;
+        const auto fightsIt = [&](const Lord& lord) { return isFought(lord, boss); };
+        return boss.closesat() + kFightOut <= now || std::ranges::none_of(world.lords(), fightsIt);
+    };
     for (const BossState& boss : bosses) {
-        if (boss.closesat() > now) continue;
+        if (!isGone(boss)) continue;
         for (Lord& lord : *world.mutable_lords()) {
             auto& mails = *lord.mutable_role()->mutable_maildata();
             mails.erase(std::remove_if(mails.begin(), mails.end(),
@@ -186,9 +199,7 @@ void dropGoneBosses(World& world, Millis now) {
                         marks.end());
         }
     }
-    bosses.erase(
-        std::remove_if(bosses.begin(), bosses.end(), [&](const BossState& boss) { return boss.closesat() <= now; }),
-        bosses.end());
+    bosses.erase(std::remove_if(bosses.begin(), bosses.end(), isGone), bosses.end());
 }
 
 void fillCompound(const tables::Config& cfg, EventState& state, int lordLevel) {

@@ -39,7 +39,10 @@ int strike(World& world, BossState& boss, const Lord& fighter, double damage);
 void shareBoss(World& world, BossState& boss, const Lord& finder, Millis now, Dice& dice);
 /// The called lords whose time has come fight the boss, each of them once.
 void settleCalls(const tables::Config& cfg, World& world, BossState& boss, Millis now, Dice& dice);
-/// Drops the bosses whose time is up, the invitations to them and the marks of the units that fell against them.
+/// Whether the lord's fight under way is one against that boss.
+bool isFought(const Lord& lord, const BossState& boss);
+/// Drops the bosses whose time is up, the invitations to them and the marks of the units that fell against them. A
+/// boss that a lord is fighting stays, past its time, until the fight's result has come (for ten minutes at most).
 void dropGoneBosses(World& world, Millis now);
 
 // The guard event

@@ -108,6 +108,13 @@ protocol::AdEventData& openEventOf(Lord& lord, int eventId, EventType type) {
     return *event;
 }
 
+protocol::AdEventData& foughtEventOf(Lord& lord, int eventId, EventType type) {
+    auto& events = *lord.mutable_role()->mutable_adevent();
+    const auto event = std::ranges::find(events, eventId, &protocol::AdEventData::id);
+    require(event != events.end() && event->type() == static_cast<int>(type), "EVENT_NOT_FOUND");
+    return *event;
+}
+
 EventState& stateOf(Lord& lord, int eventId) {
     auto& states = *lord.mutable_recruit()->mutable_events();
     const auto state = std::ranges::find(states, eventId, &EventState::id);
@@ -131,11 +138,13 @@ void endEvent(Lord& lord, int eventId) {
 
 void moveEventsOn(Lord& lord, int period, Millis now, Dice& dice) {
     auto& events = *lord.mutable_role()->mutable_adevent();
-    // A bully whose duel is under way stays, ended, until the duel's result has come.
-    const int duelled = lord.recruit().fight().has_ownerid() ? 0 : lord.recruit().fight().eventid();
+    // A bully or a guard event whose fight is under way stays, ended, until the fight's result has come. A boss fight
+    // names its finder's event, which lives in the world.
+    const int fought = lord.recruit().fight().has_ownerid() ? 0 : lord.recruit().fight().eventid();
     const auto isGoing = [&](const protocol::AdEventData& event) {
-        const bool isDuelled = event.id() == duelled && event.type() == static_cast<int>(EventType::kBully);
-        return event.status() == tables::kEventEnded && !isDuelled;
+        const bool isFought = event.id() == fought && (event.type() == static_cast<int>(EventType::kBully) ||
+                                                       event.type() == static_cast<int>(EventType::kGuard));
+        return event.status() == tables::kEventEnded && !isFought;
     };
     events.erase(std::remove_if(events.begin(), events.end(), isGoing), events.end());
     auto& states = *lord.mutable_recruit()->mutable_events();
