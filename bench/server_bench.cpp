@@ -62,11 +62,15 @@ struct Crowd {
 /// Runs the work on a thread of each lord, each with his own logged-in connection, for that many seconds.
 template <class Work>
 void eachPlaying(Crowd& crowd, std::atomic<bool>& stopping, Work work) {
-    std::vector<std::thread> threads;
+    // One after the other, since the server lets few connections of one address wait for their log-in.
+    std::vector<std::unique_ptr<testkit::PlainPlayer>> players;
     for (const std::string& passport : crowd.passports) {
-        threads.emplace_back([&, passport] {
-            testkit::PlainPlayer player(crowd.options.host);
-            player.logIn(crowd.server->accounts, passport);
+        players.push_back(std::make_unique<testkit::PlainPlayer>(crowd.options.host));
+        players.back()->logIn(crowd.server->accounts, passport);
+    }
+    std::vector<std::thread> threads;
+    for (auto& player : players) {
+        threads.emplace_back([&, &player = *player] {
             while (!stopping) work(player);
         });
     }
