@@ -1,5 +1,6 @@
 // The game's program: reads the flags, opens the window and runs the client in it.
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -7,11 +8,29 @@
 #include "client/native_entry.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/window.h"
+#include "engine/core/lifetime.h"
 #include "engine/director.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+volatile std::sig_atomic_t endAsked = 0;
+
+/// Ctrl-C in the terminal (SIGINT) and a request to end (SIGTERM) close the game as its window's close button does,
+/// in place of the window library's own handling. Noted from the start, acted upon once the game runs.
+void noteEndSignals() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { endAsked = 1; };
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
+void endOnSignals(const engine::Lifetime& owner) {
+    engine::director().scheduler().every(owner, 0.1, [] {
+        if (endAsked) engine::director().end();
+    });
+}
 
 fs::path userDataFolder() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "morvex";
@@ -50,6 +69,8 @@ void play(morvex::Settings settings) {
 
     engine::Window window("Morvex");
     morvex::Client client(settings);
+    const engine::Lifetime signalWatch;
+    endOnSignals(signalWatch);
     engine::director().audio().open();
     window.setMinimisedListener([](bool minimised) { minimised ? morvex::closeSound() : morvex::openSound(); });
     client.start();
@@ -59,6 +80,7 @@ void play(morvex::Settings settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    noteEndSignals();
     morvex::Settings settings{.dataDir = userDataFolder()};
     CLI::App app("Morvex, a strategy game of the Three Kingdoms");
     addFlags(app, settings);

@@ -116,7 +116,7 @@ public:
     std::string lastRequest;
     /// Seconds of heartbeats without an answer.
     int heartTick = 0;
-    int lastChatId = 0;
+    std::int64_t lastChatId = 0;
 
     // The world
 

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "proto/chat.pb.h"
 #include "proto/session.pb.h"
 #include "tests/support/foreign_schema.h"
 #include "tests/support/log_capture.h"
@@ -35,6 +36,18 @@ TEST(Codec, FollowsTheDescriptorFilesNumbersWidthsAndDefaults) {
     EXPECT_EQ(reply.ShortDebugString(),
               "roleData { gold: 2147483647 unsealLevel: 2 unsealLevel: 0 isMusicOpen: true "
               "generalsData { id: 4 skillData { skillLevel: 3 } } generalsData { } } historyPointGuide: 7");
+}
+
+TEST(Codec, ChatIndexesOfAWidePeerGoBothWaysWhole) {
+    testkit::ForeignSchema server;
+    Codec codec;
+    codec.registerDescriptors(server.descriptorFile(), "protocol.pb");
+    protocol::GetChatMessageResponse reply;
+    ASSERT_TRUE(codec.decode(server.encode("GetChatMessageResponse", "lastIndex: 3000000007"), reply));
+    EXPECT_EQ(reply.lastindex(), 3'000'000'007);
+    protocol::GetChatMessageRequest poll;
+    poll.set_lastindex(reply.lastindex());
+    EXPECT_EQ(server.decode("GetChatMessageRequest", codec.encode(poll)), "lastIndex: 3000000007");
 }
 
 TEST(Codec, NamesABrokenFileAndAFieldThatCannotBeConverted) {

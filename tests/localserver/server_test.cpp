@@ -1,6 +1,8 @@
 #include <arpa/inet.h>
 #include <netinet/tcp.h>
 
+#include <sqlite3.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/io/http_client.h"
@@ -11,7 +13,10 @@
 #include "localserver/rules/lords.h"
 #include "localserver/rules/mail.h"
 #include "localserver/world/society.h"
+#include "proto/battle_result.pb.h"
+#include "proto/gang_warehouse.pb.h"
 #include "proto/guide.pb.h"
+#include "proto/role_info.pb.h"
 #include "proto/session.pb.h"
 #include "tests/support/flood.h"
 #include "tests/support/real_time.h"
@@ -73,10 +78,16 @@ protected:
         return reply;
     }
 
-    FrameStream connect(int port = kGates[0].port) {
+    /// From 127.0.0.1 unless another source address is given.
+    FrameStream connect(int port = kGates[0].port, const char* source = nullptr) {
         sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port)};
         inet_pton(AF_INET, options.host.c_str(), &address.sin_addr);
         Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        if (source) {
+            sockaddr_in from{.sin_family = AF_INET};
+            inet_pton(AF_INET, source, &from.sin_addr);
+            EXPECT_EQ(bind(socket.descriptor(), reinterpret_cast<const sockaddr*>(&from), sizeof from), 0);
+        }
         const int yes = 1;
         setsockopt(socket.descriptor(), IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         ::connect(socket.descriptor(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
@@ -95,6 +106,26 @@ protected:
 
     ClientMessage ask(FrameStream& client, const Message& request) { return exchange(client, frameOf(request)).at(0); }
 
+    /// Runs SQL on the database behind the server's back, as another program would.
+    void sql(const std::string& statements) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder.path() / Store::kFileName).c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    std::string startFailure() {
+        server.reset();
+        try {
+            restart();
+        } catch (const StoreError& error) {
+            return error.what();
+        }
+        return "";
+    }
+
     ClientMessage logIn(FrameStream& client, const std::string& passport) {
         LoginRequest request;
         request.set_passport(passport);
@@ -102,8 +133,8 @@ protected:
         return ask(client, request);
     }
 
-    FrameStream newLord(const std::string& passport) {
-        FrameStream client = connect();
+    FrameStream newLord(const std::string& passport, const char* source = nullptr) {
+        FrameStream client = connect(kGates[0].port, source);
         logIn(client, passport);
         bodyOf<RoleCreateResponse>(ask(client, creation(passport, passport)));
         return client;
@@ -139,7 +170,7 @@ TEST_F(LocalServerTest, AccountPaths) {
         EXPECT_EQ(reply.at("success"), !*step.error);
         EXPECT_EQ(reply.contains("session_id"), !*step.error);
     }
-    EXPECT_THAT(readWhole(folder.path() / "accounts.save"), Not(HasSubstr("cret")));
+    EXPECT_THAT(readWhole(folder.path() / Store::kFileName), Not(HasSubstr("cret")));
 }
 
 TEST_F(LocalServerTest, FromRegistrationToALordWhoSurvivesARestart) {
@@ -257,11 +288,27 @@ TEST_F(LocalServerTest, RefusedOrUnsavedChangeLeavesNoTrace) {
     };
     EXPECT_THROW(server->game.edit("ann", buy), Refusal);
 
-    std::filesystem::create_directory(folder.path() / "world.save.new");
+    // The lord's row cannot change, so neither his record nor the chat line of his claim may.
+    sql("CREATE TRIGGER stuck BEFORE UPDATE ON lords BEGIN SELECT RAISE(ABORT, 'stuck'); END;");
     GuideSynchronousRequest progress;
     progress.set_finishguide("1");
     EXPECT_EQ(ask(client, progress).errorcode(), "SYSTEM_ERROR");
     EXPECT_EQ(server->game.lord("ann").DebugString(), before);
+    const Lord unchanged = server->game.lord("ann");
+    const auto say = [&](Context& context) {
+        context.role().set_copper(context.role().copper() + 1);
+        addChatLine(context.chat(), "一句话");
+    };
+    const std::size_t lines = testkit::worldOf(server->game).chat_size();
+    EXPECT_ANY_THROW(server->game.edit("ann", say));
+    sql("DROP TRIGGER stuck;");
+    restart();
+    EXPECT_EQ(server->game.lord("ann").DebugString(), before);
+    EXPECT_EQ(testkit::worldOf(server->game).chat_size(), lines);
+    server->game.edit("ann", say);
+    restart();
+    EXPECT_EQ(server->game.lord("ann").role().copper(), unchanged.role().copper() + 1);
+    EXPECT_EQ(testkit::worldOf(server->game).chat().rbegin()->message().content(), "一句话");
 }
 
 TEST_F(LocalServerTest, BadBytesCostAtMostTheirOwnConnection) {
@@ -307,12 +354,12 @@ TEST_F(LocalServerTest, OneConnectionCannotStallTheOthersNorHoldMemoryWithoutBou
     {
         const testkit::ServedInRealTime serving(server->game);
         askFor(100ms);
-        silent = testkit::halfSentFrames(options.host, 2 * GameServer::kMostConnections, kFrameBytes);
+        silent = testkit::halfSentFrames(options.host, 2 * GameServer::kMostWaitingPerAddress, kFrameBytes);
         askFor(500ms);
     }
     EXPECT_LT(slowest, 1000);
-    EXPECT_EQ(server->game.connectionCount(), GameServer::kMostConnections);
-    EXPECT_LT(server->game.bufferedBytes(), GameServer::kMostConnections * kFrameBytes);
+    EXPECT_EQ(server->game.connectionCount(), GameServer::kMostWaitingPerAddress + 1);
+    EXPECT_LT(server->game.bufferedBytes(), (GameServer::kMostWaitingPerAddress + 1) * kFrameBytes);
     server->game.poll(testkit::realNow() + GameServer::kFrameTime);
     EXPECT_EQ(server->game.connectionCount(), 1u);
     testkit::closeAll(silent);
@@ -334,6 +381,162 @@ TEST_F(LocalServerTest, SlowWebPeersNeitherHoldUpALogInNorStayForever) {
         EXPECT_TRUE(testkit::eventually([&] { return peer.receive(), !peer.isOpen(); }));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+}
+
+TEST_F(LocalServerTest, ConnectionsThatDoNotLogInAreFewAndBrief) {
+    std::vector<FrameStream> idle;
+    for (std::size_t i = 0; i < GameServer::kMostWaitingPerAddress + 4; ++i) idle.push_back(connect());
+    for (FrameStream& peer : idle) exchange(peer, frameOf(HeartbeatRequest()));
+    EXPECT_EQ(server->game.connectionCount(), GameServer::kMostWaitingPerAddress);
+    EXPECT_EQ(static_cast<std::size_t>(std::ranges::count_if(idle, &FrameStream::isOpen)),
+              GameServer::kMostWaitingPerAddress);
+
+    // Another address still gets in, and stays once logged in, while the idle ones, beating or not, go in time.
+    FrameStream player = newLord("ann", "127.0.0.2");
+    for (Millis passed = 0; passed < GameServer::kLogInTime; passed += 5 * kSecond) {
+        for (FrameStream& peer : idle) exchange(peer, frameOf(HeartbeatRequest()), 0);
+        EXPECT_EQ(exchange(player, frameOf(HeartbeatRequest()), 5 * kSecond).at(0).errorcode(), "SUCCESS");
+    }
+    EXPECT_EQ(server->game.connectionCount(), 1u);
+    EXPECT_TRUE(player.isOpen());
+    FrameStream again = connect();
+    EXPECT_EQ(logIn(again, "bob").errorcode(), "ROLE_NOT_CREATED");
+}
+
+TEST_F(LocalServerTest, LordsInTheGameAreCappedBySetting) {
+    EXPECT_GE(Options().mostLords, 1000u);
+    Options few = options;
+    few.mostLords = 2;
+    server.reset();
+    server.emplace(testkit::packTables(), few);
+    server->game.setTimedPushes(false);
+    FrameStream ann = newLord("ann");
+    FrameStream bob = newLord("bob");
+    FrameStream eve = connect();
+    EXPECT_EQ(logIn(eve, "eve").errorcode(), "SERVER_FULL");
+    EXPECT_EQ(ask(eve, creation("eve", "夏娃")).errorcode(), "SESSION_INVALID");
+    ann.close();
+    exchange(bob, "");
+    EXPECT_EQ(logIn(eve, "eve").errorcode(), "ROLE_NOT_CREATED");
+}
+
+TEST_F(LocalServerTest, RaidsSetOutTogetherCountAgainstTheTargetAtOnce) {
+    server->game.poll(now);
+    const int target = testkit::worldOf(server->game).society().guilds(0).id();
+    const int home = testkit::worldOf(server->game).society().guilds(1).id();
+    std::vector<FrameStream> raiders;
+    std::vector<GangRobRequest> robs;
+    for (int i = 0; i < 8; ++i) {
+        const std::string passport = fmt::format("raider{}", i);
+        raiders.push_back(newLord(passport));
+        testkit::putInGuild(server->game, passport, home, kMember);
+        server->game.edit(passport, [&](Context& context) {
+            GuildRaid& raid = *context.lord().mutable_guild()->mutable_raid();
+            raid.set_robid(target);
+            raid.set_level(1);
+        });
+        GangRobRequest& rob = robs.emplace_back();
+        rob.set_robid(target);
+        rob.set_generalid1(server->game.lord(passport).role().generalsdata(0).id());
+    }
+    const auto raided = [&] {
+        const World world = testkit::worldOf(server->game);
+        for (const GuildRaided& count : world.guild().raided()) {
+            if (count.guildid() == target) return count.count();
+        }
+        return 0;
+    };
+    for (int i = 0; i < 8; ++i) {
+        raiders[i].queue(frameOf(robs[i]));
+        raiders[i].flush();
+    }
+    server->game.poll(now);
+    std::vector<std::string> codes;
+    for (FrameStream& raider : raiders) {
+        std::optional<std::string> envelope;
+        EXPECT_TRUE(testkit::eventually([&] { return (envelope = raider.receive()).has_value(); }));
+        ClientMessage reply;
+        reply.ParseFromString(envelope.value_or(""));
+        codes.push_back(reply.errorcode());
+    }
+    EXPECT_EQ(std::ranges::count(codes, "SUCCESS"), 5);
+    EXPECT_EQ(std::ranges::count(codes, "GANG_ROB_ANIMY_COUNT_FULL"), 3);
+    EXPECT_EQ(raided(), 5);
+
+    // A lost raid and an abandoned one give their places back; a won one keeps its place.
+    const int first = static_cast<int>(std::ranges::find(codes, "SUCCESS") - codes.begin());
+    GangRobResultRequest lost;
+    lost.set_robid(target);
+    lost.set_result(false);
+    EXPECT_EQ(ask(raiders[first], lost).errorcode(), "SUCCESS");
+    EXPECT_EQ(raided(), 4);
+    EXPECT_EQ(ask(raiders[first], lost).errorcode(), "REQUEST_PARAM_INVALID");
+    EXPECT_EQ(raided(), 4);
+    const int second = static_cast<int>(std::find(codes.begin() + first + 1, codes.end(), "SUCCESS") - codes.begin());
+    EXPECT_EQ(ask(raiders[second], GangRobResearchRequest()).errorcode(), "SUCCESS");
+    EXPECT_EQ(raided(), 3);
+    const int third = static_cast<int>(std::find(codes.begin() + second + 1, codes.end(), "SUCCESS") - codes.begin());
+    GangRobResultRequest won = lost;
+    won.set_result(true);
+    EXPECT_EQ(ask(raiders[third], won).errorcode(), "SUCCESS");
+    EXPECT_EQ(raided(), 3);
+    const int refused = static_cast<int>(std::ranges::find(codes, "GANG_ROB_ANIMY_COUNT_FULL") - codes.begin());
+    EXPECT_EQ(ask(raiders[refused], robs[refused]).errorcode(), "SUCCESS");
+    EXPECT_EQ(raided(), 4);
+}
+
+TEST_F(LocalServerTest, WrongGiftCodesAreLimitedByLordAndByAddress) {
+    std::vector<FrameStream> lords;
+    for (int i = 0; i < 5; ++i) lords.push_back(newLord(fmt::format("guesser{}", i)));
+    FrameStream elsewhere = newLord("other", "127.0.0.3");
+    GiftCodeExchangeRequest guess;
+    guess.set_type(1);
+    GiftCodeExchangeRequest right = guess;
+    right.set_code("MORVEX888");
+    for (int i = 0; i < 5; ++i) {
+        guess.set_code(fmt::format("GUESS{}", i));
+        EXPECT_EQ(ask(lords[0], guess).errorcode(), "GIFT_CODE_INVALID");
+    }
+    // Refused before it is judged: right or wrong, it is too soon.
+    EXPECT_EQ(ask(lords[0], guess).errorcode(), "GIFT_CODE_TRY_LATER");
+    EXPECT_EQ(ask(lords[0], right).errorcode(), "GIFT_CODE_TRY_LATER");
+    EXPECT_EQ(ask(elsewhere, right).errorcode(), "SUCCESS");
+
+    for (int lord = 1; lord < 4; ++lord) {
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(ask(lords[lord], guess).errorcode(), "GIFT_CODE_INVALID");
+    }
+    EXPECT_EQ(ask(lords[4], right).errorcode(), "GIFT_CODE_TRY_LATER");
+    EXPECT_EQ(server->game.lord("guesser4").services().giftcodes_size(), 0);
+
+    for (Millis passed = 0; passed < 10 * kMinute; passed += 30 * kSecond) {
+        for (FrameStream& lord : lords) exchange(lord, frameOf(HeartbeatRequest()));
+        exchange(elsewhere, frameOf(HeartbeatRequest()), 30 * kSecond);
+    }
+    EXPECT_EQ(ask(lords[4], right).errorcode(), "SUCCESS");
+    EXPECT_EQ(ask(lords[0], right).errorcode(), "SUCCESS");
+    EXPECT_EQ(server->game.lord("guesser0").services().giftcodes_size(), 1);
+}
+
+TEST_F(LocalServerTest, WebPeersThatTrickleCannotHoldTheWorkers) {
+    std::vector<FrameStream> tricklers;
+    for (int i = 0; i < 20; ++i) tricklers.push_back(connect(kAccountPort));
+    const std::string request = "POST /morvex/login HTTP/1.1\r\nHost: localhost\r\nX-Slow: " + std::string(100, 'x');
+    std::atomic<bool> stopping = false;
+    std::thread trickle([&] {
+        for (std::size_t at = 0; at < request.size() && !stopping; ++at) {
+            for (FrameStream& peer : tricklers) {
+                peer.queue(request.substr(at, 1));
+                peer.flush();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(post("regist", "username=ann&password=x&").at("success"), true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    stopping = true;
+    trickle.join();
 }
 
 TEST_F(LocalServerTest, ChatGivesEachLineOnceAndOnlyToItsReaders) {
@@ -416,8 +619,78 @@ TEST_F(LocalServerTest, StartFailsLoudly) {
     EXPECT_THAT([&] { start(options); }, testing::ThrowsMessage<std::exception>(HasSubstr("cannot listen")));
     EXPECT_THAT([&] { start({.host = "0.0.0.0", .dataFolder = folder.path()}); },
                 testing::ThrowsMessage<std::exception>(HasSubstr("loopback")));
-    folder.write("world.save", "\xff");
-    EXPECT_THAT([&] { restart(); }, testing::ThrowsMessage<std::exception>(HasSubstr("world.save")));
+}
+
+TEST_F(LocalServerTest, DatabaseThatIsUnsoundIsRefusedAtStart) {
+    newLord("ann");
+    const std::filesystem::path file = folder.path() / Store::kFileName;
+    server.reset();
+    const std::string good = readWhole(file);
+    const std::string whatToDo = "restore it from a backup, or move it away";
+
+    // A player's lord whose account has gone would be anyone's who registers the name.
+    sql("DELETE FROM accounts WHERE name = CAST('ann' AS BLOB);");
+    std::string failure = startFailure();
+    EXPECT_THAT(failure, HasSubstr(file.string()));
+    EXPECT_THAT(failure, HasSubstr("1 lords without accounts"));
+    EXPECT_THAT(failure, HasSubstr(whatToDo));
+    sql("UPDATE lords SET account = NULL;");
+    EXPECT_THAT(startFailure(), HasSubstr("lords without accounts"));
+
+    std::string damaged = good;
+    for (std::size_t i = 4096 + 100; i < 3 * 4096; i += 7) damaged[i] = static_cast<char>(~damaged[i]);
+    const std::pair<std::string, std::string> cases[] = {
+        {damaged, "fails its integrity check"},
+        {"not a database at all, but long enough to be read as one: " + std::string(200, 'x'),
+         "fails its integrity check"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        std::filesystem::remove(file.string() + "-wal");
+        folder.write(Store::kFileName, bytes);
+        failure = startFailure();
+        EXPECT_THAT(failure, HasSubstr(message));
+        EXPECT_THAT(failure, HasSubstr(file.string()));
+        EXPECT_THAT(failure, HasSubstr(whatToDo));
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(startFailure(), "");
+    EXPECT_THAT(server->store.opening(), testing::StartsWith("a new world begins in " + file.string()));
+    EXPECT_THROW(server->game.lord("ann"), Refusal);
+}
+
+TEST_F(LocalServerTest, SaveFilesOfEarlierVersionsAreTakenOverOnce) {
+    EXPECT_THAT(server->store.opening(), HasSubstr("a new world"));
+    server.reset();
+    std::filesystem::remove_all(folder.path());
+
+    AccountList accounts;
+    accounts.add_accounts()->set_name("ann");
+    World world;
+    Lord& lord = addLord(testkit::packTables(), world, "ann", "安", 1018, now);
+    lord.mutable_role()->set_copper(12345);
+    addLord(testkit::packTables(), world, "bob", "伯", 1018, now);
+    addChatLine(world, "旧话");
+    folder.write("accounts.save", accounts.SerializeAsString());
+    folder.write("world.save", world.SerializeAsString());
+    // Bob's account is lost, so whoever registered his name would take his lord.
+    EXPECT_THAT(startFailure(), HasSubstr("whom " + (folder.path() / "accounts.save").string() + " does not know"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / Store::kFileName));
+
+    accounts.add_accounts()->set_name("bob");
+    folder.write("accounts.save", accounts.SerializeAsString());
+    EXPECT_EQ(startFailure(), "");
+    EXPECT_THAT(server->store.opening(), HasSubstr("taken over"));
+    EXPECT_EQ(server->game.lord("ann").role().copper(), 12345);
+    EXPECT_EQ(testkit::worldOf(server->game).chat(0).message().content(), "旧话");
+    for (const char* name : {"accounts.save", "world.save"}) {
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / name));
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / (std::string(name) + ".taken")));
+    }
+    server->game.edit("ann", [](Context& context) { context.role().set_copper(1); });
+    restart();
+    EXPECT_EQ(server->store.opening(), "");
+    EXPECT_EQ(server->game.lord("ann").role().copper(), 1);
+    EXPECT_EQ(server->accounts.regist("bob", "x").error, "account already exist");
 }
 
 }  // namespace

@@ -441,7 +441,12 @@ TEST(World, MembershipKeepsGuildAndLordInStep) {
     // What he says is his own guild's or everyone's, checked and cut.
     EXPECT_EQ(refusal([&] { sayInChat(world, *lords[0], kGuildChannel, "有人吗"); }), "GANG_NO_JOINING");
     EXPECT_EQ(refusal([&] { sayInChat(world, *lords[0], 3, "有人吗"); }), "REQUEST_PARAM_INVALID");
-    EXPECT_EQ(refusal([&] { sayInChat(world, *lords[0], kWorldChannel, "\xff"); }), "REQUEST_PARAM_INVALID");
+    for (const char* unfit : {"\xff", "\u202e好人", "坏\u202a人", "\u2066隔\u2069", "\u200b\u200d",
+                              "\u3000\ufeff \u2800", "\u3164", "\U000e0041"}) {
+        EXPECT_EQ(refusal([&] { sayInChat(world, *lords[0], kWorldChannel, unfit); }), "REQUEST_PARAM_INVALID")
+            << unfit;
+    }
+    EXPECT_EQ(refusal([&] { sayInChat(world, *lords[0], kGuildChannel, "\u202e"); }), "REQUEST_PARAM_INVALID");
     sayInChat(world, *lords[0], kWorldChannel, std::string(100, 'a'));
     const int guildId = foundGuild(world, *lords[1], "卧龙", "", 0).id();
     sayInChat(world, *lords[1], kGuildChannel, " 集合 ");

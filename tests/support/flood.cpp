@@ -99,6 +99,22 @@ double PlainPlayer::timedRequest(const google::protobuf::Message& request) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+int PlainPlayer::requestMany(const google::protobuf::Message& request, int count) {
+    const std::string type = localserver::typeOf(request);
+    std::string frames;
+    for (int i = 0; i < count; ++i) frames += frameOf(request);
+    if (!sendAll(socket_, frames)) throw std::runtime_error("the server does not take " + type);
+    int refused = 0;
+    for (int answered = 0; answered < count;) {
+        protocol::ClientMessage reply;
+        reply.ParseFromString(nextEnvelope());
+        if (reply.type() != type) continue;
+        ++answered;
+        if (reply.errorcode() != "SUCCESS") ++refused;
+    }
+    return refused;
+}
+
 std::string PlainPlayer::nextEnvelope() {
     constexpr size_t kLengthBytes = 4;
     for (;;) {

@@ -38,6 +38,8 @@ public:
     void logIn(localserver::Accounts& accounts, const std::string& passport);
     /// Milliseconds from sending a request to its reply; pushes on the way are skipped. Throws when none comes.
     double timedRequest(const google::protobuf::Message& request);
+    /// Sends the request that many times at once and waits for all the replies; tells how many were refused.
+    int requestMany(const google::protobuf::Message& request, int count);
 
 private:
     std::string nextEnvelope();

@@ -4,6 +4,7 @@
 #include "localserver/account/account_server.h"
 #include "localserver/account/accounts.h"
 #include "localserver/game/game_server.h"
+#include "localserver/store.h"
 
 namespace localserver {
 
@@ -11,8 +12,12 @@ namespace localserver {
 /// only inside `game.poll`.
 struct LocalServer {
     LocalServer(const tables::Config& cfg, const Options& options)
-        : accounts(options), game(cfg, accounts, options), web(accounts, options) {}
+        : store(options.dataFolder),
+          accounts(store, options),
+          game(cfg, store, accounts, options),
+          web(accounts, options) {}
 
+    Store store;
     Accounts accounts;
     /// Before `web`, because it is the one that refuses a host outside the loopback network.
     GameServer game;

@@ -25,6 +25,7 @@ void serve(const localserver::Options& options, const std::filesystem::path& pac
     tables::Config cfg;
     cfg.load([&](const std::string& name) { return localserver::readWhole(pack / name); });
     localserver::LocalServer server(cfg, options);
+    if (!server.store.opening().empty()) fmt::print("{}\n", server.store.opening());
     fmt::print("listening on {}:{}\n", options.host, localserver::kAccountPort);
     std::fflush(stdout);
     while (!stopping) {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) try {
     flags.add_option("--package", options.package, "A zip archive to offer as an update")->check(CLI::ExistingFile);
     flags.add_option("--seed", options.seed, "The seed of the game's chance");
     flags.add_flag("--developer", options.developer, "Grant what the developer panel asks for");
+    flags.add_option("--most-lords", options.mostLords, "Lords in the game at once")->capture_default_str();
     CLI11_PARSE(flags, argc, argv);
 
     serve(options, pack);

@@ -42,6 +42,8 @@ struct Options {
     bool recordRequests = false;
     /// Answers the developer panel's grants, which it refuses otherwise.
     bool developer = false;
+    /// Lords in the game at once, on all gates together.
+    std::size_t mostLords = 1000;
 };
 
 }  // namespace localserver

@@ -152,9 +152,15 @@ void MapEditScene::initBattleMapCfg() {
     cfgUnreadable_ = false;
     std::error_code missing;
     if (fs::exists(cfgFilePath_, missing)) {
+        // Far above any stage's graph; a larger file would only take the memory.
+        constexpr std::uintmax_t kLargestFile = 4 << 20;
         std::string error;
         std::optional<TileGraph> read;
+        std::error_code unsized;
+        const std::uintmax_t size = fs::file_size(cfgFilePath_, unsized);
+        const bool tooLarge = !unsized && size > kLargestFile;
         try {
+            if (tooLarge) throw std::runtime_error(fmt::format("{} bytes, more than {}", size, kLargestFile));
             read = parseTileGraph(readFile(cfgFilePath_), error);
         } catch (const std::exception& fault) {
             error = fault.what();
@@ -164,7 +170,9 @@ void MapEditScene::initBattleMapCfg() {
         } else {
             cfgUnreadable_ = true;
             cclog("tile graph %s cannot be read: %s", cfgFilePath_.string(), error);
-            alert(fmt::format("地图配置{}无法读取，手动保存前不会覆盖它", cfgFilePath_.filename().string()));
+            const std::string name = cfgFilePath_.filename().string();
+            alert(tooLarge ? fmt::format("地图配置{}过大（{} MB），无法读取，手动保存前不会覆盖它", name, size >> 20)
+                           : fmt::format("地图配置{}无法读取，手动保存前不会覆盖它", name));
         }
     }
     standTag_ = battleMapCfg().startTag;

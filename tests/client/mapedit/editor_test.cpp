@@ -174,5 +174,18 @@ TEST_F(EditorTest, AFileThatCannotBeReadIsKeptUntilASaveByHand) {
     EXPECT_EQ(saved("100301").size(), 3u);
 }
 
+TEST_F(EditorTest, AFileTooLargeForAGraphIsNotReadButSaidSoOnScreen) {
+    engine::writeFile(cfgFile("100301"), "[");
+    std::filesystem::resize_file(cfgFile("100301"), 160 << 20);
+    tap("Button_stage");
+    waitForWidget("Button_open");
+    tap("Button_file_100301.json");
+    tap("Button_open");
+    waitForText("地图配置100301.json过大（160 MB），无法读取");
+    screenshot("mapedit_too_large");
+    tapText("确定");
+    EXPECT_EQ(std::filesystem::file_size(cfgFile("100301")), 160u << 20);
+}
+
 }  // namespace
 }  // namespace morvex::mapedit

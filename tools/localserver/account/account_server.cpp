@@ -1,7 +1,14 @@
 #include "localserver/account/account_server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <sodium.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <charconv>
+#include <filesystem>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +23,9 @@ using nlohmann::json;
 /// few slow peers beside the players.
 constexpr int kWorkers = 16;
 constexpr std::chrono::seconds kLongestWait{2};
+/// From the connection to the last byte of the reply.
+constexpr std::chrono::seconds kRequestTime{3};
+constexpr std::chrono::milliseconds kWatchPeriod{100};
 constexpr std::size_t kLongestBody = 8192;
 constexpr char kPackagePath[] = "/morvex/package.zip";
 
@@ -66,11 +76,56 @@ AccountServer::AccountServer(Accounts& accounts, const Options& options)
     listener_ = std::thread([this] { http_->listen_after_bind(); });
     // Until it runs, `stop` would have no effect.
     while (!http_->is_running()) std::this_thread::yield();
+    watcher_ = std::thread([this] { watchDeadlines(); });
 }
 
 AccountServer::~AccountServer() {
+    {
+        const std::scoped_lock lock(watchMutex_);
+        stopping_ = true;
+    }
+    watchWake_.notify_all();
+    watcher_.join();
     http_->stop();
     listener_.join();
+}
+
+/// The library hands no accepted socket to its user, so the watcher finds them among the process's descriptors: those
+/// whose own end is the account port and that have a peer. A descriptor is known by its peer too, so that one closed
+/// and taken again by a new connection starts afresh. A connection out of time is shut down, not closed: its worker
+/// sees the end, answers nothing and closes it as usual.
+void AccountServer::watchDeadlines() {
+    in_addr ownAddress{};
+    inet_pton(AF_INET, host_.c_str(), &ownAddress);
+    using Key = std::tuple<int, std::uint32_t, std::uint16_t>;
+    std::map<Key, std::chrono::steady_clock::time_point> firstSeen;
+    std::unique_lock lock(watchMutex_);
+    while (!watchWake_.wait_for(lock, kWatchPeriod, [this] { return stopping_; })) {
+        const auto now = std::chrono::steady_clock::now();
+        std::map<Key, std::chrono::steady_clock::time_point> present;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+            int descriptor = -1;
+            const std::string name = entry.path().filename().string();
+            if (std::from_chars(name.data(), name.data() + name.size(), descriptor).ec != std::errc()) continue;
+            struct stat status {};
+            if (fstat(descriptor, &status) != 0 || !S_ISSOCK(status.st_mode)) continue;
+            sockaddr_in own{}, peer{};
+            socklen_t ownSize = sizeof own, peerSize = sizeof peer;
+            if (getsockname(descriptor, reinterpret_cast<sockaddr*>(&own), &ownSize) != 0 ||
+                own.sin_family != AF_INET || ntohs(own.sin_port) != kAccountPort ||
+                own.sin_addr.s_addr != ownAddress.s_addr ||
+                getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) {
+                continue;
+            }
+            const Key key{descriptor, peer.sin_addr.s_addr, peer.sin_port};
+            const auto seen = firstSeen.find(key);
+            const auto since = seen == firstSeen.end() ? now : seen->second;
+            present.emplace(key, since);
+            if (now - since >= kRequestTime) shutdown(descriptor, SHUT_RDWR);
+        }
+        firstSeen.swap(present);
+    }
 }
 
 void AccountServer::script(const std::string& path, std::string body, int status) {

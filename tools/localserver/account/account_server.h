@@ -1,6 +1,7 @@
 // The account web server: log-in, registration and the channels' log-in over HTTP.
 #pragma once
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,8 +36,16 @@ private:
     void addPaths();
     void addUpdatePaths(const std::filesystem::path& package);
 
+    /// Ends each connection of the account port that has lasted longer than a whole request may, however steadily it
+    /// trickles. The library's own time-outs count each read afresh.
+    void watchDeadlines();
+
     Accounts& accounts_;
     std::string host_;
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    bool stopping_ = false;
+    std::thread watcher_;
     std::mutex scriptsMutex_;
     std::map<std::string, Answer> scripts_;
     std::unique_ptr<httplib::Server> http_;

@@ -2,8 +2,8 @@
 
 #include <sodium.h>
 
-#include "localserver/files.h"
 #include "localserver/rules/names.h"
+#include "localserver/store.h"
 #include "tools/localserver/save.pb.h"
 
 namespace localserver {
@@ -27,54 +27,51 @@ std::string randomSessionId() {
 
 }  // namespace
 
-Accounts::Accounts(const Options& options)
-    : file_(options.dataFolder / "accounts.save"), cheapHashes_(options.cheapHashes) {
+Accounts::Accounts(Store& store, const Options& options) : store_(store), cheapHashes_(options.cheapHashes) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium does not start");
-    AccountList saved;
-    loadRecord(file_, saved);
-    entries_[kVeteran] = {};
-    for (const Account& account : saved.accounts()) {
-        Entry& entry = entries_[account.name()];
-        if (account.has_passwordhash()) entry.passwordHash = account.passwordhash();
-        entry.lastServerId = account.lastserverid();
-    }
+    if (!find(kVeteran)) save(kVeteran, entries_[kVeteran]);
 }
 
 Accounts::Outcome Accounts::regist(const std::string& name, const std::string& password) {
     if (password.empty()) return {.error = "password invalid"};
     const std::scoped_lock lock(mutex_);
-    if (entries_.contains(name)) return {.error = "account already exist"};
+    if (find(name)) return {.error = "account already exist"};
     return add(name, {.passwordHash = hash(password)});
 }
 
 Accounts::Outcome Accounts::login(const std::string& name, const std::string& password) {
     const std::scoped_lock lock(mutex_);
-    const auto found = entries_.find(name);
-    if (found == entries_.end()) return {.error = "account not found"};
-    const auto& stored = found->second.passwordHash;
+    Entry* found = find(name);
+    if (!found) return {.error = "account not found"};
+    const auto& stored = found->passwordHash;
     if (!stored || crypto_pwhash_str_verify(stored->c_str(), password.data(), password.size()) != 0) {
         return {.error = "password wrong"};
     }
-    return openSession(found->second);
+    return openSession(*found);
 }
 
 Accounts::Outcome Accounts::loginByChannel(const std::string& name) {
     const std::scoped_lock lock(mutex_);
-    const auto found = entries_.find(name);
-    if (found == entries_.end()) return add(name, {});
-    if (found->second.passwordHash) return {.error = "account needs its password"};
-    return openSession(found->second);
+    Entry* found = find(name);
+    if (!found) return add(name, {});
+    if (found->passwordHash) return {.error = "account needs its password"};
+    return openSession(*found);
 }
 
 bool Accounts::hasSession(const std::string& name, const std::string& sessionId) const {
     const std::scoped_lock lock(mutex_);
-    const auto found = entries_.find(name);
-    return found != entries_.end() && std::ranges::count(found->second.sessions, sessionId) > 0;
+    const Entry* found = find(name);
+    return found && std::ranges::count(found->sessions, sessionId) > 0;
 }
 
 void Accounts::noteEntered(const std::string& name, int serverId) {
     const std::scoped_lock lock(mutex_);
-    if (std::exchange(entries_.at(name).lastServerId, serverId) != serverId) save();
+    Entry* found = find(name);
+    if (!found || found->lastServerId == serverId) return;
+    Entry changed = *found;
+    changed.lastServerId = serverId;
+    save(name, changed);
+    found->lastServerId = serverId;
 }
 
 std::string Accounts::hash(const std::string& password) const {
@@ -89,14 +86,8 @@ std::string Accounts::hash(const std::string& password) const {
 
 Accounts::Outcome Accounts::add(const std::string& name, Entry entry) {
     if (!isAccountName(name)) return {.error = "username invalid"};
-    entries_[name] = std::move(entry);
-    try {
-        save();
-    } catch (const std::exception&) {
-        entries_.erase(name);
-        throw;
-    }
-    return openSession(entries_[name]);
+    save(name, entry);
+    return openSession(entries_[name] = std::move(entry));
 }
 
 Accounts::Outcome Accounts::openSession(Entry& entry) {
@@ -104,15 +95,23 @@ Accounts::Outcome Accounts::openSession(Entry& entry) {
     return {.sessionId = entry.sessions.emplace_back(randomSessionId()), .lastServerId = entry.lastServerId};
 }
 
-void Accounts::save() const {
-    AccountList list;
-    for (const auto& [name, entry] : entries_) {
-        Account& account = *list.add_accounts();
-        account.set_name(name);
-        if (entry.passwordHash) account.set_passwordhash(*entry.passwordHash);
-        account.set_lastserverid(entry.lastServerId);
-    }
-    saveRecord(file_, list);
+Accounts::Entry* Accounts::find(const std::string& name) const {
+    if (const auto found = entries_.find(name); found != entries_.end()) return &found->second;
+    // A lord's account may have been made by the world's store, as a channel's would be.
+    const std::optional<Account> stored = store_.account(name);
+    if (!stored) return nullptr;
+    Entry& entry = entries_[name];
+    if (stored->has_passwordhash()) entry.passwordHash = stored->passwordhash();
+    entry.lastServerId = stored->lastserverid();
+    return &entry;
+}
+
+void Accounts::save(const std::string& name, const Entry& entry) const {
+    Account account;
+    account.set_name(name);
+    if (entry.passwordHash) account.set_passwordhash(*entry.passwordHash);
+    account.set_lastserverid(entry.lastServerId);
+    store_.putAccount(account);
 }
 
 }  // namespace localserver

@@ -14,6 +14,8 @@ namespace localserver {
 /// The channel account that comes with a high-level lord.
 inline const std::string kVeteran = "veteran";
 
+class Store;
+
 class Accounts {
 public:
     /// Either `error` or `sessionId` is set.
@@ -23,7 +25,7 @@ public:
         int lastServerId = 0;
     };
 
-    explicit Accounts(const Options& options);
+    Accounts(Store& store, const Options& options);
 
     Outcome regist(const std::string& name, const std::string& password);
     Outcome login(const std::string& name, const std::string& password);
@@ -42,14 +44,16 @@ private:
     };
 
     std::string hash(const std::string& password) const;
+    /// From memory, else from the store; null when there is no such account.
+    Entry* find(const std::string& name) const;
     Outcome add(const std::string& name, Entry entry);
     static Outcome openSession(Entry& entry);
-    void save() const;
+    void save(const std::string& name, const Entry& entry) const;
 
-    std::filesystem::path file_;
+    Store& store_;
     bool cheapHashes_;
     mutable std::mutex mutex_;
-    std::map<std::string, Entry> entries_;
+    mutable std::map<std::string, Entry> entries_;
 };
 
 }  // namespace localserver

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "localserver/rules/events.h"
+#include "localserver/rules/guesses.h"
+#include "localserver/store.h"
 
 namespace localserver {
 
@@ -13,10 +16,11 @@ class Accounts;
 
 /// The game server's state beside its connections.
 struct Realm {
-    /// Loads the saved world.
-    Realm(const tables::Config& tables, Accounts& accountList, const Options& settings);
+    /// Loads the stored world.
+    Realm(const tables::Config& tables, Store& storage, Accounts& accountList, const Options& settings);
 
     const tables::Config& cfg;
+    Store& store;
     Accounts& accounts;
     Options options;
     Dice dice;
@@ -26,18 +30,24 @@ struct Realm {
     /// The session of each account's last log-in since the server started: the only one that may come back with
     /// "ReLogin" after a lost connection.
     std::map<std::string, std::string> admitted;
+    /// Wrong gift codes, by lord and by address, so that nobody can try them all.
+    GuessLimit giftCodesByLord{5, 10 * kMinute};
+    GuessLimit giftCodesByAddress{20, 10 * kMinute};
 };
 
 /// Who is at the other end of a connection.
 struct Caller {
     int gateId = 0;
+    /// The peer's IPv4 address.
+    std::uint32_t address = 0;
     /// Empty until he has logged in.
     std::string passport;
     /// When his next push is due; nothing until he has entered the game with a lord.
     std::optional<Millis> nextPush;
 };
 
-/// One change of the world, all or nothing: it is made on a copy that only `commit` saves and puts in place.
+/// One change of the world, all or nothing: it is made on copies that only `commit` stores, in one transaction, and
+/// puts in place. A change of the caller's lord alone, or of the chat alone, copies only that.
 class Context {
 public:
     Context(Realm& state, Caller& who) : cfg(state.cfg), dice(state.dice), now(state.now), realm(state), caller(who) {}
@@ -46,8 +56,10 @@ public:
     Lord& lord();
     protocol::RoleData& role() { return *lord().mutable_role(); }
     World& world();
-    /// For reading only, which spares the copy and the save.
-    const World& view() const { return changed_ ? *changed_ : realm.world; }
+    /// The chat's lines, for a change that touches nothing else of the world.
+    ChatLines& chat();
+    /// For reading only, which spares the copy and the save where nothing has changed yet.
+    const World& view() const;
 
     protocol::RoleData snapshot();
     void commit();
@@ -59,7 +71,13 @@ public:
     Caller& caller;
 
 private:
-    std::optional<World> changed_;
+    /// Copies the whole world, into which the copies of its parts move, so that references to them hold.
+    World& wholeWorld() const;
+
+    mutable std::optional<World> changed_;
+    mutable std::unique_ptr<Lord> ownLord_;
+    mutable int ownPlace_ = -1;
+    mutable std::unique_ptr<ChatLines> chat_;
 };
 
 }  // namespace localserver

@@ -30,8 +30,8 @@ std::string attempt(const std::string& what, const std::function<void()>& work) 
 
 }  // namespace
 
-GameServer::GameServer(const tables::Config& cfg, Accounts& accounts, const Options& options)
-    : realm_(cfg, accounts, options) {
+GameServer::GameServer(const tables::Config& cfg, Store& store, Accounts& accounts, const Options& options)
+    : realm_(cfg, store, accounts, options) {
     addHandlers(router_);
     setListening(true);
 }
@@ -54,8 +54,18 @@ void GameServer::poll(Millis now) {
 void GameServer::acceptConnections() {
     for (const auto& [gateId, listener] : listeners_) {
         while (Socket peer = acceptFrom(listener)) {
-            if (connections_.size() >= kMostConnections) continue;
-            connections_.push_back({FrameStream(std::move(peer)), {.gateId = gateId}, {}, realm_.now});
+            const std::uint32_t address = peerAddressOf(peer);
+            std::size_t waiting = 0, waitingThere = 0;
+            for (const Connection& connection : connections_) {
+                if (!connection.caller.passport.empty()) continue;
+                ++waiting;
+                if (connection.caller.address == address) ++waitingThere;
+            }
+            if (waiting >= kMostWaiting || waitingThere >= kMostWaitingPerAddress) continue;
+            connections_.push_back({.stream = FrameStream(std::move(peer)),
+                                    .caller = {.gateId = gateId, .address = address},
+                                    .lastActive = realm_.now,
+                                    .began = realm_.now});
         }
     }
 }
@@ -115,7 +125,15 @@ void GameServer::receive(Connection& connection) {
 void GameServer::closeIfStalled(Connection& connection) const {
     const bool idle = realm_.now - connection.lastActive >= kIdleTime;
     const bool frameStalled = connection.frameBegan && realm_.now - *connection.frameBegan >= kFrameTime;
-    if (idle || frameStalled) connection.stream.close();
+    const bool late = connection.caller.passport.empty() && realm_.now - connection.began >= kLogInTime;
+    if (idle || frameStalled || late) connection.stream.close();
+}
+
+bool GameServer::isFull(const Connection& connection) const {
+    if (!connection.caller.passport.empty()) return false;
+    return std::ranges::count_if(connections_, [](const Connection& other) {
+               return !other.caller.passport.empty();
+           }) >= static_cast<std::ptrdiff_t>(realm_.options.mostLords);
 }
 
 void GameServer::answer(Connection& connection, const protocol::ClientMessage& request) {
@@ -125,6 +143,8 @@ void GameServer::answer(Connection& connection, const protocol::ClientMessage& r
 
     std::string body = script.body.value_or("");
     std::string errorCode = script.errorCode;
+    const bool entering = request.type() == "Login" || request.type() == "ReLogin";
+    if (errorCode.empty() && entering && isFull(connection)) errorCode = "SERVER_FULL";
     if (errorCode.empty()) {
         errorCode =
             script.body ? kSuccess : attempt(request.type(), [&] { body = handle(connection.caller, request); });

@@ -37,8 +37,12 @@ struct Wire {
 class GameServer {
 public:
     static constexpr Millis kPushPeriod = 30 * kSecond;
-    /// Beyond these, a new connection is closed at once.
-    static constexpr std::size_t kMostConnections = 128;
+    /// Connections that have not logged in, from one address and from all, beyond which a new one is closed at once.
+    /// Lords who have logged in are capped by `Options::mostLords` alone.
+    static constexpr std::size_t kMostWaitingPerAddress = 16;
+    static constexpr std::size_t kMostWaiting = 256;
+    /// A connection that has not logged in within this time from its start is closed.
+    static constexpr Millis kLogInTime = 2 * kMinute;
     /// A connection that has sent no whole frame and taken no byte for this long is closed; a client beats every 10 s.
     static constexpr Millis kIdleTime = 60 * kSecond;
     /// A frame must arrive whole within this time from its first byte.
@@ -49,7 +53,7 @@ public:
     static constexpr int kFramesPerTurn = 8;
 
     /// Listens on the port of every gate, or throws.
-    GameServer(const tables::Config& cfg, Accounts& accounts, const Options& options);
+    GameServer(const tables::Config& cfg, Store& store, Accounts& accounts, const Options& options);
 
     /// Accepts, reads, handles, moves the game hours on and pushes, without ever waiting. The first call is the dawn
     /// of a clear day.
@@ -105,6 +109,7 @@ private:
         Millis lastActive = 0;
         /// When the first byte of the frame that is arriving came.
         std::optional<Millis> frameBegan;
+        Millis began = 0;
     };
 
     void acceptConnections();
@@ -112,6 +117,8 @@ private:
     void serve(Connection& connection);
     void receive(Connection& connection);
     void closeIfStalled(Connection& connection) const;
+    /// Whether a log-in on this connection would be one lord too many.
+    bool isFull(const Connection& connection) const;
     void answer(Connection& connection, const protocol::ClientMessage& request);
     Script takeScript(const std::string& type);
     /// The reply's body; throws a `Refusal`.

@@ -50,6 +50,13 @@ Socket acceptFrom(const Socket& listener) {
     return peer;
 }
 
+std::uint32_t peerAddressOf(const Socket& socket) {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (getpeername(socket.descriptor(), reinterpret_cast<sockaddr*>(&address), &size) != 0) return 0;
+    return ntohl(address.sin_addr.s_addr);
+}
+
 std::string toFrame(std::string_view envelope) {
     const std::uint32_t length = htonl(envelope.size());
     return std::string(reinterpret_cast<const char*>(&length), kLengthBytes).append(envelope);

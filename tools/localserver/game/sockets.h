@@ -1,6 +1,7 @@
 // The game port's sockets. Nothing here ever waits.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ private:
 Socket listenOn(const std::string& host, int port);
 /// An empty socket when nobody is waiting.
 Socket acceptFrom(const Socket& listener);
+/// The peer's IPv4 address as a number, or 0.
+std::uint32_t peerAddressOf(const Socket& socket);
 
 /// The envelope behind its length, four bytes big-endian.
 std::string toFrame(std::string_view envelope);

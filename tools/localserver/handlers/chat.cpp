@@ -24,7 +24,7 @@ void getChatMessage(Context& context, const GetChatMessageRequest& request, GetC
 /// The line comes back to him, as to everyone, through the poll.
 void sendChatMessage(Context& context, const SendChatMessageRequest& request, SendChatMessageResponse&) {
     const Lord speaker = context.lord();
-    sayInChat(context.world(), speaker, request.channel(), request.content());
+    sayInChat(context.chat(), speaker, request.channel(), request.content());
 }
 
 }  // namespace

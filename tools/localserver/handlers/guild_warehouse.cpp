@@ -60,19 +60,28 @@ int timesRaided(const World& world, int guildId, int day) {
     return 0;
 }
 
-void countRaid(World& world, int guildId, int day) {
+/// Adds one (or, with -1, takes one back) to the raids that the warehouse has suffered today.
+void countRaid(World& world, int guildId, int day, int change = 1) {
     auto& all = *world.mutable_guild()->mutable_raided();
     // Only today's counts matter.
     for (int i = all.size() - 1; i >= 0; --i) {
         if (all.Get(i).day() != day) all.DeleteSubrange(i, 1);
     }
     for (GuildRaided& raided : all) {
-        if (raided.guildid() == guildId) return raided.set_count(raided.count() + 1);
+        if (raided.guildid() == guildId) return raided.set_count(std::max(0, raided.count() + change));
     }
+    if (change < 0) return;
     GuildRaided& raided = *all.Add();
     raided.set_guildid(guildId);
     raided.set_day(day);
-    raided.set_count(1);
+    raided.set_count(change);
+}
+
+/// A raid that took no share gives its place in the target's count back, if that count is still today's.
+void giveRaidBack(Context& context, const GuildRaid& raid) {
+    if (raid.started() && raid.has_countedon() && raid.countedon() == today(context)) {
+        countRaid(context.world(), raid.robid(), raid.countedon(), -1);
+    }
 }
 
 template <class Response>
@@ -134,6 +143,8 @@ void search(Context& context, const GangRobResearchRequest&, GangRobResearchResp
         raid.set_name(target.name());
     }
     GuildLord& share = *context.lord().mutable_guild();
+    // A raid set out on whose result never came is abandoned.
+    if (share.has_raid()) giveRaidBack(context, share.raid());
     *share.mutable_raid() = raid;
     response.set_robid(raid.robid());
     response.set_name(raid.name());
@@ -160,6 +171,9 @@ void rob(Context& context, const GangRobRequest& request, GangRobResponse& respo
         const Guild& target = guildOf(world, raid.robid());
         require(timesRaided(world, target.id(), today(context)) < kMostRaidsSuffered, "GANG_ROB_ANIMY_COUNT_FULL");
         defenders = defendersOf(context.cfg, world, target, raid.level());
+        // Counted as it sets out, so that raids set out together cannot all pass the check.
+        countRaid(world, target.id(), today(context));
+        share.mutable_raid()->set_countedon(today(context));
     }
     BattleData& battle = *response.mutable_battledata();
     *battle.mutable_attacker() = hireLineUp(context.cfg, context.world(), lord, teamOf(request));
@@ -178,12 +192,12 @@ void robResult(Context& context, const GangRobResultRequest& request, GangRobRes
     const GuildRaid raid = share.raid();
     share.clear_raid();
     const bool won = request.result();
+    if (!won) giveRaidBack(context, raid);
     if (won) {
         int take = raidTakeOf(raid.level());
         int wood = take, iron = take, stone = take;
         if (!isBand(raid.robid())) {
             if (Guild* target = findGuild(world, raid.robid())) {
-                countRaid(world, target->id(), today(context));
                 // Nobody takes more than the warehouse holds.
                 wood = std::min(take, target->wood());
                 iron = std::min(take, target->iron());

@@ -44,9 +44,19 @@ void changeSound(Context& context, const RoleChangeSoundRequest& request, RoleCh
 }
 
 void exchangeGiftCode(Context& context, const GiftCodeExchangeRequest& request, GiftCodeExchangeResponse&) {
+    Realm& realm = context.realm;
+    const std::string& lordKey = context.caller.passport;
+    const std::string addressKey = std::to_string(context.caller.address);
+    require(
+        realm.giftCodesByLord.allows(lordKey, context.now) && realm.giftCodesByAddress.allows(addressKey, context.now),
+        "GIFT_CODE_TRY_LATER");
     const auto known =
         std::ranges::find_if(kGiftCodes, [&](const GiftCode& code) { return request.code() == code.code; });
-    require(request.type() == 1 && known != std::end(kGiftCodes), "GIFT_CODE_INVALID");
+    if (request.type() != 1 || known == std::end(kGiftCodes)) {
+        realm.giftCodesByLord.noteWrong(lordKey, context.now);
+        realm.giftCodesByAddress.noteWrong(addressKey, context.now);
+        throw Refusal("GIFT_CODE_INVALID");
+    }
     ServicesWorld& world = *context.world().mutable_services();
     require(!known->singleUse || std::ranges::count(world.spentcodes(), known->code) == 0, "GIFT_CODE_USED");
     Lord& lord = context.lord();

@@ -3,8 +3,12 @@
 namespace localserver {
 
 void addChatLine(World& world, const std::string& content, const std::string& sender, int gangId) {
+    addChatLine(*world.mutable_chat(), content, sender, gangId);
+}
+
+void addChatLine(google::protobuf::RepeatedPtrField<ChatLine>& lines, const std::string& content,
+                 const std::string& sender, int gangId) {
     constexpr int kLinesKept = 30;
-    auto& lines = *world.mutable_chat();
     const int index = lines.empty() ? 1 : lines.rbegin()->index() + 1;
     ChatLine& line = *lines.Add();
     line.set_index(index);

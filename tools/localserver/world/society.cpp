@@ -21,6 +21,24 @@ bool isBlank(char32_t character) {
     return character == U' ' || character == U'\u3000';
 }
 
+/// An embedding, override or isolate, which would turn the text of everything after it around.
+bool isDirectionOverride(char32_t character) {
+    return (character >= U'\u202a' && character <= U'\u202e') || (character >= U'\u2066' && character <= U'\u2069');
+}
+
+/// Blank, or drawn as nothing at all: joiners, marks, fillers, variation selectors and tags.
+bool isInvisible(char32_t character) {
+    constexpr std::pair<char32_t, char32_t> kRanges[] = {
+        {U'\u00ad', U'\u00ad'}, {U'\u034f', U'\u034f'}, {U'\u061c', U'\u061c'}, {U'\u115f', U'\u1160'},
+        {U'\u17b4', U'\u17b5'}, {U'\u180b', U'\u180f'}, {U'\u2000', U'\u200f'}, {U'\u202f', U'\u202f'},
+        {U'\u205f', U'\u2064'}, {U'\u206a', U'\u206f'}, {U'\u2800', U'\u2800'}, {U'\u3164', U'\u3164'},
+        {U'\ufe00', U'\ufe0f'}, {U'\ufeff', U'\ufeff'}, {U'\uffa0', U'\uffa0'}, {U'\U000e0000', U'\U000e0fff'},
+    };
+    return isBlank(character) || std::ranges::any_of(kRanges, [&](const auto& range) {
+               return character >= range.first && character <= range.second;
+           });
+}
+
 /// The byte length of the character that begins with this byte of valid UTF-8.
 int lengthFrom(unsigned char lead) {
     return lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
@@ -464,10 +482,20 @@ std::string sharedText(const std::string& text, std::size_t most) {
 }
 
 void sayInChat(World& world, const Lord& speaker, int channel, const std::string& content) {
+    sayInChat(*world.mutable_chat(), speaker, channel, content);
+}
+
+void sayInChat(google::protobuf::RepeatedPtrField<ChatLine>& chat, const Lord& speaker, int channel,
+               const std::string& content) {
     require(channel == kWorldChannel || channel == kGuildChannel, "REQUEST_PARAM_INVALID");
+    // A line must show something, and may not turn the lines of others around.
+    const std::optional<std::u32string> characters = decodeUtf8(content);
+    require(characters && std::ranges::none_of(*characters, isDirectionOverride) &&
+                !std::ranges::all_of(*characters, isInvisible),
+            "REQUEST_PARAM_INVALID");
     const int gangId = channel == kGuildChannel ? speaker.role().gangid() : 0;
     require(channel == kWorldChannel || gangId != 0, "GANG_NO_JOINING");
-    addChatLine(world, sharedText(content, kLongestChatLine), speaker.role().name(), gangId);
+    addChatLine(chat, sharedText(content, kLongestChatLine), speaker.role().name(), gangId);
 }
 
 }  // namespace localserver

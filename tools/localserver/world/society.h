@@ -167,5 +167,7 @@ std::string sharedText(const std::string& text, std::size_t most);
 /// A chat line of a lord, checked and cut. The guild channel is his guild's, and refused without one
 /// (GANG_NO_JOINING).
 void sayInChat(World& world, const Lord& speaker, int channel, const std::string& content);
+void sayInChat(google::protobuf::RepeatedPtrField<ChatLine>& chat, const Lord& speaker, int channel,
+               const std::string& content);
 
 }  // namespace localserver
