@@ -90,7 +90,7 @@ TEST_F(ServerSmithyTest, AnUnsealTakesTheSilverAndStonesOfTheNewLevelUpToTheLord
             request.set_part(part);
             return refusalOf([&] { ask<protocol::UnsealResponse>(context, request); });
         };
-        // Part 3 rises from 12 to 13 and pays row 13, whatever the lord's level or the part's number.
+        // The third piece rises from 12 to 13 and pays row 13, whatever the lord's level or the piece's number.
         const int silver = role.copper(), stones = amountOf(lord, kStone);
         EXPECT_EQ(unseal(3), "");
         EXPECT_EQ(role.unseallevel(2), 13);
