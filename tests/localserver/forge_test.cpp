@@ -7,6 +7,7 @@
 #include "localserver/rules/lords.h"
 #include "localserver/rules/refusal.h"
 #include "proto/smithy.pb.h"
+#include "tests/support/handler_test.h"
 #include "tests/support/server_options.h"
 #include "tests/support/tables.h"
 #include "tests/support/temp_folder.h"
@@ -46,7 +47,7 @@ TEST(ForgeRulesTest, MachinesOnGuardAreNotFreeToRecycle) {
 }
 
 /// Calls the smithy's handlers inside one change of the world.
-struct ServerSmithyTest : testing::Test {
+struct ServerSmithyTest : testkit::HandlerTest {
     void play(const std::function<void(Context&)>& test) {
         server.game.edit("smith", [&](Context& context) {
             addSmithyHandlers(router);
@@ -54,25 +55,6 @@ struct ServerSmithyTest : testing::Test {
             test(context);
         });
     }
-    template <class Response>
-    Response ask(Context& context, const google::protobuf::Message& request) {
-        Response response;
-        router.find(typeOf(request))->handle(context, request, response);
-        return response;
-    }
-    static std::string refusalOf(const std::function<void()>& request) {
-        try {
-            request();
-            return "";
-        } catch (const Refusal& refusal) {
-            return refusal.what();
-        }
-    }
-
-    const tables::Config& cfg = testkit::packTables();
-    testkit::TempFolder folder;
-    LocalServer server{cfg, testkit::serverOptions(folder.path())};
-    Router router;
 };
 
 TEST_F(ServerSmithyTest, AnUnsealTakesTheSilverAndStonesOfTheNewLevelUpToTheLordsLevelAndSeventyFive) {

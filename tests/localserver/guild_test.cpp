@@ -11,6 +11,7 @@
 #include "proto/battle_result.pb.h"
 #include "proto/gang_warehouse.pb.h"
 #include "proto/guild.pb.h"
+#include "tests/support/handler_test.h"
 #include "tests/support/server_options.h"
 #include "tests/support/tables.h"
 #include "tests/support/temp_folder.h"
@@ -110,7 +111,7 @@ TEST(GuildWarehouse, CapsFollowItsLevelAndAWonRaidTakesSixHundredthsOfSixHoursOf
 }
 
 /// Calls the guild's handlers for the leader of a new guild, inside one change of the world.
-struct GuildBuildingsTest : testing::Test {
+struct GuildBuildingsTest : testkit::HandlerTest {
     GuildBuildingsTest() { server.game.poll(kNoon); }
     void play(const std::function<void(Context&, Lord&, Guild&)>& test) {
         server.game.edit("leader", [&](Context& context) {
@@ -121,25 +122,6 @@ struct GuildBuildingsTest : testing::Test {
             test(context, lord, guild);
         });
     }
-    template <class Response>
-    Response ask(Context& context, const google::protobuf::Message& request) {
-        Response response;
-        router.find(typeOf(request))->handle(context, request, response);
-        return response;
-    }
-    std::string refusalOf(const std::function<void()>& request) {
-        try {
-            request();
-            return "";
-        } catch (const Refusal& refusal) {
-            return refusal.what();
-        }
-    }
-
-    const tables::Config& cfg = testkit::packTables();
-    testkit::TempFolder folder;
-    LocalServer server{cfg, testkit::serverOptions(folder.path())};
-    Router router;
 };
 
 TEST_F(GuildBuildingsTest, ARepairCostsThirtyOfEachMaterialAPointAndAnUpgradeTheRowOfTheBuildingsNextLevel) {

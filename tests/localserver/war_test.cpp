@@ -7,6 +7,7 @@
 #include "localserver/rules/war_dues.h"
 #include "localserver/world/society.h"
 #include "proto/gang_war.pb.h"
+#include "tests/support/handler_test.h"
 #include "tests/support/server_options.h"
 #include "tests/support/tables.h"
 #include "tests/support/temp_folder.h"
@@ -138,25 +139,14 @@ TEST_F(WarDuesTest, ACountyAttackCostsThreeTenthsOfItsYieldOrOfItsOwnersEarnings
 }
 
 /// Calls the war's handlers inside one change of the world, in the evening's war hours.
-struct DeclarationTest : testing::Test {
+struct DeclarationTest : testkit::HandlerTest {
     DeclarationTest() { server.game.poll(kNoon + 7 * kHour); }
 
     std::string declare(Context& context, int cityId) {
         protocol::GangCityDeclarRequest request;
         request.set_cfgcityid(cityId);
-        protocol::GangCityDeclarResponse response;
-        try {
-            router.find(typeOf(request))->handle(context, request, response);
-            return "";
-        } catch (const Refusal& refusal) {
-            return refusal.what();
-        }
+        return refusalOf([&] { ask<protocol::GangCityDeclarResponse>(context, request); });
     }
-
-    const tables::Config& cfg = testkit::packTables();
-    testkit::TempFolder folder;
-    LocalServer server{cfg, testkit::serverOptions(folder.path())};
-    Router router;
 };
 
 TEST_F(DeclarationTest, ACommanderyCostsItsGuildHalfWhatOneOfTheCapitalsAreaDoesAndAStateCityHalfWhatTheCapitalDoes) {
