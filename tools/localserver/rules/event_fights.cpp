@@ -193,7 +193,10 @@ void dropGoneBosses(World& world, Millis now) {
             auto& marks = *lord->mutable_role()->mutable_eventbossusedgeneral();
             marks.erase(std::remove_if(marks.begin(), marks.end(),
                                        [&](const protocol::EventBossUsedGeneral& mark) {
-                                           return mark.eventid() == boss.eventid() &&
+                                           // A mark kept from before marks named their boss's finder.
+                                           const bool ofThisFinder =
+                                               mark.ownerid() == boss.ownerid() || mark.ownerid() == 0;
+                                           return ofThisFinder && mark.eventid() == boss.eventid() &&
                                                   std::ranges::count(fighter.fallen(), mark.generalid()) > 0;
                                        }),
                         marks.end());
