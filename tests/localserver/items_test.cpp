@@ -8,9 +8,8 @@
 #include "localserver/rules/refusal.h"
 #include "proto/atlas.pb.h"
 #include "proto/general.pb.h"
-#include "tests/support/server_options.h"
-#include "tests/support/tables.h"
-#include "tests/support/temp_folder.h"
+#include "proto/smithy.pb.h"
+#include "tests/support/handler_test.h"
 
 namespace localserver {
 namespace {
@@ -36,28 +35,29 @@ TEST(ItemsRulesTest, PacksGiveAllTheyHoldOrOneEntryEachAndMakingCostsByKind) {
     EXPECT_EQ(makingCost(cfg, 10004), cfg.prop.at(10004).price);
 }
 
-TEST(ServerSellTest, APropAnEquipmentOrAKitSellsForItsRowsPriceTimesTheCountSoldAndNoMoreThanHeld) {
-    const tables::Config& cfg = testkit::packTables();
-    testkit::TempFolder folder;
-    LocalServer server{cfg, testkit::serverOptions(folder.path())};
-    Router router;
-    server.game.edit("seller", [&](Context& context) {
-        kItems.addHandlers(router);
-        Lord& lord = addLord(cfg, context.world(), "seller", "seller", 1018, context.now);
+/// Calls the handlers of the bag and the collection book inside one change of the world.
+struct ServerItemsTest : testkit::HandlerTest {
+    void play(const std::function<void(Context&, Lord&)>& test) {
+        server.game.edit("lord", [&](Context& context) {
+            kItems.addHandlers(router);
+            test(context, addLord(cfg, context.world(), "lord", "lord", 1018, context.now));
+        });
+    }
+    template <class Request, class Response>
+    std::string sellAs(Context& context, int id, int count) {
+        Request request;
+        request.set_itemcfgid(id);
+        request.set_count(count);
+        return refusalOf([&] { ask<Response>(context, request); });
+    }
+};
+
+TEST_F(ServerItemsTest, APropAnEquipmentOrAKitSellsForItsRowsPriceTimesTheCountSoldAndNoMoreThanHeld) {
+    play([&](Context& context, Lord& lord) {
         const auto sell = [&](int id, int count) {
-            const auto ask = [&]<class Request, class Response>(Request request, Response response) {
-                request.set_itemcfgid(id);
-                request.set_count(count);
-                try {
-                    router.find(typeOf(request))->handle(context, request, response);
-                    return std::string();
-                } catch (const Refusal& refusal) {
-                    return std::string(refusal.what());
-                }
-            };
-            if (id < 20000) return ask(protocol::SellPropRequest(), protocol::SellPropResponse());
-            if (id < 30000) return ask(protocol::SellEquipRequest(), protocol::SellEquipResponse());
-            return ask(protocol::SellGemRequest(), protocol::SellGemResponse());
+            if (id < 20000) return sellAs<protocol::SellPropRequest, protocol::SellPropResponse>(context, id, count);
+            if (id < 30000) return sellAs<protocol::SellEquipRequest, protocol::SellEquipResponse>(context, id, count);
+            return sellAs<protocol::SellGemRequest, protocol::SellGemResponse>(context, id, count);
         };
         struct Case {
             int id, held, sold;
@@ -79,25 +79,13 @@ TEST(ServerSellTest, APropAnEquipmentOrAKitSellsForItsRowsPriceTimesTheCountSold
     });
 }
 
-TEST(ServerStarUpTest, EachStarTakesItsFragmentsAndItsPriceWhateverTheGeneralsLevel) {
-    const tables::Config& cfg = testkit::packTables();
-    testkit::TempFolder folder;
-    LocalServer server{cfg, testkit::serverOptions(folder.path())};
-    Router router;
-    server.game.edit("lord", [&](Context& context) {
-        kItems.addHandlers(router);
-        Lord& lord = addLord(cfg, context.world(), "lord", "lord", 1018, context.now);
+TEST_F(ServerItemsTest, EachStarTakesItsFragmentsAndItsPriceWhateverTheGeneralsLevel) {
+    play([&](Context& context, Lord& lord) {
         grant(cfg, lord, {{tables::kSilver, 1'000'000}, {tables::kIngots, 1'000}});
         const auto starUp = [&](int unitId) {
             protocol::GeneralStarUpRequest request;
             request.set_generalid(unitId);
-            protocol::GeneralStarUpResponse response;
-            try {
-                router.find(typeOf(request))->handle(context, request, response);
-                return std::string();
-            } catch (const Refusal& refusal) {
-                return std::string(refusal.what());
-            }
+            return refusalOf([&] { ask<protocol::GeneralStarUpResponse>(context, request); });
         };
         protocol::GeneralData& general = *lord.mutable_role()->mutable_generalsdata(0);
         general.set_level(30);
@@ -137,24 +125,12 @@ TEST(ServerStarUpTest, EachStarTakesItsFragmentsAndItsPriceWhateverTheGeneralsLe
     });
 }
 
-TEST(ServerStarUpTest, AGeneralIsRecruitedForTenThirtyOrEightyFragmentsByHisStars) {
-    const tables::Config& cfg = testkit::packTables();
-    testkit::TempFolder folder;
-    LocalServer server{cfg, testkit::serverOptions(folder.path())};
-    Router router;
-    server.game.edit("lord", [&](Context& context) {
-        kItems.addHandlers(router);
-        Lord& lord = addLord(cfg, context.world(), "lord", "lord", 1018, context.now);
+TEST_F(ServerItemsTest, AGeneralIsRecruitedForTenThirtyOrEightyFragmentsByHisStars) {
+    play([&](Context& context, Lord& lord) {
         const auto recruit = [&](int cfgId) {
             protocol::GeneralConvertRequest request;
             request.set_cfggeneralid(cfgId);
-            protocol::GeneralConvertResponse response;
-            try {
-                router.find(typeOf(request))->handle(context, request, response);
-                return std::string();
-            } catch (const Refusal& refusal) {
-                return std::string(refusal.what());
-            }
+            return refusalOf([&] { ask<protocol::GeneralConvertResponse>(context, request); });
         };
         const std::array kFragments = {10, 30, 80, 180, 500};
         int tried = 0;
@@ -176,6 +152,53 @@ TEST(ServerStarUpTest, AGeneralIsRecruitedForTenThirtyOrEightyFragmentsByHisStar
         }
         EXPECT_GE(tried, 3);
     });
+}
+
+TEST_F(ServerItemsTest, MakingTakesEachMaterialsCountAndSilverByTheLevelSquaredOrThePropsPrice) {
+    play([](Context&, Lord&) {});
+    // Each request in a change of its own, as the server runs them, so that a refused one leaves the lord as he was.
+    const auto change = [&](const std::function<void(Context&, Lord&)>& work) {
+        return refusalOf([&] { server.game.edit("lord", [&](Context& context) { work(context, context.lord()); }); });
+    };
+    const auto make = [&](int id) {
+        protocol::EquipMakeRequest request;
+        request.set_itemcfgid(id);
+        return change([&](Context& context, Lord&) { ask<protocol::EquipMakeResponse>(context, request); });
+    };
+    const Lord& lord = server.game.lord("lord");
+    struct Case {
+        int product;
+        std::vector<tables::Award> materials;
+        int silver;
+    };
+    // One, two and three materials, counts unlike their places, and levels 2 and 4 so that level and level squared
+    // part.
+    for (const Case& row : {Case{10004, {{10005, 10}}, 2000}, Case{20112, {{20111, 1}, {10001, 3}}, 2 * 2 * 1000},
+                            Case{20114, {{13114, 1}, {20113, 1}, {10001, 20}}, 4 * 4 * 1000}}) {
+        SCOPED_TRACE(row.product);
+        const tables::Award last = row.materials.back();
+        change([&](Context&, Lord& held) {
+            held.mutable_role()->set_copper(row.silver);
+            for (const tables::Award& material : row.materials) {
+                grant(cfg, held, {material.id, material.amount - amountOf(held, material.id)});
+            }
+            spend(held, {last.id, 1});
+        });
+        EXPECT_EQ(make(row.product), "MATERIAL_NOT_ENOUGH");
+        change([&](Context&, Lord& held) {
+            grant(cfg, held, {last.id, 1});
+            held.mutable_role()->set_copper(row.silver - 1);
+        });
+        EXPECT_EQ(make(row.product), "COPPER_NOT_ENOUGH");
+        for (const tables::Award& material : row.materials) EXPECT_EQ(amountOf(lord, material.id), material.amount);
+
+        change([&](Context&, Lord& held) { held.mutable_role()->set_copper(row.silver + 7); });
+        const int made = amountOf(lord, row.product);
+        EXPECT_EQ(make(row.product), "");
+        EXPECT_EQ(lord.role().copper(), 7);
+        EXPECT_EQ(amountOf(lord, row.product), made + 1);
+        for (const tables::Award& material : row.materials) EXPECT_EQ(amountOf(lord, material.id), 0) << material.id;
+    }
 }
 
 }  // namespace

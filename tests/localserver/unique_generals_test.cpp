@@ -8,9 +8,7 @@
 #include "localserver/world/society.h"
 #include "proto/battle_result.pb.h"
 #include "proto/recruit.pb.h"
-#include "tests/support/server_options.h"
-#include "tests/support/tables.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/handler_test.h"
 
 namespace localserver {
 namespace {
@@ -23,16 +21,7 @@ constexpr int kGeneral = 1010;
 constexpr int kOtherEntry = 13;
 constexpr int kOtherGeneral = 1013;
 
-std::string refusalOf(const std::function<void()>& request) {
-    try {
-        request();
-        return "";
-    } catch (const Refusal& refusal) {
-        return refusal.what();
-    }
-}
-
-struct ServerUniqueGeneralsTest : testing::Test {
+struct ServerUniqueGeneralsTest : testkit::HandlerTest {
     /// The world's lords are made at the first poll. Nobody holds the two generals of the tests.
     ServerUniqueGeneralsTest() {
         server.game.poll(0);
@@ -59,12 +48,6 @@ struct ServerUniqueGeneralsTest : testing::Test {
         });
     }
     template <class Response>
-    Response ask(Context& context, const Message& request) {
-        Response response;
-        router.find(typeOf(request))->handle(context, request, response);
-        return response;
-    }
-    template <class Response>
     std::string refusal(Context& context, const Message& request) {
         return refusalOf([&] { ask<Response>(context, request); });
     }
@@ -87,11 +70,6 @@ struct ServerUniqueGeneralsTest : testing::Test {
         request.set_generalid1(lord.role().generalsdata(0).id());
         return request;
     }
-
-    const tables::Config& cfg = testkit::packTables();
-    testkit::TempFolder folder;
-    LocalServer server{cfg, testkit::serverOptions(folder.path())};
-    Router router;
 };
 
 TEST_F(ServerUniqueGeneralsTest, GiftsAreCountedCappedAndPaidFor) {
@@ -144,6 +122,28 @@ TEST_F(ServerUniqueGeneralsTest, FightsRefuseInOrderAndACallerWithoutAFightIsRef
         ZMWYMJBattleRequest later = challenge(lord);
         later.set_battleid(start.battledata().id() + 1);
         EXPECT_EQ(refusal<ZMWYMJBattleResponse>(context, later), "REQUEST_PARAM_INVALID");
+    });
+}
+
+TEST_F(ServerUniqueGeneralsTest, BothFightsWantFavour120FirstAndThen24Stamina) {
+    play([&](Context& context, Lord& lord) {
+        Lord& master = *findRole(context.world(), serverLords(context.view()).front()->role().roleid());
+        addUnit(context.cfg, master, kOtherGeneral);
+        struct Case {
+            int favour, stamina;
+            std::string refusal;
+        };
+        // Favour and stamina are swapped in the second row, so that a gate reading one for the other lets it pass.
+        for (const Case& row : {Case{119, 200, "GENERAL_CAN_NOT_CHALLENGE"}, Case{24, 120, "GENERAL_CAN_NOT_CHALLENGE"},
+                                Case{119, 23, "GENERAL_CAN_NOT_CHALLENGE"}, Case{120, 23, "PHYSICAL_NOT_ENOUGH"},
+                                Case{440, 0, "PHYSICAL_NOT_ENOUGH"}, Case{120, 24, ""}}) {
+            SCOPED_TRACE(testing::Message() << row.favour << " favour, " << row.stamina << " stamina");
+            lord.mutable_role()->set_physical(row.stamina);
+            setFavour(*lord.mutable_recruit(), kGeneral, row.favour);
+            setFavour(*lord.mutable_recruit(), kOtherGeneral, row.favour);
+            EXPECT_EQ(refusal<ZMWYMJBattleResponse>(context, challenge(lord)), row.refusal);
+            EXPECT_EQ(refusal<ZMWYMJFanJianResponse>(context, persuasion(lord)), row.refusal);
+        }
     });
 }
 

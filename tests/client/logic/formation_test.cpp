@@ -231,6 +231,47 @@ TEST_F(FormationTest, OneHelperCanBeHiredAndALateListFillsNoOtherTab) {
     EXPECT_TRUE(shows("银两不足"));
 }
 
+TEST_F(FormationTest, AHireCostsFiveSilverAPowerAndNamesAFullTeamThenAHiredHelperThenTheSilver) {
+    for (const auto& [cfgId, level] : {std::pair{1035, 1}, {1049, 1}}) addGuildMate(cfgId, level);
+    open();
+    const auto helpers = [&] {
+        tap("Button_helper_unselected");
+        waitForReply();
+    };
+    const auto hire = [&](int cfgId) {
+        pick(cfgId);
+        EXPECT_TRUE(shows(fmt::format("是否花费{}银两来雇佣此帮派帮手？", card(cfgId).general->power * 5)));
+        tapText("确定");
+        wait(0.6);
+    };
+    const auto refused = [&](const std::string& tip) {
+        EXPECT_TRUE(shows(tip)) << tip;
+        wait(1.2);
+    };
+    helpers();
+    const int price = card(1035).general->power * 5;
+    edit([&](Context& context) { context.role().set_copper(price - 1); });
+    hire(1035);
+    refused("银两不足");
+    EXPECT_THAT(team(), IsEmpty());
+    edit([&](Context& context) { context.role().set_copper(price); });
+    hire(1035);
+    EXPECT_THAT(team(), ElementsAre(1035));
+
+    // Already hired and short of silver: the hire is named.
+    edit([](Context& context) { context.role().set_copper(0); });
+    hire(1049);
+    refused("只能雇佣一个帮手");
+    // A full team, a hired helper and no silver: the full team is named.
+    tap("Button_all_unselected");
+    for (const int cfgId : {kLiaoHua, kZhouCang, kXiahouYuan, kXiaoQiao}) pick(cfgId);
+    helpers();
+    hire(1049);
+    refused("队伍已满");
+    EXPECT_EQ(team().size(), 5u);
+    EXPECT_EQ(std::ranges::count(team(), 1049), 0);
+}
+
 TEST_F(FormationTest, AGarrisonedGeneralJoinsOnlyByRecall) {
     constexpr int kCounty = 200105;
     Tables::current().city.parse(

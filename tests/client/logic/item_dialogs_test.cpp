@@ -151,6 +151,7 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     wait(0.3);
     auto& tree = find<RecipeView>();
     EXPECT_EQ(tree.find<engine::Label>("Label_name").text(), "青龙偃月刀");
+    EXPECT_EQ(tree.find<engine::Label>("Label_money").text(), "25000");  // level 5, squared, a thousand each
     const std::pair<const char*, const char*> path[] = {
         {"青龙偃月刀", "Image_material2"}, {"七星宝刀", "Image_material2"}, {"古锭刀", "Image_material3"}};
     for (const auto& [name, material] : path) {
@@ -162,6 +163,7 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     for (int place = 1; place <= 4; ++place) EXPECT_TRUE(tree.find("Image_head" + std::to_string(place)).isVisible());
     EXPECT_EQ(tree.find<engine::Label>("Label_count1").text(), "1/1");
     EXPECT_EQ(tree.find<engine::Label>("Label_count3").text(), "3/3");
+    EXPECT_EQ(tree.find<engine::Label>("Label_money").text(), "4000");
     screenshot("crafting_tree_four_levels");
 
     const int silver = game().role->copper;
@@ -170,7 +172,7 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     EXPECT_EQ(heldOnServer(20112), 1);
     EXPECT_EQ(heldOnServer(kIron), 0);
     EXPECT_EQ(game().role->copper, lordOnServer().role().copper());
-    EXPECT_LT(game().role->copper, silver);
+    EXPECT_EQ(game().role->copper, silver - 4000);
     EXPECT_EQ(tree.find<engine::Label>("Label_count1").text(), "0/1");
     expectSameLord();
 
@@ -180,6 +182,7 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     EXPECT_FALSE(tree.find("Image_head2").isVisible());
     tapIcon(tree, "Image_material3");
     EXPECT_EQ(tree.find<engine::Label>("Label_name").text(), "陨铁");
+    EXPECT_EQ(tree.find<engine::Label>("Label_money").text(), "2000");  // a prop costs its price
     EXPECT_FALSE(tree.find("Image_material1").isVisible());
     EXPECT_TRUE(tree.find("Panel_line1").isVisible());
     tapIcon(tree, "Image_material2");

@@ -153,6 +153,34 @@ TEST_F(ChatTest, ALineSentComesBackThroughThePollAndOtherLordsTalkToo) {
     screenshot("chat_world_tab");
 }
 
+TEST_F(ChatTest, ASendWantsTextBelow120BytesAndTenSecondsSinceTheLastAndSaysWhichFirst) {
+    tap("Btn_chat");
+    const auto sent = [&] { return server().requestsOf<protocol::SendChatMessageRequest>().size(); };
+    std::string chinese;
+    for (int i = 0; i < 39; ++i) chinese += "字";
+    constexpr double kReach = 0.3;  // for a line sent to reach the server
+    struct Case {
+        double after;  // seconds since the send before
+        std::string text, tip;
+    };
+    // Bytes, not characters: 39 characters and two letters are 119 bytes and go, three letters are 120. Within the
+    // pause an empty or a long text is named first; a refused send does not begin the pause again.
+    for (const Case& row :
+         {Case{kReach, chinese + "ab", ""}, Case{1.1, "", "请输入文本"}, Case{1.1, chinese + "abc", "超出长度限制"},
+          Case{6.7, "好", "休息一下再发送吧"}, Case{1.15, "好", ""}, Case{10.05, std::string(119, 'a'), ""},
+          Case{10.05, std::string(120, 'a'), "超出长度限制"}}) {
+        SCOPED_TRACE(row.text.size());
+        wait(row.after - kReach);
+        const std::size_t before = sent();
+        send(row.text);
+        wait(kReach);
+        EXPECT_EQ(sent(), before + (row.tip.empty() ? 1 : 0));
+        if (!row.tip.empty()) {
+            EXPECT_TRUE(shows(row.tip));
+        }
+    }
+}
+
 TEST_F(ChatTest, TheServerRefusesBrokenTextAndCutsALongLineBetweenCharacters) {
     tap("Btn_chat");
     protocol::SendChatMessageRequest request;

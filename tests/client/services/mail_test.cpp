@@ -5,9 +5,12 @@
 #include "client/logic/mail/mail_panel.h"
 #include "client/net/dispatcher.h"
 #include "localserver/rules/holdings.h"
+#include "localserver/rules/mail.h"
+#include "localserver/rules/refusal.h"
 #include "localserver/rules/veteran.h"
 #include "proto/mail.pb.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/tables.h"
 
 namespace morvex {
 namespace {
@@ -50,6 +53,29 @@ TEST(MailRules, UnreadMailsComeFirstAndABrokenRewardLosesOnlyItsPiece) {
     EXPECT_EQ(MailPanel::attachmentsOf(mail), (std::vector<tables::Award>{{1, 500}, {10012, 3}}));
     mail.reward = "";
     EXPECT_TRUE(MailPanel::attachmentsOf(mail).empty());
+}
+
+TEST(MailServer, AClaimGivesEachPieceItsOwnCountOnce) {
+    const tables::Config& cfg = testkit::packTables();
+    localserver::Lord lord;
+    protocol::MailData& mail = *lord.mutable_role()->add_maildata();
+    mail.set_id(5);
+    // Silver, ingots, a prop and an equipment piece, no two counts alike and none like an id.
+    mail.set_reward("1,500;2,30;10012,3;20112,2");
+    localserver::claimAttachment(cfg, lord, 5);
+    const auto held = [&] {
+        return std::vector<int>{lord.role().copper(), lord.role().gold(), localserver::amountOf(lord, 10012),
+                                localserver::amountOf(lord, 20112)};
+    };
+    EXPECT_EQ(held(), (std::vector<int>{500, 30, 3, 2}));
+    EXPECT_TRUE(lord.role().maildata(0).isgetattachment());
+    try {
+        localserver::claimAttachment(cfg, lord, 5);
+        ADD_FAILURE() << "a second claim";
+    } catch (const localserver::Refusal& refusal) {
+        EXPECT_STREQ(refusal.what(), "MAIL_REWARD_HAS_GET");
+    }
+    EXPECT_EQ(held(), (std::vector<int>{500, 30, 3, 2}));
 }
 
 TEST_F(MailTest, ReadClaimAndDeleteEachKindOfMail) {

@@ -2,7 +2,10 @@
 
 #include "client/game.h"
 #include "client/logic/role/role_info_layer.h"
+#include "client/public/cfg.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/loading_bar.h"
 #include "localserver/rules/holdings.h"
 #include "proto/role_info.pb.h"
 #include "tests/support/city_driver.h"
@@ -25,6 +28,33 @@ TEST(RoleInfoRules, TheGeneralsCapAndTheExperienceLine) {
     EXPECT_EQ(RoleInfoLayer::generalLevelCap(8), 15);
     EXPECT_EQ(RoleInfoLayer::generalLevelCap(40), 40);
     EXPECT_EQ(RoleInfoLayer::expText(75, 10), "已满级");
+}
+
+TEST_F(RoleInfoTest, TheExperienceLineCountsTowardTheNextLevelsNeedAndTheCapIsFifteenOrTheLevel) {
+    const int need11 = cfg().exp.at(11).playerExp, need75 = cfg().exp.at(75).playerExp;
+    ASSERT_NE(need11, cfg().exp.at(10).playerExp);
+    ASSERT_NE(need11, cfg().exp.at(11).generalExp);
+    ASSERT_TRUE(need11 % 4 == 0 && need75 % 2 == 0);
+    struct Case {
+        int level, exp;
+        std::string cap, line;
+        double percent;
+    };
+    for (const Case& row : {Case{10, need11 / 4, "15", fmt::format("{}/{}", need11 / 4, need11), 25},
+                            Case{74, need75 / 2, "74", fmt::format("{}/{}", need75 / 2, need75), 50},
+                            Case{75, 123, "75", "已满级", 100}}) {
+        SCOPED_TRACE(row.level);
+        game().level = row.level;  // announced already, so that no notice stands over the HUD
+        push([&](localserver::Context& context) {
+            context.role().set_level(row.level);
+            context.role().set_exp(row.exp);
+        });
+        tap("Btn_head");
+        EXPECT_EQ(find<engine::Label>("Label_level_max").text(), row.cap);
+        EXPECT_EQ(find<engine::Label>("Label_exp").text(), row.line);
+        EXPECT_DOUBLE_EQ(find<engine::LoadingBar>("ProgressBar_15").percent(), row.percent);
+        tap("Button_close");
+    }
 }
 
 TEST_F(RoleInfoTest, ThePortraitChangesOnTheProfileAndTheHud) {

@@ -71,6 +71,25 @@ TEST_F(VipTest, OpensOnTheLordsPageWithTheWayToTheNextLevel) {
     screenshot("vip_15");
 }
 
+TEST_F(VipTest, TheHeaderCountsWhatIsLeftToTheNextLevelsTotal) {
+    struct Case {
+        int vip, pay;
+        std::string left, next;
+        double percent;
+    };
+    // The next levels' totals are 60, 1000 and 10000; the paid totals are unlike what is left, so that the one for
+    // the other, or this level's total for the next one's, fails.
+    for (const Case& row :
+         {Case{0, 15, "再充45", "1级", 25}, Case{3, 800, "再充200", "4级", 80}, Case{8, 7000, "再充3000", "9级", 70}}) {
+        SCOPED_TRACE(row.vip);
+        openAt(row.vip, row.pay);
+        EXPECT_EQ(find<engine::Label>("Label_gold").text(), row.left);
+        EXPECT_EQ(find<engine::Label>("Label_level").text(), row.next);
+        EXPECT_DOUBLE_EQ(find<engine::LoadingBar>("ProgressBar_vip").percent(), row.percent);
+        tap("Button_close");
+    }
+}
+
 TEST_F(VipTest, ArrowsAndSwipesLeafThroughEveryPage) {
     openAt(5, 2500);
     for (int expected = 6; expected <= 15; ++expected) {
