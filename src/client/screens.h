@@ -25,6 +25,7 @@ struct GuideRow;
 namespace morvex {
 
 class AtlasEquipView;
+enum class GuideFinish;
 class LoginView;
 struct Item;
 
@@ -48,6 +49,9 @@ void StartStepGuide(const tables::GuideRow& step);
 void StopUserGuide();
 /// Starts again a step that waits for its control; otherwise nothing.
 void ResumeStepGuide();
+/// After a try that failed (a lost round): leads the lord back to the running guide's latest step that ended with
+/// this code, so that he tries again; nothing when no such step lies behind the running one.
+void retryGuideStep(GuideFinish code);
 /// For a lord who left between two guides: raises the trigger that would have started the next one, as a stage won,
 /// the guide finished last or a level reached did for a new lord; otherwise nothing.
 void takeUpNextGuide();

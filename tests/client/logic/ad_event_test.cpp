@@ -15,7 +15,9 @@
 #include "client/public/error_code.h"
 #include "client/screens.h"
 #include "client/views.h"
+#include "client/widgets/dialog.h"
 #include "client/widgets/overlays.h"
+#include "engine/animation/armature.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "localserver/rules/event_fights.h"
@@ -144,6 +146,10 @@ TEST_F(AdEventTest, TheGeneralForSaleJoinsRisesOrBringsHisSouls) {
             if (row.ownedStar > 0)
                 localserver::addUnit(context.cfg, context.lord(), generalId)->set_star(row.ownedStar);
         });
+        // The city shows the general whom the event offers.
+        const auto* figure = dynamic_cast<engine::Armature*>(game().map->part(2).childByTag(TAG_EVENT_MAKE_GENERAL));
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->modelName(), std::to_string(cfg().general.at(generalId).icon));
         tapFigure(2, TAG_EVENT_MAKE_GENERAL);
         EXPECT_TRUE(shows(fmt::format("{}元宝", row.price)));
         EXPECT_TRUE(shows(name));
@@ -165,6 +171,20 @@ TEST_F(AdEventTest, TheGeneralForSaleJoinsRisesOrBringsHisSouls) {
             EXPECT_TRUE(shows(name + row.tip));
             // The fragments stay in sight until a tap.
             EXPECT_TRUE(tryFind("Card_gains") && tryFind(fmt::format("Icon_{}", cfg().general.at(generalId).upItem)));
+            // The card leaves the tip whole, and its count keeps off the icon.
+            const engine::Rect card = find<Dialog>("Card_gains").root.worldBounds();
+            const engine::Rect icon = find(fmt::format("Icon_{}", soulId)).worldBounds();
+            int checked = 0;
+            for (const engine::Label* label : findAll<engine::Label>()) {
+                if (label->text() == "获得" + name + row.tip) {
+                    EXPECT_FALSE(label->worldBounds().intersects(card));
+                    ++checked;
+                } else if (label->text().ends_with(fmt::format("×{}", given))) {
+                    EXPECT_FALSE(label->worldBounds().intersects(icon));
+                    ++checked;
+                }
+            }
+            EXPECT_EQ(checked, 2);
             screenshot("event_make_general_souls");
         }
         const bool starUp = row.ownedStar > 0 && row.ownedStar < row.offeredStar;
@@ -180,7 +200,15 @@ TEST_F(AdEventTest, AnEndedOfferIsRefusedAndTheCountdownAsksAgainOnTime) {
                              [](Context& context, localserver::EventState&) { context.role().set_gold(0); });
     server().edit(
         kLord, [&](Context& context) { localserver::stateOf(context.lord(), id).set_closesat(context.now + 90'500); });
+    const auto* figure = dynamic_cast<engine::Armature*>(game().map->part(2).childByTag(TAG_EVENT_MAKE_GENERAL));
+    ASSERT_NE(figure, nullptr);
+    const std::string shownModel = figure->modelName();
     tapFigure(2, TAG_EVENT_MAKE_GENERAL);
+    // The offer is drawn as the lord asks for it, and it is the general whom the city showed.
+    const auto& states = server().lord(kLord).recruit().events();
+    const int offered = std::ranges::find(states, id, &localserver::EventState::id)->generalcfgid();
+    EXPECT_EQ(shownModel, std::to_string(cfg().general.at(offered).icon));
+    EXPECT_TRUE(shows(cfg().general.at(offered).name));
     EXPECT_TRUE(shows("剩余时间：01:31"));
     wait(0.6);
     EXPECT_TRUE(shows("剩余时间：01:30"));

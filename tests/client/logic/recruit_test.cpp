@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "client/game.h"
+#include "client/logic/guide/user_guide.h"
+#include "client/logic/guide/user_guide_layer.h"
 #include "client/logic/recruit/general_recruit_panel.h"
 #include "client/logic/recruit/recruit_rules.h"
 #include "client/model/role.h"
 #include "client/public/cfg.h"
 #include "client/public/error_code.h"
+#include "client/screens.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/overlays.h"
 #include "engine/animation/armature.h"
@@ -18,9 +21,11 @@
 #include "localserver/rules/refusal.h"
 #include "proto/recruit.pb.h"
 #include "tests/support/city_driver.h"
+#include "tests/support/lord_digest.h"
 #include "tests/support/server_options.h"
 #include "tests/support/tables.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/tutorial.h"
 
 namespace morvex {
 namespace {
@@ -169,6 +174,19 @@ TEST(RecruitRules, ARefreshIsPricedByTheRefreshesAChallengeByTheChallengesAndALo
         localserver::grant(cfg, lord, {{tables::kIngots, 100'000}, {tables::kSilver, 100'000}});
         localserver::RecruitLord& share = *lord.mutable_recruit();
         ask(protocol::ZMInitUIRequest(), protocol::ZMInitUIResponse());
+        // Until his first win a lost round is played again for nothing, though it still gives its free refresh.
+        share.set_challengecount(1);
+        for (int round = 0; round < 40 && !share.haswon(); ++round) {
+            const int free = share.freecount(), silver = lord.role().copper();
+            protocol::ZMBattleRequest hand;
+            hand.set_djtid(share.platform(0));
+            hand.set_index(3);
+            const protocol::ZMBattleResponse reply = ask(hand, protocol::ZMBattleResponse());
+            EXPECT_EQ(share.challengecount(), reply.result() == 1 ? 2 : 1);
+            EXPECT_EQ(share.freecount(), free + (reply.result() == 2 ? 1 : 0));
+            EXPECT_EQ(silver - lord.role().copper(), reply.result() == 1 ? 10000 : 0);
+        }
+        EXPECT_TRUE(share.haswon());
         share.set_challengecount(4);
         share.set_refreshcount(1);
         int gold = lord.role().gold();
@@ -377,6 +395,71 @@ TEST_F(RecruitTest, RefreshesAreFreeWhileTheyLastAndThenAskForTheirPrice) {
     waitForText(ErrorCode("GOLD_NOT_ENOUGH"));
     EXPECT_EQ(server().lord(kLord).recruit().refreshcount(), 12);
     expectLordAsOnServer();
+}
+
+/// A server's chance whose next rounds all end so.
+localserver::Dice diceThatEnds(localserver::HandResult result) {
+    for (std::uint32_t seed = 1;; ++seed) {
+        localserver::Dice dice(seed);
+        if (std::ranges::all_of(std::array{0, 1, 2}, [&](int) { return localserver::playHand(dice) == result; }))
+            return localserver::Dice(seed);
+    }
+}
+
+/// For each house a new lord comes to the recruit platform's guide, every other guide behind him. The guide shows him
+/// a general whom he lacks; his first round is lost, and the guide has him play it again, for nothing, until he wins.
+TEST(RecruitGuideTest, EachHouseIsShownAGeneralHeLacksAndPlaysALostRoundAgain) {
+    constexpr int kRecruitGuide = 11, kPointedEntry = 11, kChooseStep = 1103, kFistStep = 1104;
+    constexpr char kPupil[] = "pupil";
+    for (const int house : {1004, 1011, 1018}) {
+        SCOPED_TRACE(house);
+        testkit::GameDriver driver;
+        driver.server().edit(kPupil, [&](localserver::Context& context) {
+            const int figure = context.cfg.general.at(house).icon;
+            localserver::Lord& lord =
+                localserver::addLord(context.cfg, context.world(), kPupil, kPupil, figure, context.now);
+            std::set<int> others;
+            for (const tables::GuideRow& step : context.cfg.guide) {
+                if (step.guideId != kRecruitGuide) others.insert(step.guideId);
+            }
+            lord.set_finishguide(fmt::format("{}", fmt::join(others, ";")));
+            lord.set_historypointguide(1102);
+        });
+        driver.logInAs(kPupil);
+        ASSERT_TRUE(game().role->findGeneralByCfgId(house));
+
+        int fists = 0;
+        const auto obey = [&](int stepId) {
+            const protocol::RoleData& onServer = driver.server().lord(kPupil).role();
+            if (stepId == kChooseStep) {
+                const auto& platform = driver.server().lord(kPupil).recruit().platform();
+                const auto slot = std::ranges::find(platform, kPointedEntry);
+                ASSERT_NE(slot, platform.end());
+                const std::string panel = fmt::format("Panel_{}", slot - platform.begin() + 1);
+                EXPECT_TRUE(driver.find(panel).hitTest(driver.find<UserGuideLayer>().spot()));
+                EXPECT_FALSE(game().role->findGeneralByCfgId(cfg().dianJiangTai.at(kPointedEntry).generalId));
+                driver.screenshot(fmt::format("guide_recruit_{}", house));
+            }
+            if (stepId != kFistStep) return;
+            if (fists > 0) {
+                // The lost round: counted for nothing, and the lord on both sides the same.
+                EXPECT_EQ(driver.server().lord(kPupil).recruit().challengecount(), 0);
+                EXPECT_EQ(onServer.copper(), 10000);
+                EXPECT_EQ(testkit::digestOf(*game().role), testkit::serverDigestOf(driver, kPupil));
+                driver.screenshot("guide_recruit_again");
+            }
+            const auto result = fists++ == 0 ? localserver::HandResult::kLose : localserver::HandResult::kWin;
+            driver.server().edit(kPupil, [&](localserver::Context& context) { context.dice = diceThatEnds(result); });
+        };
+        testkit::followGuideUntil(
+            driver, "the recruit guide's end", [] { return screens::checkGuideHasFinish(kRecruitGuide); }, obey);
+        EXPECT_EQ(fists, 2);
+        const localserver::RecruitLord& share = driver.server().lord(kPupil).recruit();
+        EXPECT_TRUE(share.haswon());
+        EXPECT_EQ(share.challengecount(), 1);
+        EXPECT_EQ(share.freecount(), 1);
+        EXPECT_EQ(testkit::digestOf(*game().role), testkit::serverDigestOf(driver, kPupil));
+    }
 }
 
 }  // namespace

@@ -200,7 +200,10 @@ TEST_F(SmithyTest, ComposesKitsWithAndWithoutBlessingAndBuysBlessingAtItsOwnPric
     EXPECT_EQ(bag::getItemCount(kTiger), 2);
     EXPECT_EQ(server().requestsOf<protocol::GemComposeRequest>().back().cfgblessid(), 0);
     expectSameLord();
-    wait(1.1);
+    wait(2.5);
+    // Long after its tip, the roll's outcome still stands beside the button.
+    EXPECT_TRUE(shows(bag::getItemCount(30001) > 0 ? "合成成功" : "合成失败"));
+    screenshot("smithy_kit_outcome");
 
     // No blessing stone: the add button offers ten for a hundred ingots, whatever price a request names.
     tap("Button_add");

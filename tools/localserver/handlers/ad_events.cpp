@@ -31,7 +31,7 @@ int openEventIdOf(const Lord& lord, EventType type) {
 EventState& saleOf(Context& context, int eventId) {
     openEventOf(context.lord(), eventId, EventType::kGeneralForSale);
     EventState& state = stateOf(context.lord(), eventId);
-    if (!state.has_generalcfgid()) makeSaleOffer(context.cfg, state, context.dice);
+    if (!state.has_generalcfgid()) makeSaleOffer(context.cfg, state);
     return state;
 }
 
@@ -205,6 +205,13 @@ void prepareEventsForVeteran(const tables::Config& cfg, World& world, Lord& lord
     dropDeadInvitations(world, lord);
     Dice dice(static_cast<std::uint32_t>(lord.role().roleid()));
     inviteToAServerBoss(cfg, world, lord, now, dice);
+}
+
+void showSaleFigures(const tables::Config& cfg, const Lord& lord, protocol::RoleData& role) {
+    for (AdEventData& event : *role.mutable_adevent()) {
+        if (event.type() == static_cast<int>(EventType::kGeneralForSale) && event.status() != tables::kEventEnded)
+            event.set_figure(cfg.general.at(saleGeneralOf(cfg, lord, event.id())).icon);
+    }
 }
 
 void addAdEventHandlers(Router& router) {

@@ -8,6 +8,8 @@
 namespace localserver {
 
 void addAdEventHandlers(Router& router);
+/// The city's figure of a general for sale is the general offered.
+void showSaleFigures(const tables::Config& cfg, const Lord& lord, protocol::RoleData& role);
 
 /// One event of each kind that has a panel, and an invitation to a boss that a lord of the server found, which a few
 /// others have fought already.

@@ -46,7 +46,7 @@ void refreshPlatform(Context& context, const ZMRefreshGeneralRequest&, ZMRefresh
     response.mutable_djtid()->CopyFrom(share.platform());
 }
 
-/// A draw is played again at once, so it neither counts nor costs.
+/// A round that is played again neither counts nor costs.
 void challenge(Context& context, const ZMBattleRequest& request, ZMBattleResponse& response) {
     statedCount(request.index(), kHands);
     RecruitLord& share = platformOf(context);
@@ -57,11 +57,12 @@ void challenge(Context& context, const ZMBattleRequest& request, ZMBattleRespons
 
     const HandResult result = playHand(context.dice);
     response.set_result(static_cast<int>(result));
-    if (result != HandResult::kDraw) {
+    if (!isPlayedAgain(result, share.haswon())) {
         if (const auto cost = challengeCost(share.challengecount())) spend(context.lord(), *cost);
         share.set_challengecount(share.challengecount() + 1);
     }
     if (result == HandResult::kWin) {
+        share.set_haswon(true);
         const tables::Award award = winningsOf(general, owns(context.lord(), general.id), context.dice);
         grant(context.cfg, context.lord(), award);
         response.mutable_award()->set_cfgid(award.id);
@@ -95,7 +96,8 @@ void beginRecruitDay(const tables::Config&, Lord& lord) {
 const Feature kRecruit = {
     .addHandlers = addRecruitHandlers,
     .beginDay = beginRecruitDay,
-    .describe = [](const tables::Config&, const Lord&, Millis, protocol::RoleData&) {},
+    .describe = [](const tables::Config& cfg, const Lord& lord, Millis,
+                   protocol::RoleData& role) { showSaleFigures(cfg, lord, role); },
     .prepareVeteran =
         [](const tables::Config& cfg, World& world, Lord& lord, Millis now) {
             prepareEventsForVeteran(cfg, world, lord, now);

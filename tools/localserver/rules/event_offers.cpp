@@ -41,7 +41,8 @@ int saleSouls(int star) {
     }
 }
 
-void makeSaleOffer(const tables::Config& cfg, EventState& state, Dice& dice) {
+void makeSaleOffer(const tables::Config& cfg, EventState& state) {
+    Dice dice(static_cast<std::uint32_t>(state.id()));
     std::vector<int> generals;
     for (const tables::GeneralRow& general : cfg.general) {
         if (!cfg.isGeneralInUnique(general.id)) generals.push_back(general.id);
@@ -49,6 +50,16 @@ void makeSaleOffer(const tables::Config& cfg, EventState& state, Dice& dice) {
     std::ranges::sort(generals);
     state.set_generalcfgid(dice.pick(generals));
     state.set_star(dice.pick(kSaleStars));
+}
+
+int saleGeneralOf(const tables::Config& cfg, const Lord& lord, int eventId) {
+    const auto& states = lord.recruit().events();
+    const auto found = std::ranges::find(states, eventId, &EventState::id);
+    EventState offer;
+    if (found != states.end()) offer = *found;
+    offer.set_id(eventId);
+    if (!offer.has_generalcfgid()) makeSaleOffer(cfg, offer);
+    return offer.generalcfgid();
 }
 
 void takeGeneralOnSale(const tables::Config& cfg, Lord& lord, int generalCfgId, int star) {

@@ -13,8 +13,11 @@ constexpr int kCaveChests = 3;
 int salePrice(int star);
 /// Souls given instead when the lord's own general stands as high already.
 int saleSouls(int star);
-/// A general who is not one of the unique ones, at one to three stars.
-void makeSaleOffer(const tables::Config& cfg, EventState& state, Dice& dice);
+/// A general who is not one of the unique ones, at one to three stars. The draw follows from the event, so that the
+/// city's figure of the event shows him before the lord has asked.
+void makeSaleOffer(const tables::Config& cfg, EventState& state);
+/// The general whom the event offers, drawn or to be drawn.
+int saleGeneralOf(const tables::Config& cfg, const Lord& lord, int eventId);
 /// He joins at the offered star, or his owned self rises to it, or he brings his souls.
 void takeGeneralOnSale(const tables::Config& cfg, Lord& lord, int generalCfgId, int star);
 

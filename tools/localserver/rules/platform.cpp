@@ -72,6 +72,10 @@ HandResult playHand(Dice& dice) {
     return roll < kDrawChance + kWinChance ? HandResult::kWin : HandResult::kLose;
 }
 
+bool isPlayedAgain(HandResult result, bool hasWonBefore) {
+    return result == HandResult::kDraw || (result == HandResult::kLose && !hasWonBefore);
+}
+
 tables::Award winningsOf(const tables::GeneralRow& general, bool owned, Dice& dice) {
     if (!owned && dice.chance(kGeneralChance)) return {general.id, 1};
     return {general.upItem, kFewestSouls + dice.below(kMostSouls - kFewestSouls + 1)};

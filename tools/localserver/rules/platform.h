@@ -25,6 +25,9 @@ std::optional<tables::Award> challengeCost(int challengeCount);
 void drawPlatform(const tables::Config& cfg, RecruitLord& share, Dice& dice);
 
 HandResult playHand(Dice& dice);
+/// A draw is played again at once; a lost round too until the lord has won one, so that the tutorial's first round,
+/// which shows what a win gives, can be tried until it is won.
+bool isPlayedAgain(HandResult result, bool hasWonBefore);
 /// What a won challenge gives: now and then the general himself when the lord lacks him, else his souls.
 tables::Award winningsOf(const tables::GeneralRow& general, bool owned, Dice& dice);
 

@@ -83,6 +83,8 @@ void finishTutorial(const tables::Config& cfg, Lord& lord) {
     std::set<int> guides;
     for (const tables::GuideRow& step : cfg.guide) guides.insert(step.guideId);
     lord.set_finishguide(fmt::format("{}", fmt::join(guides, ";")));
+    // The tutorial ends with a won round on the recruit platform.
+    lord.mutable_recruit()->set_haswon(true);
 }
 
 Lord& addVeteran(const tables::Config& cfg, World& world, const std::string& passport, Millis now) {

@@ -215,6 +215,17 @@ void UserGuide::ResumeStepGuide() {
     if (game().pauseGuide) StartStepGuide(*game().pauseGuide);
 }
 
+void UserGuide::retryStep(GuideFinish code) {
+    if (!curUserGuide) return;
+    for (int number = curUserGuide->step; number >= 1; --number) {
+        const Step* step = stepOf(*curUserGuide, number);
+        if (!step || GuideFinish{step->conditionPid2} != code) continue;
+        // The code that ended it the first time would end it again at once.
+        game().lastFinishGuideCond.reset();
+        return StartStepGuide(*step);
+    }
+}
+
 bool UserGuide::guideIsFinish(const Step& step) {
     const GuideFinish code{step.conditionPid2};
     const bool wasReported = game().lastFinishGuideCond == code;
@@ -262,6 +273,10 @@ void screens::StopUserGuide() {
 
 void screens::ResumeStepGuide() {
     userGuide().ResumeStepGuide();
+}
+
+void screens::retryGuideStep(GuideFinish code) {
+    userGuide().retryStep(code);
 }
 
 void screens::StartStepGuide(const Step& step) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "client/guide_codes.h"
 #include "client/logic/guide/guide_overlay.h"
 #include "tables/rows/guide.h"
 
@@ -22,6 +23,8 @@ public:
     void StopUserGuide();
     /// Starts again the step that waits for its control, if there is one.
     void ResumeStepGuide();
+    /// Starts again the running guide's latest step, up to the running one, that ends with `code`.
+    void retryStep(GuideFinish code);
 
     /// Where the widget's content begins in the world, and how big it is; its own scale is left out, so that a button
     /// that swells as it is pressed keeps its spot.

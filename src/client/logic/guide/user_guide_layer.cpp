@@ -48,6 +48,33 @@ void collectButtons(const Node& node, const Node& overlay, std::vector<Rect>& fo
     for (const Node* child : node.children()) collectButtons(*child, overlay, found);
 }
 
+/// Where the node and what it shows lie, all together.
+Rect shownExtent(const Node& node) {
+    Rect extent = node.worldBounds();
+    for (const Node* child : node.children()) {
+        if (!child->isShown()) continue;
+        const Rect part = shownExtent(*child);
+        if (part.isEmpty()) continue;
+        extent = extent.isEmpty()
+                     ? part
+                     : Rect::between({std::min(extent.left(), part.left()), std::min(extent.bottom(), part.bottom())},
+                                     {std::max(extent.right(), part.right()), std::max(extent.top(), part.top())});
+    }
+    return extent;
+}
+
+/// The smaller places beneath the overlay that take a tap without being buttons, such as the generals of the recruit
+/// platform, with all that they show: what a prompt like "pick one" names.
+void collectTouchAreas(const Node& node, const Node& overlay, std::vector<Rect>& found) {
+    if (&node == &overlay || !node.isVisible()) return;
+    const auto* widget = dynamic_cast<const Widget*>(&node);
+    if (widget && !dynamic_cast<const Button*>(&node) && widget->isTouchEnabled() && node.isShown()) {
+        const Rect extent = shownExtent(node);
+        if (extent.size.width < kDesignSize.width / 2) found.push_back(extent);
+    }
+    for (const Node* child : node.children()) collectTouchAreas(*child, overlay, found);
+}
+
 /// The cards that come up over the guide, such as a level-up, which the box must not lie under.
 void collectCardsAbove(const Node& scene, const Node& overlay, std::vector<Rect>& found) {
     for (const Node* layer : scene.children()) {
@@ -135,31 +162,43 @@ void UserGuideLayer::follow() {
 
 void UserGuideLayer::placeBox() {
     const Size size = box_->contentSize();
-    std::vector<Rect> buttons;
+    std::vector<Rect> buttons, areas;
     if (const Node* scene = parent()) {
         collectButtons(*scene, *this, buttons);
         collectCardsAbove(*scene, *this, buttons);
+        collectTouchAreas(*scene, *this, areas);
     }
     if (widget_ && *widget_) {
         if (const auto card = cardAround(**widget_)) buttons.push_back(*card);
     }
     // Near an edge the box gives way, so that its text is never cut off; and it slides along, or to the other side of
     // the spot's height, rather than hide the spot, the buttons around it or the card that it points into.
+    // Buttons come first; the other places that take taps only break a tie.
     const auto hides = [&](Vec2 corner) {
         const Rect board{corner, {size.width, kBoardHeight}};
         const auto hidden =
             std::ranges::count_if(buttons, [&](const Rect& button) { return board.intersects(button); });
         return static_cast<size_t>(hidden) + (board.contains(spot()) ? buttons.size() + 1 : 0);
     };
+    const auto hidesAreas = [&](Vec2 corner) {
+        const Rect board{corner, {size.width, kBoardHeight}};
+        return std::ranges::count_if(areas, [&](const Rect& area) { return board.intersects(area); });
+    };
     const Vec2 told = insideWindow(spot() + boxOffset_, size);
-    std::tuple best{hides(told), 0, 0.0};
+    std::tuple best{hides(told), hidesAreas(told), 0, 0.0, 0.0};
     Vec2 chosen = told;
     for (const int side : {0, 1}) {
         const double y = side == 0 ? boxOffset_.y : boxAbove_ ? -size.height : 80;
-        for (double x = 0; x <= kDesignSize.width - size.width; x += kBoxSlide) {
-            const Vec2 corner = insideWindow(spot() + Vec2{0, y}, size);
-            const std::tuple score{hides({x, corner.y}), side, std::abs(x - told.x)};
-            if (score < best) best = score, chosen = {x, corner.y};
+        // Further away from the spot, on its side, when nearer places hide something.
+        const double away = side == 0 ? (boxAbove_ ? 1 : -1) : (boxAbove_ ? -1 : 1);
+        for (double shift = 0; shift < kDesignSize.height; shift += 2 * kBoxSlide) {
+            const Vec2 corner = insideWindow(spot() + Vec2{0, y + away * shift}, size);
+            if (shift > 0 && corner.y != spot().y + y + away * shift) break;
+            for (double x = 0; x <= kDesignSize.width - size.width; x += kBoxSlide) {
+                const std::tuple score{hides({x, corner.y}), hidesAreas({x, corner.y}), side, shift,
+                                       std::abs(x - told.x)};
+                if (score < best) best = score, chosen = {x, corner.y};
+            }
         }
     }
     box_->setPosition(chosen - spot());

@@ -423,6 +423,8 @@ void GeneralRecruitPanel::finishReveal(const protocol::ZMBattleResponse& reply) 
         tips(fmt::format("赢了，获得{}×{}", utils::getItemName(reply.award().cfgid()), reply.award().amount()));
     } else if (reply.result() == recruit::kLose) {
         tips("输了，免费刷新次数+1");
+        // The tutorial's round is played until it is won.
+        screens::retryGuideStep(GuideFinish::RecruitHandTapped);
     } else {
         // A draw is played again with the same entry and hand; the hands wait for its answer.
         return sendChallenge();

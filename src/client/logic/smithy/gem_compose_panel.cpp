@@ -29,6 +29,7 @@ constexpr int kSilverUnit = 500;
 constexpr int kBlessingBought = 10;
 constexpr int kBlessingPrice = 100;
 constexpr double kBagCheckSeconds = 0.1;
+constexpr double kOutcomeAside = 190;
 
 std::vector<int> kitsOfLevel(int level) {
     std::vector<int> ids;
@@ -104,6 +105,7 @@ void GemComposePanel::fillList(int level, ScrollView& list) {
 void GemComposePanel::update(int productId) {
     const tables::KitRow* row = findRow(cfg().kits, productId);
     if (!row) return;
+    if (outcome_) outcome_->removeFromParent();
     cfgID_ = productId;
     const int material = row->stoneCompose;
     const int owned = bag::getItemCount(material);
@@ -202,6 +204,13 @@ void GemComposePanel::compose() {
     game().send(request);
 }
 
+void GemComposePanel::showOutcome(bool succeeded) {
+    const Node& button = root_.find("Button_compose");
+    auto line = utils::getOutlinedText(succeeded ? "合成成功" : "合成失败", 26, succeeded ? color::green : color::red);
+    line->setName("Label_outcome");
+    outcome_ = utils::addAt(*button.parent(), std::move(line), button.position() - Vec2{kOutcomeAside, 0});
+}
+
 // Replies
 
 void GemComposePanel::onCompose(const Reply<protocol::GemComposeResponse>& reply) {
@@ -209,6 +218,7 @@ void GemComposePanel::onCompose(const Reply<protocol::GemComposeResponse>& reply
     game().takeRole(reply->roledata());
     update(cfgID_);
     headers_.refill();
+    showOutcome(reply->issuccess());
     if (!reply->issuccess()) return tips("合成失败");
     tips("合成成功");
     if (game().role->isSoundOpen) playEffect("music/effect/get.ogg");

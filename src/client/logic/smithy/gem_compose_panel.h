@@ -4,6 +4,7 @@
 #include "client/logic/smithy/header_column.h"
 #include "client/logic/smithy/smithy_panel.h"
 #include "client/net/reply.h"
+#include "engine/ui/label.h"
 
 namespace protocol {
 class BuyItemResponse;
@@ -36,11 +37,15 @@ private:
     void followBag();
     void addBlessing();
     void compose();
+    /// The last roll's outcome stays beside the button until the next roll or another product, so that a failure
+    /// is not missed.
+    void showOutcome(bool succeeded);
     void onCompose(const Reply<protocol::GemComposeResponse>& reply);
     void onBuyItem(const Reply<protocol::BuyItemResponse>& reply);
 
     engine::Widget& root_;
     HeaderColumn& headers_;
+    engine::Weak<engine::Label> outcome_;
     int cfgID_ = 0;
     int cfgBlessID_ = 0;
     /// The count of blessing items that the slot shows.
