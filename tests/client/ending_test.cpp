@@ -5,12 +5,23 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "tests/support/paths.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
+
+// Whether the process has its own handler for the signal yet, from the caught-signals mask the kernel shows.
+bool catches(pid_t process, int signal) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1U;
+    }
+    return false;
+}
 
 TEST(Ending, CtrlCAndTerminationEndTheGameAsItsCloseButtonDoes) {
     using namespace std::chrono_literals;
@@ -30,7 +41,12 @@ TEST(Ending, CtrlCAndTerminationEndTheGameAsItsCloseButtonDoes) {
 
         pid_t child = 0;
         ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-        std::this_thread::sleep_for(1s);
+        // A loaded machine can take seconds to start the game; the signal is sent once it listens for it.
+        for (const auto ready = std::chrono::steady_clock::now() + 60s;
+             !catches(child, signal) && std::chrono::steady_clock::now() < ready;) {
+            std::this_thread::sleep_for(20ms);
+        }
+        std::this_thread::sleep_for(200ms);
         kill(child, signal);
         int status = 0;
         pid_t ended = 0;
