@@ -190,6 +190,16 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     EXPECT_EQ(find<AtlasWayPanel>().find<engine::Label>("Label_num").text(), "0/10");
 }
 
+TEST_F(ItemDialogsTest, TheNeedOfAnItemIsItsCountInTheFirstRecipeThatUsesIt) {
+    struct Case {
+        int item, need;
+    };
+    // Iron is the second material of one recipe (3) and the third of a later one (20); the meteorite a recipe's
+    // product and a later one's third material; the green dragon blade the product of the last and no one's material.
+    for (const Case& row : {Case{kIron, 3}, Case{10004, 3}, Case{12113, 10}, Case{20112, 1}, Case{20115, 0}})
+        EXPECT_EQ(AtlasWayPanel::neededByRecipes(row.item), row.need) << row.item;
+}
+
 TEST_F(ItemDialogsTest, GeneralsScreenLeafsThroughPiecesInOneDialog) {
     engine::Weak<AtlasEquipView> dialog = screens::openAtlasEquipPanel(20111, {});
     wait(0.6);
