@@ -170,6 +170,41 @@ TEST_F(AtlasTest, GeneralIsRecruitedFromExactlyEnoughSouls) {
     EXPECT_FALSE(hasMark(card, "UI/mark_red.png"));
 }
 
+TEST_F(AtlasTest, TheRedDotWantsTenThirtyEightyOneHundredEightyOrFiveHundredFragmentsByStar) {
+    constexpr std::array kNeeds = {10, 30, 80, 180, 500};
+    std::vector<const tables::GeneralRow*> targets;  // one general that he lacks for each star
+    for (int star = 1; star <= 5; ++star) {
+        const tables::GeneralRow* row = cfg().general.findIf([&](const tables::GeneralRow& general) {
+            return general.star == star && !game().role->findGeneralByCfgId(general.id);
+        });
+        ASSERT_NE(row, nullptr) << star;
+        targets.push_back(row);
+    }
+    for (const bool enough : {false, true}) {
+        for (const tables::GeneralRow* row : targets)
+            give({{row->upItem, kNeeds.at(row->star - 1) - (enough ? 0 : 1) - bag::getItemCount(row->upItem)}});
+        openBook();
+        for (const bool unique : {false, true}) {
+            if (unique) {
+                tap("Button_type2");
+                wait(0.3);
+            }
+            for (const tables::GeneralRow* row : targets) {
+                if (cfg().isGeneralInUnique(row->id) != unique) continue;
+                // The book's order is by stars, so the next card is on this page or a later one.
+                const std::string card = "Atlas_general_" + std::to_string(row->id);
+                while (!tryFind(card) || !pages().worldBounds().contains(find(card).worldBounds().center())) {
+                    tap("Button_next");
+                    wait(0.6);
+                }
+                EXPECT_EQ(hasMark(card, "UI/mark_red.png"), enough)
+                    << row->star << " stars, " << bag::getItemCount(row->upItem) << " fragments";
+            }
+        }
+        tap("Button_close");
+    }
+}
+
 TEST_F(AtlasTest, TopStarAndUniqueGeneralsOfferOnlyTheirWays) {
     const General owned = *game().role->getAllGenerals().front();
     server().edit(account, [&](Context& context) {

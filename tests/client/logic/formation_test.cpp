@@ -196,6 +196,20 @@ TEST_F(FormationTest, OptionsLimitTheTeamShutTabsAndShowTheFallen) {
     screenshot("formation_fallen");
 }
 
+TEST_F(FormationTest, TheLimitHoldsOwnGeneralsAtItsNumberAndLeavesMachinesFree) {
+    open({.limitMemberNum = 2});
+    pick(kLiaoHua);
+    pick(kZhouCang);
+    pick(kZhaoYun);
+    EXPECT_TRUE(shows("只允许上阵2个"));
+    EXPECT_THAT(team(), ElementsAre(kLiaoHua, kZhouCang));
+    wait(1);
+    tap("Button_qx_unselected");
+    pick(kCrossbow);
+    pick(kCrossbow);
+    EXPECT_EQ(team().size(), 4u);
+}
+
 TEST_F(FormationTest, OneHelperCanBeHiredAndALateListFillsNoOtherTab) {
     for (const auto& [cfgId, level] : {std::pair{1035, 1}, {1049, 1}, {kZhaoYun, 1}, {1021, 2}})
         addGuildMate(cfgId, level);

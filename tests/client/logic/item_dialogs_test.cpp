@@ -10,6 +10,7 @@
 #include "client/logic/camp/saodang_panel.h"
 #include "client/net/dispatcher.h"
 #include "client/public/cfg.h"
+#include "client/public/color.h"
 #include "client/screens.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/holdings.h"
@@ -150,6 +151,15 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     tapText("合成公式");
     wait(0.3);
     auto& tree = find<RecipeView>();
+    // Which slots and which line drawing a recipe of one, two or three materials shows.
+    const auto expectSlots = [&](std::array<bool, 3> slots, int line) {
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(tree.find("Image_material" + std::to_string(i)).isVisible(), slots.at(i - 1)) << i;
+            EXPECT_EQ(tree.find("Label_count" + std::to_string(i)).isVisible(), slots.at(i - 1)) << i;
+            EXPECT_EQ(tree.find("Panel_line" + std::to_string(i)).isVisible(), i == line) << i;
+        }
+    };
+    expectSlots({true, true, true}, 3);
     EXPECT_EQ(tree.find<engine::Label>("Label_name").text(), "青龙偃月刀");
     EXPECT_EQ(tree.find<engine::Label>("Label_money").text(), "25000");  // level 5, squared, a thousand each
     const std::pair<const char*, const char*> path[] = {
@@ -162,7 +172,9 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     EXPECT_EQ(tree.topId, 4);
     for (int place = 1; place <= 4; ++place) EXPECT_TRUE(tree.find("Image_head" + std::to_string(place)).isVisible());
     EXPECT_EQ(tree.find<engine::Label>("Label_count1").text(), "1/1");
+    expectSlots({true, false, true}, 2);
     EXPECT_EQ(tree.find<engine::Label>("Label_count3").text(), "3/3");
+    EXPECT_EQ(tree.find<engine::Label>("Label_count3").style().color, color::green);  // as many as needed
     EXPECT_EQ(tree.find<engine::Label>("Label_money").text(), "4000");
     screenshot("crafting_tree_four_levels");
 
@@ -174,6 +186,7 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     EXPECT_EQ(game().role->copper, lordOnServer().role().copper());
     EXPECT_EQ(game().role->copper, silver - 4000);
     EXPECT_EQ(tree.find<engine::Label>("Label_count1").text(), "0/1");
+    EXPECT_EQ(tree.find<engine::Label>("Label_count1").style().color, color::red);
     expectSameLord();
 
     // Place 1 cuts the breadcrumb back; a material without a recipe has its ways laid over the tree.
@@ -183,11 +196,22 @@ TEST_F(ItemDialogsTest, CraftingTreeWalksFourLevelsAndMakesAtTheDeepest) {
     tapIcon(tree, "Image_material3");
     EXPECT_EQ(tree.find<engine::Label>("Label_name").text(), "陨铁");
     EXPECT_EQ(tree.find<engine::Label>("Label_money").text(), "2000");  // a prop costs its price
+    expectSlots({false, true, false}, 1);
     EXPECT_FALSE(tree.find("Image_material1").isVisible());
     EXPECT_TRUE(tree.find("Panel_line1").isVisible());
     tapIcon(tree, "Image_material2");
     EXPECT_EQ(find<AtlasWayPanel>().find<engine::Label>("Label_name").text(), "陨铁碎片");
     EXPECT_EQ(find<AtlasWayPanel>().find<engine::Label>("Label_num").text(), "0/10");
+}
+
+TEST_F(ItemDialogsTest, TheNeedOfAnItemIsItsCountInTheFirstRecipeThatUsesIt) {
+    struct Case {
+        int item, need;
+    };
+    // Iron is the second material of one recipe (3) and the third of a later one (20); the meteorite a recipe's
+    // product and a later one's third material; the green dragon blade a product and no one's material.
+    for (const Case& row : {Case{kIron, 3}, Case{10004, 3}, Case{12113, 10}, Case{20112, 1}, Case{20115, 0}})
+        EXPECT_EQ(AtlasWayPanel::neededByRecipes(row.item), row.need) << row.item;
 }
 
 TEST_F(ItemDialogsTest, GeneralsScreenLeafsThroughPiecesInOneDialog) {

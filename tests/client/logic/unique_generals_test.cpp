@@ -6,6 +6,7 @@
 #include "client/guide_anchors.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/recruit/general_wymj_panel.h"
+#include "client/logic/recruit/unique_ring.h"
 #include "client/logic/recruit/unique_rules.h"
 #include "client/model/role.h"
 #include "client/public/cfg.h"
@@ -63,6 +64,44 @@ TEST(UniqueRules, FavourBarsAndTheOrderOfTheGate) {
     }
     EXPECT_EQ(actionLabel(0), "挑战");
     EXPECT_EQ(actionLabel(100'010), "游说");
+}
+
+TEST(UniqueRingTest, ADragOfTwoFifthsOfATurnDrawsEachWidgetTwoFifthsOfTheWayToItsNextPlace) {
+    struct Look {
+        int widget;
+        engine::Vec2 position;
+        double scale;
+        std::uint8_t brightness;
+    };
+    struct Case {
+        double dx;
+        std::vector<Look> looks;
+    };
+    // 90 points of a turn of 225. Widgets coming forward grow by 1 / (1 - 0.2) and brighten by 0.08, the others
+    // shrink by 1 - 0.2 and dim by as much: rightwards places 2 to 5 come forward, leftwards 5 to 8.
+    for (const auto& [dx, looks] : {Case{90,
+                                         {{1, {796, 154}, 0.8, 235},
+                                          {2, {406, 216}, 0.625, 224},
+                                          {5, {601, 595.75}, 0.078125, 71},
+                                          {6, {698.5, 588}, 0.1, 82}}},
+                                    Case{-90,
+                                         {{1, {484, 154}, 0.8, 235},
+                                          {8, {874, 216}, 0.625, 224},
+                                          {4, {581.5, 588}, 0.1, 82},
+                                          {5, {679, 595.75}, 0.078125, 71}}},
+                                    Case{450, {{2, {640, 30}, 1, 255}, {1, {1030, 340}, 0.5, 204}}}}) {
+        engine::Node stage;
+        UniqueRing ring(stage);
+        ring.drag(dx);
+        for (const Look& look : looks) {
+            SCOPED_TRACE(testing::Message() << dx << ", widget " << look.widget);
+            const engine::Node& widget = ring.widget(look.widget);
+            EXPECT_NEAR(widget.position().x, look.position.x, 1e-9);
+            EXPECT_NEAR(widget.position().y, look.position.y, 1e-9);
+            EXPECT_NEAR(widget.scale().x, look.scale, 1e-9);
+            EXPECT_EQ(widget.color().r, look.brightness);
+        }
+    }
 }
 
 struct UniqueGeneralsTest : testing::Test, testkit::GameDriver {
@@ -197,6 +236,10 @@ TEST_F(UniqueGeneralsTest, GiftsRaiseTheFavourThatTheBarsAndTheGateGoBy) {
     openInfo(kUnheld);
     EXPECT_EQ(find<engine::Label>("Label_master").text(), "无");
     EXPECT_EQ(find<engine::Label>("Label_challenge").text(), "挑战");
+    // Five stars: each growth of 2.1, 1.9 and 3.4 a level three times over.
+    EXPECT_EQ(find<engine::Label>("Label_strGrow").text(), "6.3");
+    EXPECT_EQ(find<engine::Label>("Label_agiGrow").text(), "5.7");
+    EXPECT_EQ(find<engine::Label>("Label_intGrow").text(), "10.2");
     EXPECT_EQ(find<engine::ProgressSprite>("Bar_favour_1").percent(), 100);
     EXPECT_EQ(find<engine::ProgressSprite>("Bar_favour_2").percent(), 0);
     screenshot("unique_info");

@@ -104,6 +104,8 @@ TEST_F(NoticesTest, EachNewGeneralIsRevealedOnceAndMachinesNever) {
     push([](Context& context) {
         for (const int id : {1014, context.cfg.material.begin()->id, 1010})
             localserver::addUnit(context.cfg, context.lord(), id);
+        // Gained at four stars, above his row's two: the stars shown are his own.
+        context.role().mutable_generalsdata(context.role().generalsdata_size() - 3)->set_star(4);
     });
     ASSERT_EQ(findAll<CongratulationPanel>().size(), 2u);
     EXPECT_EQ(game().lastTriggerGuideCond, GuideTrigger::GeneralRevealed);
@@ -121,6 +123,7 @@ TEST_F(NoticesTest, EachNewGeneralIsRevealedOnceAndMachinesNever) {
     EXPECT_EQ(game().lastFinishGuideCond, GuideFinish::GeneralRevealClosed);
     EXPECT_EQ(findAll<CongratulationPanel>().size(), 1u);
     EXPECT_TRUE(shows("甘宁"));
+    EXPECT_EQ(std::ssize(find("Panel_stars").children()), 4);
     tap("Button_close");
     EXPECT_EQ(tryFind<CongratulationPanel>(), nullptr);
 }

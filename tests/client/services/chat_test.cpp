@@ -179,6 +179,9 @@ TEST_F(ChatTest, ASendWantsTextBelow120BytesAndTenSecondsSinceTheLastAndSaysWhic
             EXPECT_TRUE(shows(row.tip));
         }
     }
+    wait(1.2);
+    type("InputBox", std::string(119, 'a'));
+    screenshot("chat_longest_line");
 }
 
 TEST_F(ChatTest, TheServerRefusesBrokenTextAndCutsALongLineBetweenCharacters) {

@@ -4,6 +4,7 @@
 #include "client/logic/bag/bag.h"
 #include "client/logic/mail/mail_panel.h"
 #include "client/net/dispatcher.h"
+#include "engine/ui/scroll_view.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/mail.h"
 #include "localserver/rules/refusal.h"
@@ -129,6 +130,35 @@ TEST_F(MailTest, ReadClaimAndDeleteEachKindOfMail) {
     waitForText("剩余时间：");
     EXPECT_EQ(tryFind<MailPanel>(), nullptr);
     EXPECT_EQ(game().viewName, "BossAttackPanel");
+}
+
+TEST_F(MailTest, TheListAndTheGridKeepFourRowsAtLeastAndPutThreeCellsInARow) {
+    server().edit(localserver::kVeteran, [](localserver::Context& context) {
+        auto& mails = *context.role().mutable_maildata();
+        mails.DeleteSubrange(2, mails.size() - 2);
+        protocol::MailData& seven = *mails.Mutable(0);
+        seven.set_type(1);
+        seven.set_isgetattachment(false);
+        seven.set_reward("1,1;1,2;1,3;1,4;1,5;1,6;1,7");
+    });
+    server().pushNow();
+    wait(0.3);
+    tap("Btn_you_jian");
+    const auto scrollOf = [&](engine::Size size) -> engine::ScrollView& {
+        for (engine::ScrollView* view : findAll<engine::ScrollView>()) {
+            if (view->contentSize() == size) return *view;
+        }
+        fail("no such list");
+    };
+    EXPECT_EQ(scrollOf({535, 540}).innerSize().height, 165 * 4);  // two mails, four rows
+    openMail(server().lord(localserver::kVeteran).role().maildata(0).title());
+    engine::ScrollView& grid = scrollOf({410, 220});
+    EXPECT_EQ(grid.innerSize().height, 135 * 4);
+    std::map<double, int> cellsByRow;
+    for (const engine::Node* cell : grid.inner().children()) ++cellsByRow[-cell->position().y];
+    std::vector<int> rows;
+    for (const auto& [y, cells] : cellsByRow) rows.push_back(cells);
+    EXPECT_THAT(rows, testing::ElementsAre(3, 3, 1));
 }
 
 TEST_F(MailTest, TheServerRefusesASecondClaimAndAMailThatIsGone) {
