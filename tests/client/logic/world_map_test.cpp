@@ -95,6 +95,45 @@ TEST_F(WorldMapTest, OpensFromTheCityGatesItsAreasByLevelAndLeadsBackToANewCity)
     EXPECT_FALSE(game().isInBattle || game().worldMap);
 }
 
+TEST_F(WorldMapTest, EachHeldCountyAddsTwoAndAHalfPercentToWhatEveryCountyPays) {
+    // Three counties of the area, each of them producing a currency, and two of the day's five attacks made.
+    std::map<int, int> expected;  // by currency
+    std::vector<int> counties;
+    for (const auto& [id, city] : *cfg().getGangCitys(2002)) {
+        const auto produce = std::ranges::find(city->adware, city->type, &tables::Award::id);
+        const bool paysACurrency =
+            produce != city->adware.end() &&
+            (produce->id == tables::kSilver || produce->id == tables::kIngots || produce->id == tables::kExperience);
+        if (localserver::isCounty(*city) && paysACurrency && counties.size() < 3) counties.push_back(id);
+    }
+    ASSERT_EQ(counties.size(), 3u);
+    server().edit("lord", [&](Context& context) {
+        context.role().set_gangcitybattlecount(2);
+        for (const int id : counties)
+            localserver::takeCounty(context.world(), id, context.role().roleid(),
+                                    context.now - 2 * localserver::kPayoutPeriod - localserver::kMinute);
+        for (const int id : counties) {
+            const tables::CityRow& county = cfg().city.at(id);
+            const tables::Award& produce = *std::ranges::find(county.adware, county.type, &tables::Award::id);
+            const double rate =
+                100 + 2.5 * 3 - localserver::taxOf(context.cfg, context.view(), county, context.role().roleid());
+            expected[produce.id] += 2 * static_cast<int>(std::lround(produce.amount * rate / 100));
+        }
+    });
+    enterWorld();
+    enterArea(2002);
+    EXPECT_TRUE(shows("掠夺次数：3/5"));
+    EXPECT_TRUE(shows(fmt::format("占领城池：3/{}", cfg().positions.at(std::max(1, game().post)).city)));
+    tap("Button_income");
+    waitForText("征收");
+    EXPECT_TRUE(shows("7.5%"));
+    const Role& role = *game().role;
+    EXPECT_EQ(role.areaCitySilver, expected[tables::kSilver]);
+    EXPECT_EQ(role.areaCityGold, expected[tables::kIngots]);
+    EXPECT_EQ(role.areaCityExp, expected[tables::kExperience]);
+    expectBothSidesAgree();
+}
+
 TEST_F(WorldMapTest, AChallengeCountsDownInWholeSecondsAndHides) {
     protocol::GangWorldInfoResponse report;
     protocol::WorldAreaData& area = *report.add_worldinfo();
