@@ -2,12 +2,14 @@
 
 #include "client/game.h"
 #include "client/globals.h"
+#include "client/logic/gang/war/world_map_scene.h"
 #include "client/public/cfg.h"
 #include "client/public/color.h"
 #include "client/public/error_code.h"
 #include "client/views.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/label.h"
+#include "engine/ui/loading_bar.h"
 #include "localserver/rules/cities.h"
 #include "localserver/rules/events.h"
 #include "proto/ad_event.pb.h"
@@ -307,6 +309,32 @@ TEST_F(WorldMapTest, ThePostDialogSkipsAPostThatTheTablesLack) {
     EXPECT_TRUE(shows("屯长"));
     EXPECT_EQ(find<engine::Label>("Label_span").text(), "200");
     screenshot("world_post_gap");
+    tapAt({640, 360});
+    wait(0.6);
+
+    // The bar counts the tokens won since the post held, against those between it and the next; at the top it is
+    // full and both read the top's own.
+    struct Case {
+        int token;
+        const char *post, *gained, *span;
+        double percent;
+    };
+    for (const Case& row : {Case{150, "伍长", "150", "200", 75}, Case{250, "屯长", "50", "200", 25},
+                            Case{450, "军侯", "400", "400", 100}}) {
+        SCOPED_TRACE(row.token);
+        server().edit("lord", [&](Context& context) { context.role().set_token(row.token); });
+        server().pushNow();
+        waitUntil("the tokens", [&] { return game().role->token == row.token; });
+        find<WorldMapLayer>().refresh();
+        EXPECT_EQ(find<engine::Label>("Label_post").text(), row.post);
+        tap("Label_post");
+        wait(0.6);
+        EXPECT_EQ(find<engine::Label>("Label_gained").text(), row.gained);
+        EXPECT_EQ(find<engine::Label>("Label_span").text(), row.span);
+        EXPECT_DOUBLE_EQ(find<engine::LoadingBar>("LoadingBar_token").percent(), row.percent);
+        tapAt({640, 360});
+        wait(0.6);
+    }
 }
 
 }  // namespace
