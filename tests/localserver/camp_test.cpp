@@ -8,9 +8,7 @@
 #include "localserver/world/society.h"
 #include "proto/battle_result.pb.h"
 #include "proto/camp.pb.h"
-#include "tests/support/server_options.h"
-#include "tests/support/tables.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/handler_test.h"
 
 namespace localserver {
 namespace {
@@ -19,10 +17,10 @@ using namespace protocol;
 
 constexpr int kFirstStage = 100101;
 
-/// Calls the handlers directly, inside one change of the world.
+/// A lord who fights the campaign through its handlers, inside one change of the world.
 class Campaigner {
 public:
-    explicit Campaigner(Context& context) : context_(context) {
+    Campaigner(Context& context, Router& router) : context_(context), router_(router) {
         addCampHandlers(router_);
         addLord(context.cfg, context.world(), "lord", "lord", 1018, context.now);
     }
@@ -53,32 +51,25 @@ public:
         for (const int item : chests) request.add_itemlist()->set_cfgid(item);
         return ask<BattleResultResponse>(request);
     }
+    /// All three rounds of a stage.
+    BattleResultResponse winStage(int campId) {
+        BattleResultResponse end;
+        for (int round = 1; round <= 3; ++round) end = win(campId, round, start(campId, round));
+        return end;
+    }
 
 private:
     Context& context_;
-    Router router_;
+    Router& router_;
 };
 
-std::string refusalOf(const std::function<void()>& request) {
-    try {
-        request();
-        return "";
-    } catch (const Refusal& refusal) {
-        return refusal.what();
-    }
-}
-
-struct ServerCampTest : testing::Test {
+struct ServerCampTest : testkit::HandlerTest {
     void play(const std::function<void(Campaigner&, Context&)>& test) {
         server.game.edit("lord", [&](Context& context) {
-            Campaigner lord(context);
+            Campaigner lord(context, router);
             test(lord, context);
         });
     }
-
-    const tables::Config& cfg = testkit::packTables();
-    testkit::TempFolder folder;
-    LocalServer server{cfg, testkit::serverOptions(folder.path())};
 };
 
 TEST_F(ServerCampTest, RoundsCarryWoundsAndPowerAndOnlyPossibleChests) {
@@ -226,6 +217,60 @@ TEST_F(ServerCampTest, ASweepUsesTheTicketsHeHasAndAnIngotForEachMissingOne) {
         context.role().set_gold(1);
         spend(context.lord(), {tables::kSweepTicket, amountOf(context.lord(), tables::kSweepTicket)});
         EXPECT_EQ(refusalOf([&] { lord.ask<SaoDangResponse>(request); }), "");
+    });
+}
+
+TEST_F(ServerCampTest, AStageIsFoughtAsOftenADayAsItsKindAllowsAndOnlyAnEliteOnesCountIsReset) {
+    struct Case {
+        int battleType, fights;
+    };
+    play([&](Campaigner& lord, Context& context) {
+        RoleData& role = context.role();
+        role.set_level(99);
+        role.set_gold(1000);
+        const auto recordOf = [&](int campId) -> CampData* {
+            const auto found = std::ranges::find(*role.mutable_campdata(), campId, &CampData::id);
+            return found == role.mutable_campdata()->end() ? nullptr : &*found;
+        };
+        for (const Case& row : {Case{1, 10}, Case{2, 10}, Case{3, 3}, Case{4, 2}, Case{5, 1}}) {
+            SCOPED_TRACE(row.battleType);
+            const auto stage = std::ranges::find(cfg.camp, row.battleType, &tables::CampRow::battleType);
+            ASSERT_NE(stage, cfg.camp.end());
+            if (stage->requireBattle != 0 && !recordOf(stage->requireBattle)) {
+                CampData& before = *role.add_campdata();
+                before.set_id(stage->requireBattle);
+                before.set_mapid(stage->requireBattle / 100);
+                before.set_star(3);
+            }
+            role.set_physical(1000);
+            lord.winStage(stage->id);
+            CampData& record = *recordOf(stage->id);
+            // The main line is never used up.
+            if (row.battleType == 1) {
+                EXPECT_EQ(record.leftcount(), row.fights);
+                continue;
+            }
+            EXPECT_EQ(record.leftcount(), row.fights - 1);
+            for (int fight = 1; fight < row.fights; ++fight) lord.winStage(stage->id);
+            EXPECT_EQ(record.leftcount(), 0);
+            // No fight left and too tired: the count is what he hears of.
+            role.set_physical(0);
+            EXPECT_EQ(refusalOf([&] { lord.start(stage->id, 1); }), "CAMP_COUNT_NOT_ENOUGH");
+            role.set_physical(1000);
+
+            ResetBattleCountRequest reset;
+            reset.set_campid(stage->id);
+            const int gold = role.gold();
+            if (row.battleType != 3) {
+                EXPECT_EQ(refusalOf([&] { lord.ask<ResetBattleCountResponse>(reset); }), "CAMP_RESET_NOT_ENOUGH");
+                EXPECT_EQ(record.leftcount(), 0);
+                continue;
+            }
+            lord.ask<ResetBattleCountResponse>(reset);
+            EXPECT_EQ(record.leftcount(), 3);
+            EXPECT_EQ(role.gold(), gold - 20);
+            EXPECT_EQ(refusalOf([&] { lord.ask<ResetBattleCountResponse>(reset); }), "CAMP_NEED_NOT_RESET");
+        }
     });
 }
 

@@ -243,6 +243,69 @@ TEST_F(GuildBuildingsTest, EachOfferingCostsWhatItsConfirmationSaysAndEachBoxGiv
     });
 }
 
+TEST_F(GuildBuildingsTest, EachAuthorityManagesOnlyThoseBelowItAndOnlyTheLeaderChangesAuthorities) {
+    struct Case {
+        int own, target;
+        const char *fire, *change;  // refusals, "" for done
+        int changedTo;
+    };
+    const Case cases[] = {
+        {kMember, kMember, "GANG_AUTHORITY_NOT_ENOUGH", "GANG_IS_NOT_LEADER", kMember},
+        {kDeputy, kMember, "", "GANG_IS_NOT_LEADER", kMember},
+        {kDeputy, kDeputy, "GANG_AUTHORITY_NOT_ENOUGH", "GANG_IS_NOT_LEADER", kDeputy},
+        {kDeputy, kLeader, "GANG_AUTHORITY_NOT_ENOUGH", "GANG_IS_NOT_LEADER", kLeader},
+        {kLeader, kMember, "", "", kDeputy},
+        {kLeader, kDeputy, "", "", kMember},
+    };
+    kGuild.addHandlers(router);
+    for (int i = 0; i < std::ssize(cases); ++i) {
+        const Case& row = cases[i];
+        SCOPED_TRACE(row.own * 10 + row.target);
+        const std::string viewer = "viewer" + std::to_string(i);
+        server.game.edit(viewer, [&](Context& context) {
+            World& world = context.world();
+            const auto lordNamed = [&](const std::string& name) -> Lord& {
+                return addLord(cfg, world, name + std::to_string(i), name + std::to_string(i), 1018, context.now);
+            };
+            Lord& leader = row.own == kLeader ? lordNamed("viewer") : lordNamed("leader");
+            Guild& guild = foundGuild(world, leader, "议事堂" + std::to_string(i), "", context.now);
+            guild.set_levels(kHall - 1, 5);
+            Lord& self = row.own == kLeader ? leader : lordNamed("viewer");
+            Lord& target = row.target == kLeader ? leader : lordNamed("target");
+            for (Lord* lord : {&self, &target}) {
+                if (lord != &leader) joinGuild(world, guild, *lord, context.now);
+            }
+            findMember(guild, self.role().roleid())->set_authority(row.own);
+            findMember(guild, target.role().roleid())->set_authority(row.target);
+            Lord& applicant = lordNamed("applicant");
+            applyToGuild(guild, applicant, context.now);
+
+            GangChangeAuthorityRequest change;
+            change.set_roleid(target.role().roleid());
+            EXPECT_EQ(refusalOf([&] { ask<GangChangeAuthorityResponse>(context, change); }), row.change);
+            EXPECT_EQ(findMember(guild, target.role().roleid())->authority(), row.changedTo);
+            findMember(guild, target.role().roleid())->set_authority(row.target);
+            // The join requests and the announcement are for deputies and the leader.
+            const char* asDeputy = row.own >= kDeputy ? "" : "GANG_AUTHORITY_NOT_ENOUGH";
+            EXPECT_EQ(refusalOf([&] { ask<GangInitApplyResponse>(context, GangInitApplyRequest()); }), asDeputy);
+            GangChangeAnnounceRequest announce;
+            announce.set_announce("明日攻城");
+            EXPECT_EQ(refusalOf([&] { ask<GangChangeAnnounceResponse>(context, announce); }), asDeputy);
+            GangRefuseRequest refuse;
+            refuse.set_roleid(applicant.role().roleid());
+            EXPECT_EQ(refusalOf([&] { ask<GangRefuseResponse>(context, refuse); }), asDeputy);
+            EXPECT_EQ(guild.applications_size(), row.own >= kDeputy ? 0 : 1);
+
+            GangFireRequest fire;
+            fire.set_roleid(target.role().roleid());
+            EXPECT_EQ(refusalOf([&] { ask<GangFireResponse>(context, fire); }), row.fire);
+            const bool fired = std::string(row.fire).empty();
+            EXPECT_EQ(findMember(guild, target.role().roleid()) == nullptr, fired);
+            EXPECT_EQ(target.role().gangid(), fired ? 0 : guild.id());
+        });
+    }
+}
+
 TEST(GuildMembers, AGuildHoldsTwiceItsHallsLevelAndSixWhateverItsOtherBuildings) {
     const tables::Config& cfg = testkit::packTables();
     for (const auto& [hall, warehouse, cap] :

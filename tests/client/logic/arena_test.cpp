@@ -464,6 +464,63 @@ TEST_F(ArenaTest, ARefusedNextRoundClosesTheFightAndTheNextRunStartsAtRoundOne) 
 
 // The challenge rings
 
+TEST_F(ArenaTest, TheRingPickerStandsATeamByPriorityTakesNoSixthAndCountsBoutsFromFiveToTwenty) {
+    enterAs("ringer", 45);
+    // Six generals, the first three of a high, a low and a middle priority.
+    std::vector<int> ids;
+    edit([&](Context& context) {
+        // A general whom he lacks, of a priority in the hundreds from `fewest` on.
+        const auto unowned = [&](int fewest) {
+            for (const tables::GeneralRow& row : context.cfg.general) {
+                const auto& roster = context.role().generalsdata();
+                if (row.sort / 100 == fewest / 100 &&
+                    std::ranges::count(roster, row.id, &protocol::GeneralData::cfgid) == 0 &&
+                    !context.cfg.isGeneralInUnique(row.id))
+                    return localserver::addUnit(context.cfg, context.lord(), row.id)->id();
+            }
+            return 0;
+        };
+        for (const int fewest : {300, 100, 200, 100, 100, 100}) ids.push_back(unowned(fewest));
+    });
+    const auto priorityOf = [](int id) {
+        return cfg().general.at(game().role->findGeneralById(id)->cfgGeneralId).sort;
+    };
+    ASSERT_TRUE(priorityOf(ids[1]) < priorityOf(ids[2]) && priorityOf(ids[2]) < priorityOf(ids[0]));
+    openArena(ArenaTab::Challenge);
+    tap("Button_put");
+    const auto cardOf = [this](int id) -> GeneralFigure& {
+        for (engine::Node* node : find("ScrollView_generals").children()) {
+            if (auto* card = dynamic_cast<GeneralFigure*>(node); card && card->general && card->general->id == id)
+                return *card;
+        }
+        throw std::runtime_error("no card of " + std::to_string(id));
+    };
+    const auto team = [this] {
+        std::vector<int> values;
+        for (const TeamEntry& entry : find<ChallengeFormation>().getFormation()[0]) values.push_back(entry.value);
+        return values;
+    };
+    for (int i = 0; i < 3; ++i) tap(cardOf(ids[i]));
+    wait(0.4);
+    EXPECT_EQ(team(), (std::vector<int>{ids[1], ids[2], ids[0]}));
+    for (int i = 3; i < 6; ++i) tap(cardOf(ids[i]));
+    wait(0.7);
+    EXPECT_EQ(team().size(), 5u);
+    EXPECT_TRUE(std::ranges::count(team(), ids[5]) == 0 && cardOf(ids[5]).isTouchEnabled());
+    // A place given up takes the sixth.
+    tapAt(find("Image_1").worldBounds().center());
+    wait(0.4);
+    tap(cardOf(ids[5]));
+    wait(0.4);
+    EXPECT_EQ(std::ranges::count(team(), ids[5]), 1);
+    EXPECT_EQ(team().size(), 5u);
+
+    for (int i = 0; i < 5; ++i) tap("Button_count_plus");
+    EXPECT_EQ(textOf("Label_count"), "20");
+    for (int i = 0; i < 5; ++i) tap("Button_count_minus");
+    EXPECT_EQ(textOf("Label_count"), "5");
+}
+
 TEST_F(ArenaTest, RingsAreSetUpWithdrawnAndAttackedInBothModes) {
     enterAs(kVeteran);
     const int ringRecords = stored().arena().ringrecords_size();

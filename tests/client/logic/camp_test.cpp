@@ -131,9 +131,15 @@ TEST_F(CampTest, SweepsBuyMissingTicketsUseUpTheCountAndAResetRenewsIt) {
     EXPECT_GE(bag::getItemCount(10010), 6);
     tap("Button_close");
 
+    // Out of fights and of stamina at once: the count is what he hears of.
+    edit([](Context& context) { context.role().set_physical(0); });
     tap(fmt::format("Button_{}", kElite));
     expectTip("Button_battle", "挑战次数不足");
-    edit([](Context& context) { localserver::grant(context.cfg, context.lord(), {tables::kSweepTicket, 1}); });
+    edit([&](Context& context) {
+        localserver::grant(context.cfg, context.lord(), {tables::kSweepTicket, 1});
+        context.role().set_physical(before.physical);
+    });
+    waitUntil("the ticket", [] { return bag::getItemCount(tables::kSweepTicket) == 1; });
     expectTip("Button_sweep", "本关今日挑战次数不足");
     tap("Button_reset");
     waitUntil("the count is 3", [&] { return textOf("Label_count") == "3"; });

@@ -225,6 +225,8 @@ TEST_F(FormationTest, OneHelperCanBeHiredAndALateListFillsNoOtherTab) {
     waitForReply();
     EXPECT_EQ(cards(true).size(), 3u);
     EXPECT_FALSE(card(kZhaoYun).isTouchEnabled() || card(kZhaoYun).isMarked());
+    // Each helper's card carries his price: five silver a point of his power.
+    for (const int helper : {1035, 1049}) EXPECT_TRUE(shows(fmt::format("*{}", card(helper).general->power * 5)));
     pick(1035);
     EXPECT_TRUE(shows(fmt::format("是否花费{}银两", card(1035).general->power * 5)));
     agree();

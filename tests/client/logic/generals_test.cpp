@@ -250,6 +250,30 @@ TEST_F(GeneralsTest, RecommendsThePiecesHisLevelAllows) {
     screenshot("generals_recommend");
 }
 
+TEST_F(GeneralsTest, EachPartRecommendsTheLastPieceOfItsListThatHisLevelAllows) {
+    struct Case {
+        int level;
+        std::size_t weapon;  // the place in his list of weapons, which are for levels 1, 10, 25, 40 and 55
+    };
+    for (const Case& row : {Case{9, 0}, Case{10, 1}, Case{24, 1}, Case{25, 2}, Case{55, 4}}) {
+        SCOPED_TRACE(row.level);
+        edit([&](Context& context) {
+            for (protocol::GeneralData& general : *context.role().mutable_generalsdata()) general.set_level(row.level);
+        });
+        tap("Btn_wu_jiang");
+        const std::vector<int>& weapons = cfg().rightEquip.at(chosen().cfgGeneralId).parts[0];
+        std::vector<int> levels;
+        for (const int weapon : weapons) levels.push_back(cfg().equip.at(weapon).useLevel);
+        ASSERT_THAT(levels, testing::ElementsAre(1, 10, 25, 40, 55));
+        tap("Button_recommend");
+        wait(0.5);
+        for (std::size_t i = 0; i < weapons.size(); ++i)
+            EXPECT_EQ(shows(cfg().equip.at(weapons[i]).name), i == row.weapon) << weapons[i];
+        game().closeScreens();
+        wait(0.5);
+    }
+}
+
 TEST_F(GeneralsTest, GuidePointsAtTheBestWeaponThatTheChosenGeneralCanWear) {
     // A weapon of each kind from level 1, and each kind's next, which stands first in the grid but is beyond him.
     edit([](Context& context) {

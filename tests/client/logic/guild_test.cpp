@@ -297,11 +297,19 @@ TEST_F(GuildTest, AMemberSeesOnlyLeaveAndADeputyManagesBelowHimself) {
     const localserver::World world = testkit::worldOf(server());
     const Guild& guild = world.society().guilds(0);
     testkit::putInGuild(server(), "player", guild.id(), localserver::kMember);
+    // A hall and a warehouse of different levels, which the two caps follow.
+    testkit::editWorld(server(), [&](localserver::World& world) {
+        Guild& edited = localserver::guildOf(world, guild.id());
+        edited.set_levels(localserver::kHall - 1, 4);
+        edited.set_levels(localserver::kWarehouse - 1, 3);
+    });
     server().pushNow();
     waitUntil("the guild", [&] { return game().role->gangId == guild.id(); });
 
     tapGuildBuilding();
     waitForText(guild.name());
+    EXPECT_THAT(find<engine::Label>("Label_count").text(), testing::EndsWith("/14"));
+    EXPECT_THAT(find<engine::Label>("Label_money").text(), testing::EndsWith("/6000"));
     EXPECT_EQ(tryFind<engine::Widget>("Button_apply"), nullptr);
     EXPECT_EQ(tryFind<engine::Widget>("Button_disband"), nullptr);
     EXPECT_FALSE(find<engine::TextField>("TextField_announce_1").isTouchEnabled());

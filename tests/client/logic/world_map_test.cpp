@@ -2,12 +2,14 @@
 
 #include "client/game.h"
 #include "client/globals.h"
+#include "client/logic/gang/war/world_map_scene.h"
 #include "client/public/cfg.h"
 #include "client/public/color.h"
 #include "client/public/error_code.h"
 #include "client/views.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/label.h"
+#include "engine/ui/loading_bar.h"
 #include "localserver/rules/cities.h"
 #include "localserver/rules/events.h"
 #include "proto/ad_event.pb.h"
@@ -93,6 +95,45 @@ TEST_F(WorldMapTest, OpensFromTheCityGatesItsAreasByLevelAndLeadsBackToANewCity)
     tap("Button_close");
     waitUntil("the city", [] { return game().map && game().hud; });
     EXPECT_FALSE(game().isInBattle || game().worldMap);
+}
+
+TEST_F(WorldMapTest, EachHeldCountyAddsTwoAndAHalfPercentToWhatEveryCountyPays) {
+    // Three counties of the area, each of them producing a currency, and two of the day's five attacks made.
+    std::map<int, int> expected;  // by currency
+    std::vector<int> counties;
+    for (const auto& [id, city] : *cfg().getGangCitys(2002)) {
+        const auto produce = std::ranges::find(city->adware, city->type, &tables::Award::id);
+        const bool paysACurrency =
+            produce != city->adware.end() &&
+            (produce->id == tables::kSilver || produce->id == tables::kIngots || produce->id == tables::kExperience);
+        if (localserver::isCounty(*city) && paysACurrency && counties.size() < 3) counties.push_back(id);
+    }
+    ASSERT_EQ(counties.size(), 3u);
+    server().edit("lord", [&](Context& context) {
+        context.role().set_gangcitybattlecount(2);
+        for (const int id : counties)
+            localserver::takeCounty(context.world(), id, context.role().roleid(),
+                                    context.now - 2 * localserver::kPayoutPeriod - localserver::kMinute);
+        for (const int id : counties) {
+            const tables::CityRow& county = cfg().city.at(id);
+            const tables::Award& produce = *std::ranges::find(county.adware, county.type, &tables::Award::id);
+            const double rate =
+                100 + 2.5 * 3 - localserver::taxOf(context.cfg, context.view(), county, context.role().roleid());
+            expected[produce.id] += 2 * static_cast<int>(std::lround(produce.amount * rate / 100));
+        }
+    });
+    enterWorld();
+    enterArea(2002);
+    EXPECT_TRUE(shows("掠夺次数：3/5"));
+    EXPECT_TRUE(shows(fmt::format("占领城池：3/{}", cfg().positions.at(std::max(1, game().post)).city)));
+    tap("Button_income");
+    waitForText("征收");
+    EXPECT_TRUE(shows("7.5%"));
+    const Role& role = *game().role;
+    EXPECT_EQ(role.areaCitySilver, expected[tables::kSilver]);
+    EXPECT_EQ(role.areaCityGold, expected[tables::kIngots]);
+    EXPECT_EQ(role.areaCityExp, expected[tables::kExperience]);
+    expectBothSidesAgree();
 }
 
 TEST_F(WorldMapTest, AChallengeCountsDownInWholeSecondsAndHides) {
@@ -268,6 +309,32 @@ TEST_F(WorldMapTest, ThePostDialogSkipsAPostThatTheTablesLack) {
     EXPECT_TRUE(shows("屯长"));
     EXPECT_EQ(find<engine::Label>("Label_span").text(), "200");
     screenshot("world_post_gap");
+    tapAt({640, 360});
+    wait(0.6);
+
+    // The bar counts the tokens won since the post held, against those between it and the next; at the top it is
+    // full and both read the top's own.
+    struct Case {
+        int token;
+        const char *post, *gained, *span;
+        double percent;
+    };
+    for (const Case& row : {Case{150, "伍长", "150", "200", 75}, Case{250, "屯长", "50", "200", 25},
+                            Case{450, "军侯", "400", "400", 100}}) {
+        SCOPED_TRACE(row.token);
+        server().edit("lord", [&](Context& context) { context.role().set_token(row.token); });
+        server().pushNow();
+        waitUntil("the tokens", [&] { return game().role->token == row.token; });
+        find<WorldMapLayer>().refresh();
+        EXPECT_EQ(find<engine::Label>("Label_post").text(), row.post);
+        tap("Label_post");
+        wait(0.6);
+        EXPECT_EQ(find<engine::Label>("Label_gained").text(), row.gained);
+        EXPECT_EQ(find<engine::Label>("Label_span").text(), row.span);
+        EXPECT_DOUBLE_EQ(find<engine::LoadingBar>("LoadingBar_token").percent(), row.percent);
+        tapAt({640, 360});
+        wait(0.6);
+    }
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ TEST(PathSearchTest, GivesUpOnRoutesTooLongAndSearchesTooWide) {
         std::size_t routeLength;
         const char* logged;
     };
-    for (const Case& row :
-         {Case{kLongestRoute, kLongestRoute, ""}, Case{kLongestRoute + 1, 0, "contructPath failed"}}) {
+    // A route of a hundred tiles is walked, one of a hundred and one is not.
+    for (const Case& row : {Case{100, 100, ""}, Case{101, 0, "contructPath failed"}}) {
         const testkit::LogCapture log;
         const auto route = findPath(chain(row.tiles), kFirstTile, kFirstTile + row.tiles - 1);
         ASSERT_TRUE(route.has_value());
@@ -67,9 +67,9 @@ TEST(PathSearchTest, GivesUpOnRoutesTooLongAndSearchesTooWide) {
     };
     // The start and every spoke are expanded before the destination comes up: 500 expansions may pass, 501 may not.
     const testkit::LogCapture log;
-    EXPECT_THAT(findPath(star(kMostExpandedTiles - 1), 1, 9).value(), ElementsAre(1, 99 + kMostExpandedTiles, 9));
+    EXPECT_THAT(findPath(star(499), 1, 9).value(), ElementsAre(1, 599, 9));
     EXPECT_THAT(log.text(), Not(HasSubstr("failed")));
-    EXPECT_EQ(findPath(star(kMostExpandedTiles), 1, 9), std::nullopt);
+    EXPECT_EQ(findPath(star(500), 1, 9), std::nullopt);
     EXPECT_THAT(log.text(), HasSubstr("find path failed"));
 }
 
