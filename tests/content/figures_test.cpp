@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/animation/armature.h"
+#include "engine/io/file_utils.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/layout_reader.h"
 #include "tests/support/engine_driver.h"
@@ -107,6 +108,24 @@ TEST_F(FiguresTest, EveryModelIsDrawnAndHasItsPortraits) {
         ++place;
     }
     screenshot("figures_portraits");
+}
+
+/// The collection book shows the levels of one machine side by side, so that each needs its own picture.
+TEST_F(FiguresTest, EachLevelOfASiegeMachineHasAPictureOfItsOwn) {
+    scene().add<LayerColor>(Color{184, 174, 140});
+    // A machine to a row, its levels from left to right.
+    std::map<int, std::set<std::string>> drawings;
+    for (const tables::MaterialRow& machine : cfg.material) {
+        SCOPED_TRACE(machine.id);
+        ASSERT_FALSE(machine.picture.empty());
+        std::set<std::string>& line = drawings[machine.feature];
+        EXPECT_TRUE(line.insert(readFile(testkit::packDir() / machine.picture)).second);
+        const double row = static_cast<double>(std::distance(drawings.begin(), drawings.find(machine.feature)));
+        Sprite& picture = scene().add<Sprite>(machine.picture);
+        picture.setPosition({70.0 + (machine.level - 1) * 116, 660 - row * 100});
+        picture.setScale(0.85);
+    }
+    screenshot("figures_machines");
 }
 
 TEST_F(FiguresTest, EveryBattlefieldStagesAScene) {

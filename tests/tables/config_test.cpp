@@ -147,11 +147,12 @@ TEST(PackTablesTest, LaddersAreComplete) {
     for (int post = 2; post <= kTopPost; ++post)
         EXPECT_GT(cfg.positions.at(post).require, cfg.positions.at(post - 1).require);
     for (int vip = 1; vip <= 15; ++vip) EXPECT_GT(cfg.vip.at(vip).gold, cfg.vip.at(vip - 1).gold);
-    std::set<std::string> machineNames;
+    std::set<std::string> machineNames, machinePictures;
     for (const MaterialRow& machine : cfg.material) {
-        // The book shows every level of a machine that the armory makes as a card of its own name.
+        // The book shows every level of a machine that the armory makes as a card of its own name and picture.
         if (cfg.getArmoryByMaterial(machine.id)) {
             EXPECT_TRUE(machineNames.insert(machine.name).second) << machine.name;
+            EXPECT_TRUE(machinePictures.insert(machine.picture).second) << machine.picture;
         }
         EXPECT_TRUE(machine.level == 7 || cfg.material.at(machine.id + 1).feature == machine.feature) << machine.id;
         EXPECT_EQ(cfg.getArmoryByMaterial(machine.id).has_value(), machine.id < 2070) << machine.id;

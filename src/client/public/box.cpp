@@ -155,7 +155,7 @@ Icon getGemIcon(int kitId, bool bare) {
 
 Icon getMaterialIcon(int materialId, bool bare, bool withStars) {
     const tables::MaterialRow* row = findRow(cfg().material, materialId);
-    const std::string picture = row ? headImage(row->icon) : kUnknownPicture;
+    const std::string picture = row ? machinePicture(*row) : kUnknownPicture;
     if (bare) return touchable(picture);
     const int grade = materialGrade(row ? row->level : 1);
     Icon icon = framed(getGeneralBox(grade), picture);
@@ -205,6 +205,10 @@ std::string getItemBox(int grade) {
 
 std::string getGeneralBox(int star) {
     return frameOf("UI/box_120", isGrade(star) ? star : 1);
+}
+
+std::string machinePicture(const tables::MaterialRow& machine) {
+    return machine.picture.empty() ? headImage(machine.icon) : machine.picture;
 }
 
 std::string headImage(int figure) {

@@ -5,6 +5,10 @@
 
 /// A bare icon has no frame. All but those of `getIcon` and `getElementIcon` take touches.
 /// An id without a row is logged, and its icon shows as much as can be known without one.
+namespace tables {
+struct MaterialRow;
+}
+
 namespace morvex::box {
 
 using Icon = std::unique_ptr<engine::ImageView>;
@@ -43,6 +47,8 @@ std::string getItemBox(int grade);
 std::string getGeneralBox(int star);
 /// The picture file of a general's, a monster's or a lord's head.
 std::string headImage(int figure);
+/// The picture of a siege machine at its level.
+std::string machinePicture(const tables::MaterialRow& machine);
 /// The frame grade of a siege machine of that level.
 int materialGrade(int level);
 

@@ -47,7 +47,8 @@ struct MaterialRow : UnitRow {
     using UnitRow::UnitRow;
     int figure = readInt("figure");
     int level = readInt("level");
-    int feature = readInt("feature");  // the same in all levels of one machine
+    int feature = readInt("feature");               // the same in all levels of one machine
+    std::string picture = readText("picture", "");  // the level's own; the model's head where there is none
     std::vector<int> skill = readIds("skill");
     int item1 = readInt("item1");  // the part it is made from
     int num1 = readInt("num1");

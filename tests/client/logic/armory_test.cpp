@@ -3,6 +3,8 @@
 #include "client/game.h"
 #include "client/logic/material/material_panel.h"
 #include "client/screens.h"
+#include "client/widgets/dialog.h"
+#include "engine/ui/image_view.h"
 #include "localserver/rules/holdings.h"
 #include "proto/material.pb.h"
 #include "tests/support/game_driver.h"
@@ -59,10 +61,22 @@ TEST_F(ArmoryTest, RaisesTheArmoryMakesAMachineAndRecyclesItForHalfItsMerit) {
     tap("Button_make");
     waitForReply();
     EXPECT_EQ(machines(kBallista), 1);
+    expectSameLord();
+    // The machine made stands in its own picture until a tap.
+    wait(1.5);
+    ASSERT_NE(tryFind("Card_made"), nullptr);
+    EXPECT_TRUE(shows("制造成功") && shows("弩车  LV1"));
+    const auto& card = find<Dialog>("Card_made");
+    EXPECT_TRUE(std::ranges::any_of(findAll<engine::ImageView>(), [&](const engine::ImageView* picture) {
+        return picture->isInside(card) && picture->image() == "icon/machine/2001.png";
+    }));
+    screenshot("armory_made");
+    tapAt(testkit::kEmptyCorner);
+    wait(0.5);
+    EXPECT_EQ(tryFind("Card_made"), nullptr);
     // The dialog opens again with what is left: no parts, 120 merit.
     EXPECT_TRUE(shows("弩车"));
     EXPECT_NE(tryFind("Button_make"), nullptr);
-    expectSameLord();
     tap("Button_make");
     waitForText("物品数量不足");
     wait(1.1);

@@ -12,6 +12,7 @@
 #include "client/widgets/dialog.h"
 #include "client/widgets/overlays.h"
 #include "engine/animation/armature.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/label.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/local_server.h"
@@ -438,6 +439,27 @@ TEST(RecruitGuideTest, EachHouseIsShownAGeneralHeLacksAndPlaysALostRoundAgain) {
                 const std::string panel = fmt::format("Panel_{}", slot - platform.begin() + 1);
                 EXPECT_TRUE(driver.find(panel).hitTest(driver.find<UserGuideLayer>().spot()));
                 EXPECT_FALSE(game().role->findGeneralByCfgId(cfg().dianJiangTai.at(kPointedEntry).generalId));
+                // The guide's box leaves every general's name and stars in sight.
+                driver.wait(0.6);
+                const engine::ImageView* box = nullptr;
+                for (const engine::ImageView* image : driver.findAll<engine::ImageView>()) {
+                    if (image->image() == "guide/dialog.png") box = image;
+                }
+                ASSERT_NE(box, nullptr);
+                const engine::Rect board{box->worldBounds().origin, {box->worldBounds().size.width, 150}};
+                int seen = 0;
+                for (int number = 1; number <= GeneralRecruitPanel::kSlots; ++number) {
+                    const engine::Node& slot = driver.find(fmt::format("Panel_{}", number));
+                    for (const engine::Node* shown : driver.findAll<engine::Node>()) {
+                        const auto* image = dynamic_cast<const engine::ImageView*>(shown);
+                        const bool isStar = image && image->image().starts_with("UI/star_");
+                        if (!shown->isInside(slot) || !shown->isShown()) continue;
+                        if (!isStar && !dynamic_cast<const engine::Label*>(shown)) continue;
+                        EXPECT_FALSE(board.intersects(shown->worldBounds())) << number;
+                        ++seen;
+                    }
+                }
+                EXPECT_GT(seen, GeneralRecruitPanel::kSlots * 5);
                 driver.screenshot(fmt::format("guide_recruit_{}", house));
             }
             if (stepId != kFistStep) return;

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kFramesPerSecond = 30;
 constexpr int kUsualReach = 110;
+constexpr int kMachinePictureSize = 108;
 const std::map<std::string, std::pair<int, int>> kPortraitSizes{
     {"head", {108, 108}}, {"headround", {108, 108}}, {"halfbody", {280, 280}}};
 
@@ -22,6 +23,10 @@ struct Model {
     std::string id;
     Parameters fields;
     Skills skills;
+    /// For a siege machine's model: the first row of each of its machines, and the looks of their levels, one
+    /// picture each.
+    std::vector<int> machineLines;
+    std::vector<Parameters> machineLevels;
 };
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -108,6 +113,16 @@ void buildModel(Workshop& workshop, const Model& model) {
         workshop.write(fmt::format("figure/{}/{}.png", kind, model.id),
                        encodePicture(kit.draw("portrait-" + kind, width, height)));
     }
+    for (const int line : model.machineLines) {
+        for (size_t level = 0; level < model.machineLevels.size(); ++level) {
+            Parameters fields = model.fields;
+            for (const auto& [name, value] : model.machineLevels[level]) fields[name] = value;
+            fields["machineLevel"] = std::to_string(level + 1);
+            const Kit levelKit(workshop, fields);
+            workshop.write(fmt::format("icon/machine/{}.png", line + static_cast<int>(level)),
+                           encodePicture(levelKit.draw("portrait-head", kMachinePictureSize, kMachinePictureSize)));
+        }
+    }
     if (const auto copy = model.fields.find("halfbodyAs"); copy != model.fields.end()) {
         const auto [width, height] = kPortraitSizes.at("halfbody");
         workshop.write(copy->second, encodePicture(kit.draw("portrait-halfbody", width, height)));
@@ -117,6 +132,8 @@ void buildModel(Workshop& workshop, const Model& model) {
 std::string keyOf(const Model& model) {
     Json key(model.fields);
     for (const auto& [id, skill] : model.skills) key[std::to_string(id)] = {skill.motion, skill.events};
+    for (const int line : model.machineLines) key["machines"].push_back(line);
+    for (const Parameters& look : model.machineLevels) key["machineLevels"].push_back(Json(look));
     return key.dump();
 }
 
@@ -126,8 +143,17 @@ void planFigures(Plan& plan) {
     const Json table = plan.readJson(kTable);
     const Parameters defaults = withMembers({}, table.at("defaults"));
     Repertoire repertoire(plan);
+    std::map<std::string, std::vector<int>> machineLines;
+    for (const Json& line : plan.readJson("tables/progression/machines.json"))
+        machineLines[line.at("figure").dump()].push_back(line.at("id").get<int>());
+    std::vector<Parameters> machineLevels;
+    for (const Json& look : table.value("machineLevels", Json::array())) machineLevels.push_back(withMembers({}, look));
     for (const auto& [id, row] : table.at("models").items()) {
         Model model{.id = id, .fields = withMembers(defaults, row)};
+        if (const auto lines = machineLines.find(id); lines != machineLines.end()) {
+            model.machineLines = lines->second;
+            model.machineLevels = machineLevels;
+        }
         model.fields.try_emplace("sheet", id);
         for (const std::string& skill : split(model.fields.at("skills"), ' ')) repertoire.add(id, std::stoi(skill));
         model.skills = repertoire.of(id);

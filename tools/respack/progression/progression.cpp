@@ -42,6 +42,8 @@ Json machineAt(const Json& line, int level) {
     row["level"] = level;
     row["feature"] = line.at("id");
     row["icon"] = line.at("figure");
+    // Each level its own picture; the model, which fights, is the same for all.
+    row["picture"] = fmt::format("icon/machine/{}.png", row.at("id").get<int>());
     row["num1"] = 2 * level;
     row["achievement"] = 100 * level * level;
     for (const char* value : {"hp", "att", "armor"}) row[value] = line.at(value).get<int>() * (3 * level + 1) / 4;

@@ -12,6 +12,7 @@
 #include "client/public/lookups.h"
 #include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/widgets/dialog.h"
 #include "client/widgets/messages.h"
 #include "engine/director.h"
 #include "engine/ui/layout_reader.h"
@@ -35,16 +36,17 @@ constexpr double kSkillPitch = 140;
 constexpr double kPlateScale = 0.4;
 constexpr double kPlusRepeat = 0.05;
 constexpr double kMinusRepeat = 0.1;
+constexpr Size kMadeCardSize{300, 240};
 
 const tables::MaterialRow* machineRow(int id) {
     return id != 0 ? findRow(cfg().material, id) : nullptr;
 }
 
-/// A machine's frame, by its level, around the head of its own figure.
+/// A machine's frame, by its level, around its picture.
 box::Icon machineIcon(const tables::MaterialRow& machine) {
     auto icon = utils::getImage(box::getGeneralBox(box::materialGrade(machine.level)));
     icon->setTouchEnabled(true);
-    utils::addCentered(*icon, utils::getImage(box::headImage(machine.figure)));
+    utils::addCentered(*icon, utils::getImage(box::machinePicture(machine)));
     return icon;
 }
 
@@ -336,6 +338,19 @@ void MaterialPanel::onChanged(const Reply<Body>& reply) {
     dialog = {};
     if (hadDialog && index() == Tab::Armory && cfgId != 0) createMakeDialog(cfgId);
     fillTab();
+    if constexpr (std::is_same_v<Body, protocol::MakeMaterialResponse>) {
+        if (const tables::MaterialRow* machine = machineRow(cfgId)) showMade(*machine);
+    }
+}
+
+void MaterialPanel::showMade(const tables::MaterialRow& machine) {
+    auto card = utils::getLayoutWidget(kMadeCardSize, "UI/bg_inner7.png");
+    const double middle = kMadeCardSize.width / 2;
+    utils::addAt(*card, utils::getOutlinedText("制造成功", 28, color::yellow), {middle, kMadeCardSize.height - 30});
+    utils::addAt(*card, box::getMaterialIcon(machine.id, false, true), {middle, 120});
+    utils::addAt(*card, utils::getOutlinedText(fmt::format("{}  LV{}", machine.name, machine.level), 22), {middle, 36});
+    Dialog& shown = show(Dialog::createByNode(std::move(card), {.mask = kClearMask, .order = ORDER_TIPS_LAYER}));
+    shown.setName("Card_made");
 }
 
 // The registry

@@ -42,6 +42,8 @@ private:
     void createRecycleDialog(int id);
     void createSellDialog(int id);
     void showMachine(engine::Node& root, const tables::MaterialRow& machine);
+    /// The machine just made, in its picture and name, until a tap.
+    static void showMade(const tables::MaterialRow& machine);
     template <class Body>
     void onChanged(const Reply<Body>& reply);
 
