@@ -24,7 +24,7 @@ constexpr double kNameY = 34;
 Dialog* createGains(const std::vector<Gain>& gains) {
     if (gains.empty()) return nullptr;
     const double width = std::max(300.0, 2 * kMargin + kPitch * static_cast<double>(gains.size()));
-    Dialog& card = showCard({width, kHeight});
+    Dialog& card = showCard({width, kHeight}, kDimMask);
     card.setName("Card_gains");
     Node& root = card.root;
     utils::addAt(root, utils::getOutlinedText("获得", 28, color::yellow), {width / 2, kHeight - 30});
