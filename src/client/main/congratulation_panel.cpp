@@ -64,7 +64,8 @@ void CongratulationPanel::newGeneral(const General& general) {
 
     scheduleOnce(kFigureSeconds, [&figure] { figure.setVisible(true); });
     scheduleOnce(kTitleSeconds, [&foot] {
-        for (const char* part : {"Image_shine", "Panel_name", "Panel_stars"}) foot.find(part).setVisible(true);
+        for (const char* part : {"Image_shine", "Image_plate", "Panel_name", "Panel_stars"})
+            foot.find(part).setVisible(true);
         notices::turnShine(foot.find("Image_shine"));
     });
     playEffectAlone(fmt::format("music/sound/{}.ogg", id));

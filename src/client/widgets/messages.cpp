@@ -15,6 +15,8 @@ constexpr Size kBoxSize{400, 200};
 constexpr int kFontSize = 26;
 constexpr double kTextWidth = 320;
 constexpr double kLineMargin = 20;
+constexpr double kSmallestReadableScale = 0.8;
+constexpr int kWrappedFontSize = 24;
 
 /// A passing notice wears the windows' lacquer and gilt corners; the boxes that wait for an answer are plainer.
 constexpr char kToastFrame[] = "UI/bg_toast.png";
@@ -45,9 +47,19 @@ std::unique_ptr<Button> closingButton(Dialog& box, const std::string& title, int
 
 void alert(const std::string& text, AlertOptions options) {
     Dialog& box = showBox(false, options.order);
-    Label& line = utils::addAt(box.root, utils::getText(text, kFontSize), {200, 180}, anchor::kTop);
-    // The text is one line, so a long one is made smaller rather than run over the rim.
-    line.setScale(std::min(1.0, (kBoxSize.width - 2 * kLineMargin) / std::max(1.0, line.contentSize().width)));
+    // The text is one line, so a long one is made smaller rather than run over the rim; one that would shrink past
+    // reading is wrapped instead, centred under the same point.
+    auto line = utils::getText(text, kFontSize);
+    const double fit = (kBoxSize.width - 2 * kLineMargin) / std::max(1.0, line->contentSize().width);
+    if (fit >= kSmallestReadableScale) {
+        line->setScale(std::min(1.0, fit));
+        utils::addAt(box.root, std::move(line), {200, 180}, anchor::kTop);
+    } else {
+        auto wrapped =
+            utils::getTextWidget({.content = text, .fontSize = kWrappedFontSize, .alignment = Align::Center});
+        wrapped->setWrapWidth(kBoxSize.width - 2 * kLineMargin);
+        utils::addAt(box.root, std::move(wrapped), {200, 186}, anchor::kTop);
+    }
     utils::addAt(box.root, closingButton(box, "确定", 30, options.callback, options.scope), {200, 20}, anchor::kBottom);
 }
 

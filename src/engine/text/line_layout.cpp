@@ -36,6 +36,12 @@ size_t LineLayout::endOfLine(size_t begin, double wrapWidth) const {
     for (double width = 0; end < letters_.size() && letters_[end].character != '\n'; ++end) {
         width += letters_[end].advance;
         if (wrapWidth <= 0 || width <= wrapWidth || end == begin) continue;
+        // Where spaces part the text into items, as in a list of rewards, an item that does not fit goes down whole,
+        // unless that would leave the line less than half full.
+        double kept = width - letters_[end].advance;
+        for (size_t cut = end; cut > begin + 1 && kept >= wrapWidth / 2; kept -= letters_[--cut].advance) {
+            if (letters_[cut - 1].character == ' ') return cut;
+        }
         for (size_t cut = end; cut > begin; --cut) {
             if (mayBreakBetween(letters_[cut - 1].character, letters_[cut].character)) return cut;
         }

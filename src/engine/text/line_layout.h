@@ -22,8 +22,9 @@ struct Letter {
 class LineLayout {
 public:
     LineLayout() = default;
-    /// Breaks at line feeds, and wherever a line would pass `wrapWidth` (0: never). Latin words and numbers stay
-    /// whole where they can, no line starts with closing punctuation, and no paragraph ends on a line of one character.
+    /// Breaks at line feeds, and wherever a line would pass `wrapWidth` (0: never). Latin words and numbers, and
+    /// items that spaces part, stay whole where they can, no line starts with closing punctuation, and no paragraph
+    /// ends on a line of one character.
     LineLayout(std::vector<Letter> letters, double wrapWidth, double emptyLineHeight);
 
     /// The widest line by the height of all.

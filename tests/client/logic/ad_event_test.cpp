@@ -260,7 +260,10 @@ TEST_F(AdEventTest, TheBullyIsFoughtByOneGeneralAndPaysWhenBeaten) {
         ASSERT_EQ(starts.size(), row.win ? 2u : 1u);
         EXPECT_EQ(starts.back().armyid(), row.armyId);
         fightToTheEnd();
-        if (row.win) screenshot("event_bully_won");
+        if (row.win) {
+            wait(0.6);  // the card has come in whole
+            screenshot("event_bully_won");
+        }
         EXPECT_EQ(game().role->gold, row.win ? 130 : 100);
         expectLordAsOnServer();
         dismissResult();
@@ -359,8 +362,9 @@ TEST_F(AdEventTest, AnEventPanelWhoseEventHasEndedSaysSoAndOffersNoFight) {
     wait(2.5);
     waitForText("事件已结束");
     EXPECT_FALSE(shows("剩余时间：00:00"));
+    wait(1);  // the notice of the closing has passed
     screenshot("event_bully_ended");
-    wait(2);
+    wait(1);
     tap("Button_fight");
     EXPECT_TRUE(shows("事件已结束"));
     EXPECT_EQ(tryFind<UIFormation>(), nullptr);

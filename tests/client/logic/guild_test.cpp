@@ -662,6 +662,7 @@ TEST_F(GuildTest, TheWarehouseFindsATargetAndARaidWinsItsMaterials) {
     win(fightStarted());
     waitUntil("the result card", BattleResult::isShown, 20);
     EXPECT_TRUE(shows(fmt::format("+{}", guildOnServer()->wood() - after.wood())));
+    wait(1);  // the card has come in whole
     screenshot("guild_warehouse_second");
 }
 

@@ -85,7 +85,9 @@ void AtlasGeneralPanel::updateInfo(const tables::GeneralRow& row) {
     if (owned) {
         auto& level = root.find<Label>("Label_level");
         level.setText("LV " + std::to_string(owned->level));
-        addAt(root, utils::getImage("UI/mark_recruit.png"), level.position() - Vec2{0, 50}, anchor::kLeft);
+        // The mark is pressed into the upper right corner of its clear square: this lays the stamp itself just
+        // under the level, beside the head.
+        addAt(root, utils::getImage("UI/mark_recruit.png"), level.position() + Vec2{32, -82});
     }
     auto& action = root.find<Button>("Button_1");
     auto& attributes = root.find<Button>("Button_2");

@@ -26,7 +26,7 @@ constexpr double kBelowTip = 250;
 Dialog* createGains(const std::vector<Gain>& gains) {
     if (gains.empty()) return nullptr;
     const double width = std::max(300.0, 2 * kMargin + kPitch * static_cast<double>(gains.size()));
-    Dialog& card = showCard({width, kHeight});
+    Dialog& card = showCard({width, kHeight}, kDimMask);
     card.setName("Card_gains");
     // Beneath the tip that names the gains, which stands at the centre.
     card.root.setPositionY(kBelowTip - kHeight / 2);

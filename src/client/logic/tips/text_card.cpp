@@ -20,9 +20,9 @@ constexpr int kFontSize = 22;
 
 }  // namespace
 
-Dialog& showCard(Size size) {
+Dialog& showCard(Size size, const char* mask) {
     return morvex::show(Dialog::createByNode(utils::getLayoutWidget(size, "UI/bg_inner7.png"),
-                                             {.mask = kClearMask, .dragable = true, .order = ORDER_TIPS_LAYER}));
+                                             {.mask = mask, .dragable = true, .order = ORDER_TIPS_LAYER}));
 }
 
 void TextCard::stack(std::unique_ptr<Node> line, double x) {

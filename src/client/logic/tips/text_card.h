@@ -8,8 +8,9 @@
 
 namespace morvex::Tips {
 
-/// Shows an empty card of that size: draggable, and closed by a tap outside it.
-Dialog& showCard(engine::Size size);
+/// Shows an empty card of that size: draggable, and closed by a tap outside it. An item's card leaves what is beneath
+/// it in full sight; one that tells what the lord just gained dims it, as every window over another does.
+Dialog& showCard(engine::Size size, const char* mask = kClearMask);
 
 class TextCard {
 public:
