@@ -36,6 +36,14 @@ engine::Rect padded(engine::Rect rect) {
             {rect.size.width + 2 * kNamePadding, rect.size.height + 2 * kNamePadding}};
 }
 
+/// The upper part of a unit's drawing, where its head and face are.
+engine::Rect faceOf(const BattleMember& unit) {
+    constexpr double kFaceShare = 0.4;
+    const engine::Rect drawing = unit.armature->worldBounds();
+    const double height = drawing.size.height * kFaceShare;
+    return {{drawing.origin.x, drawing.top() - height}, {drawing.size.width, height}};
+}
+
 bool standsOnField(const BattleMember& unit) {
     return !unit.isDead && unit.isVisible() && unit.armature && unit.armature->isVisible();
 }
@@ -119,15 +127,32 @@ void Battle::dressField() {
             return name.worldBounds();
         };
         const engine::Rect over = placeAt(unit->namePlace(), engine::anchor::kBottom);
+        const auto atFeet = [&] { return placeAt({unit->namePlace().x, -kFeetGap / scale}, engine::anchor::kTop); };
+        const auto onAnother = [&](const engine::Rect& rect) {
+            return std::ranges::any_of(units, [&](const BattleMember* other) {
+                return other != unit && other->armature->worldBounds().intersects(rect);
+            });
+        };
         // Under a speech, the name reads at the unit's feet instead, unless another unit stands there.
         if (std::ranges::any_of(talk, [&](const engine::Rect& cover) { return cover.intersects(over); })) {
-            const engine::Rect feet = placeAt({unit->namePlace().x, -kFeetGap / scale}, engine::anchor::kTop);
-            const bool onAnother = std::ranges::any_of(units, [&](const BattleMember* other) {
-                return other != unit && other->armature->worldBounds().intersects(feet);
-            });
-            name.setVisible(!onAnother && isClear(padded(feet)));
+            const engine::Rect feet = atFeet();
+            name.setVisible(!onAnother(feet) && isClear(padded(feet)));
             if (name.isVisible()) taken.push_back(padded(feet));
             continue;
+        }
+        // A name that would lie on the face of one standing just behind reads at its own unit's feet, where they are
+        // free; else it keeps to its place above.
+        const bool onAFace = std::ranges::any_of(units, [&](const BattleMember* other) {
+            return other != unit && other->position().y > unit->position().y && !other->isDead && !other->isBuilding &&
+                   faceOf(*other).intersects(over);
+        });
+        if (onAFace) {
+            const engine::Rect feet = atFeet();
+            if (!onAnother(feet) && isClear(padded(feet))) {
+                taken.push_back(padded(feet));
+                continue;
+            }
+            placeAt(unit->namePlace(), engine::anchor::kBottom);
         }
         const double width = over.size.width, height = over.size.height;
         std::optional<engine::Rect> found;

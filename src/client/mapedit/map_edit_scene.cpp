@@ -171,7 +171,7 @@ void MapEditScene::initBattleMapCfg() {
             cfgUnreadable_ = true;
             cclog("tile graph %s cannot be read: %s", cfgFilePath_.string(), error);
             const std::string name = cfgFilePath_.filename().string();
-            alert(tooLarge ? fmt::format("地图配置{}过大（{} MB），无法读取，手动保存前不会覆盖它", name, size >> 20)
+            alert(tooLarge ? fmt::format("地图配置{}过大（{}MB），无法读取，手动保存前不会覆盖它", name, size >> 20)
                            : fmt::format("地图配置{}无法读取，手动保存前不会覆盖它", name));
         }
     }

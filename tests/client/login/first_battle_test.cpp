@@ -59,9 +59,10 @@ protected:
             names.push_back(name);
             for (const auto& [otherIndex, other] : battle->heroAll) {
                 if (other == member || other->isDead || !other->isVisible() || other->isBuilding) continue;
+                // The head and face: the upper two fifths of a figure, below its hat's plume.
                 engine::Rect face = other->armature->worldBounds();
-                face.origin.y += face.size.height * 2 / 3;
-                face.size.height /= 3;
+                face.origin.y += face.size.height * 3 / 5;
+                face.size.height = face.size.height * 2 / 5;
                 EXPECT_FALSE(face.intersects(name)) << member->name << " on " << other->name;
             }
         }

@@ -181,7 +181,7 @@ TEST_F(EditorTest, AFileTooLargeForAGraphIsNotReadButSaidSoOnScreen) {
     waitForWidget("Button_open");
     tap("Button_file_100301.json");
     tap("Button_open");
-    waitForText("地图配置100301.json过大（160 MB），无法读取");
+    waitForText("地图配置100301.json过大（160MB），无法读取");
     screenshot("mapedit_too_large");
     tapText("确定");
     EXPECT_EQ(std::filesystem::file_size(cfgFile("100301")), 160u << 20);
