@@ -63,12 +63,21 @@ Rect shownExtent(const Node& node) {
     return extent;
 }
 
+bool holdsTouchable(const Node& node) {
+    return std::ranges::any_of(node.children(), [](const Node* child) {
+        const auto* widget = dynamic_cast<const Widget*>(child);
+        return child->isVisible() && ((widget && widget->isTouchEnabled()) || holdsTouchable(*child));
+    });
+}
+
 /// The smaller places beneath the overlay that take a tap without being buttons, such as the generals of the recruit
-/// platform, with all that they show: what a prompt like "pick one" names.
+/// platform, with all that they show: what a prompt like "pick one" names. A container of such places, like a list,
+/// is not one.
 void collectTouchAreas(const Node& node, const Node& overlay, std::vector<Rect>& found) {
     if (&node == &overlay || !node.isVisible()) return;
     const auto* widget = dynamic_cast<const Widget*>(&node);
-    if (widget && !dynamic_cast<const Button*>(&node) && widget->isTouchEnabled() && node.isShown()) {
+    if (widget && !dynamic_cast<const Button*>(&node) && widget->isTouchEnabled() && node.isShown() &&
+        !holdsTouchable(node)) {
         const Rect extent = shownExtent(node);
         if (extent.size.width < kDesignSize.width / 2) found.push_back(extent);
     }
@@ -189,13 +198,13 @@ void UserGuideLayer::placeBox() {
     Vec2 chosen = told;
     for (const int side : {0, 1}) {
         const double y = side == 0 ? boxOffset_.y : boxAbove_ ? -size.height : 80;
-        // Further away from the spot, on its side, when nearer places hide something.
-        const double away = side == 0 ? (boxAbove_ ? 1 : -1) : (boxAbove_ ? -1 : 1);
-        for (double shift = 0; shift < kDesignSize.height; shift += 2 * kBoxSlide) {
-            const Vec2 corner = insideWindow(spot() + Vec2{0, y + away * shift}, size);
-            if (shift > 0 && corner.y != spot().y + y + away * shift) break;
+        // Nearer to the spot or further away, on its side, when the usual place hides something.
+        for (double shift = -kDesignSize.height; shift <= kDesignSize.height; shift += kBoxSlide) {
+            const double wanted = spot().y + y + shift;
+            const Vec2 corner = insideWindow({0, wanted}, size);
+            if (corner.y != wanted && shift != 0) continue;
             for (double x = 0; x <= kDesignSize.width - size.width; x += kBoxSlide) {
-                const std::tuple score{hides({x, corner.y}), hidesAreas({x, corner.y}), side, shift,
+                const std::tuple score{hides({x, corner.y}), hidesAreas({x, corner.y}), side, std::abs(shift),
                                        std::abs(x - told.x)};
                 if (score < best) best = score, chosen = {x, corner.y};
             }
