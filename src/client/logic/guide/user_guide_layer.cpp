@@ -84,6 +84,20 @@ void collectTouchAreas(const Node& node, const Node& overlay, std::vector<Rect>&
     for (const Node* child : node.children()) collectTouchAreas(*child, overlay, found);
 }
 
+/// The texts shown on the screen of the spot, outside the overlay.
+void collectTexts(const Node& node, const Node& overlay, std::vector<Rect>& found) {
+    if (&node == &overlay || !node.isVisible()) return;
+    if (dynamic_cast<const Label*>(&node) && node.isShown()) found.push_back(node.worldBounds());
+    for (const Node* child : node.children()) collectTexts(*child, overlay, found);
+}
+
+/// The layer of the scene that holds the node.
+const Node* layerOf(const Node& node, const Node& scene) {
+    const Node* layer = &node;
+    while (layer->parent() && layer->parent() != &scene) layer = layer->parent();
+    return layer->parent() == &scene ? layer : nullptr;
+}
+
 /// The cards that come up over the guide, such as a level-up, which the box must not lie under.
 void collectCardsAbove(const Node& scene, const Node& overlay, std::vector<Rect>& found) {
     for (const Node* layer : scene.children()) {
@@ -171,18 +185,22 @@ void UserGuideLayer::follow() {
 
 void UserGuideLayer::placeBox() {
     const Size size = box_->contentSize();
-    std::vector<Rect> buttons, areas;
+    std::vector<Rect> buttons, areas, texts;
     if (const Node* scene = parent()) {
         collectButtons(*scene, *this, buttons);
         collectCardsAbove(*scene, *this, buttons);
-        collectTouchAreas(*scene, *this, areas);
+        // Only on the screen of the spot: what lies under it in other layers is out of sight.
+        if (const Node* screen = widget_ && *widget_ ? layerOf(**widget_, *scene) : nullptr) {
+            collectTouchAreas(*screen, *this, areas);
+            collectTexts(*screen, *this, texts);
+        }
     }
     if (widget_ && *widget_) {
         if (const auto card = cardAround(**widget_)) buttons.push_back(*card);
     }
     // Near an edge the box gives way, so that its text is never cut off; and it slides along, or to the other side of
     // the spot's height, rather than hide the spot, the buttons around it or the card that it points into.
-    // Buttons come first; the other places that take taps only break a tie.
+    // Buttons come first; the other places that take taps, and then the texts of the screen, only break a tie.
     const auto hides = [&](Vec2 corner) {
         const Rect board{corner, {size.width, kBoardHeight}};
         const auto hidden =
@@ -191,7 +209,8 @@ void UserGuideLayer::placeBox() {
     };
     const auto hidesAreas = [&](Vec2 corner) {
         const Rect board{corner, {size.width, kBoardHeight}};
-        return std::ranges::count_if(areas, [&](const Rect& area) { return board.intersects(area); });
+        const auto covers = [&](const Rect& area) { return board.intersects(area); };
+        return std::pair{std::ranges::count_if(areas, covers), std::ranges::count_if(texts, covers)};
     };
     const Vec2 told = insideWindow(spot() + boxOffset_, size);
     std::tuple best{hides(told), hidesAreas(told), 0, 0.0, 0.0};
