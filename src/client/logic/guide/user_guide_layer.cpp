@@ -63,16 +63,39 @@ Rect shownExtent(const Node& node) {
     return extent;
 }
 
+bool holdsTouchable(const Node& node) {
+    return std::ranges::any_of(node.children(), [](const Node* child) {
+        const auto* widget = dynamic_cast<const Widget*>(child);
+        return child->isVisible() && ((widget && widget->isTouchEnabled()) || holdsTouchable(*child));
+    });
+}
+
 /// The smaller places beneath the overlay that take a tap without being buttons, such as the generals of the recruit
-/// platform, with all that they show: what a prompt like "pick one" names.
+/// platform, with all that they show: what a prompt like "pick one" names. A container of such places, like a list,
+/// is not one.
 void collectTouchAreas(const Node& node, const Node& overlay, std::vector<Rect>& found) {
     if (&node == &overlay || !node.isVisible()) return;
     const auto* widget = dynamic_cast<const Widget*>(&node);
-    if (widget && !dynamic_cast<const Button*>(&node) && widget->isTouchEnabled() && node.isShown()) {
+    if (widget && !dynamic_cast<const Button*>(&node) && widget->isTouchEnabled() && node.isShown() &&
+        !holdsTouchable(node)) {
         const Rect extent = shownExtent(node);
         if (extent.size.width < kDesignSize.width / 2) found.push_back(extent);
     }
     for (const Node* child : node.children()) collectTouchAreas(*child, overlay, found);
+}
+
+/// The texts shown on the screen of the spot, outside the overlay.
+void collectTexts(const Node& node, const Node& overlay, std::vector<Rect>& found) {
+    if (&node == &overlay || !node.isVisible()) return;
+    if (dynamic_cast<const Label*>(&node) && node.isShown()) found.push_back(node.worldBounds());
+    for (const Node* child : node.children()) collectTexts(*child, overlay, found);
+}
+
+/// The layer of the scene that holds the node.
+const Node* layerOf(const Node& node, const Node& scene) {
+    const Node* layer = &node;
+    while (layer->parent() && layer->parent() != &scene) layer = layer->parent();
+    return layer->parent() == &scene ? layer : nullptr;
 }
 
 /// The cards that come up over the guide, such as a level-up, which the box must not lie under.
@@ -162,18 +185,22 @@ void UserGuideLayer::follow() {
 
 void UserGuideLayer::placeBox() {
     const Size size = box_->contentSize();
-    std::vector<Rect> buttons, areas;
+    std::vector<Rect> buttons, areas, texts;
     if (const Node* scene = parent()) {
         collectButtons(*scene, *this, buttons);
         collectCardsAbove(*scene, *this, buttons);
-        collectTouchAreas(*scene, *this, areas);
+        // Only on the screen of the spot: what lies under it in other layers is out of sight.
+        if (const Node* screen = widget_ && *widget_ ? layerOf(**widget_, *scene) : nullptr) {
+            collectTouchAreas(*screen, *this, areas);
+            collectTexts(*screen, *this, texts);
+        }
     }
     if (widget_ && *widget_) {
         if (const auto card = cardAround(**widget_)) buttons.push_back(*card);
     }
     // Near an edge the box gives way, so that its text is never cut off; and it slides along, or to the other side of
     // the spot's height, rather than hide the spot, the buttons around it or the card that it points into.
-    // Buttons come first; the other places that take taps only break a tie.
+    // Buttons come first; the other places that take taps, and then the texts of the screen, only break a tie.
     const auto hides = [&](Vec2 corner) {
         const Rect board{corner, {size.width, kBoardHeight}};
         const auto hidden =
@@ -182,20 +209,21 @@ void UserGuideLayer::placeBox() {
     };
     const auto hidesAreas = [&](Vec2 corner) {
         const Rect board{corner, {size.width, kBoardHeight}};
-        return std::ranges::count_if(areas, [&](const Rect& area) { return board.intersects(area); });
+        const auto covers = [&](const Rect& area) { return board.intersects(area); };
+        return std::pair{std::ranges::count_if(areas, covers), std::ranges::count_if(texts, covers)};
     };
     const Vec2 told = insideWindow(spot() + boxOffset_, size);
     std::tuple best{hides(told), hidesAreas(told), 0, 0.0, 0.0};
     Vec2 chosen = told;
     for (const int side : {0, 1}) {
         const double y = side == 0 ? boxOffset_.y : boxAbove_ ? -size.height : 80;
-        // Further away from the spot, on its side, when nearer places hide something.
-        const double away = side == 0 ? (boxAbove_ ? 1 : -1) : (boxAbove_ ? -1 : 1);
-        for (double shift = 0; shift < kDesignSize.height; shift += 2 * kBoxSlide) {
-            const Vec2 corner = insideWindow(spot() + Vec2{0, y + away * shift}, size);
-            if (shift > 0 && corner.y != spot().y + y + away * shift) break;
+        // Nearer to the spot or further away, on its side, when the usual place hides something.
+        for (double shift = -kDesignSize.height; shift <= kDesignSize.height; shift += kBoxSlide) {
+            const double wanted = spot().y + y + shift;
+            const Vec2 corner = insideWindow({0, wanted}, size);
+            if (corner.y != wanted && shift != 0) continue;
             for (double x = 0; x <= kDesignSize.width - size.width; x += kBoxSlide) {
-                const std::tuple score{hides({x, corner.y}), hidesAreas({x, corner.y}), side, shift,
+                const std::tuple score{hides({x, corner.y}), hidesAreas({x, corner.y}), side, std::abs(shift),
                                        std::abs(x - told.x)};
                 if (score < best) best = score, chosen = {x, corner.y};
             }
