@@ -125,7 +125,7 @@ public:
     bool periodKnown = false;
     /// 1 clear, 2 rain, 3 snow.
     int weather = 1;
-    std::optional<int> guardEventId;
+    std::optional<std::int64_t> guardEventId;
 
     // Open screens. Each handle is empty while its screen is not there.
 

@@ -19,7 +19,7 @@ using engine::Node;
 
 constexpr int kFigureOrder = 10000;
 
-template <void (*open)(int eventId)>
+template <void (*open)(std::int64_t eventId)>
 void openById(const AdEvent& event) {
     open(event.id);
 }
@@ -128,9 +128,9 @@ void Game::onDataPush(const Reply<protocol::ServerPushDataResponse>& reply) {
     }
     buildRole(reply->roledata());
     checkAllEventClose();
-    period = reply->period();
+    period = tables::clampedInt(reply->period());
     periodKnown = true;
-    weather = reply->weather();
+    weather = tables::clampedInt(reply->weather());
     refreshCity();
 }
 

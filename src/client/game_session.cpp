@@ -208,7 +208,8 @@ void Game::onLogin(const Reply<protocol::LoginResponse>& reply) {
     Wait::close();
     if (!reply) return onLoginRefused(reply.errorCode());
     buildRole(reply->roledata());
-    if (reply->has_finishguide()) storeGuideProgress(reply->finishguide(), reply->historypointguide());
+    if (reply->has_finishguide())
+        storeGuideProgress(reply->finishguide(), tables::clampedInt(reply->historypointguide()));
     if (CHANNEL() == "qj") {
         my::SdkHelper().submitGameInfo(
             fmt::format("{}-{}-{}-{}-{}", role->id, role->name, role->level, lastServer.id, lastServer.name));
@@ -300,7 +301,7 @@ void Game::onMessagePush(const Reply<protocol::GetChatMessageResponse>& reply) {
 }
 
 void Game::onGuideSynchronous(const Reply<protocol::GuideSynchronousResponse>& reply) {
-    if (reply) storeGuideProgress(reply->finishguide(), reply->historypointguide());
+    if (reply) storeGuideProgress(reply->finishguide(), tables::clampedInt(reply->historypointguide()));
 }
 
 void Game::storeGuideProgress(const std::string& finishGuide, int historyPoint) const {

@@ -125,12 +125,12 @@ void openServerOpenActivityPanel();
 
 // Random events
 
-void openBullyPanel(int eventId);
-void openMakeGeneralPanel(int eventId);
-void openBossAttackPanel(int eventId, int ownerId);
-void openTreasureCavePanel(int eventId);
+void openBullyPanel(std::int64_t eventId);
+void openMakeGeneralPanel(std::int64_t eventId);
+void openBossAttackPanel(std::int64_t eventId, std::int64_t ownerId);
+void openTreasureCavePanel(std::int64_t eventId);
 /// The guard event's panel for one of the bandits that "GuardInit" listed.
-void openGuardPanel(int eventId, const protocol::GuardNpcData& npc);
+void openGuardPanel(std::int64_t eventId, const protocol::GuardNpcData& npc);
 
 // The guild
 
@@ -139,7 +139,7 @@ void openGangApplicationPanel();
 void openGangAngelPanel();
 void openGangGuardPanel();
 /// Another lord's profile ("LookRoleInfo"). With both authorities 1 it only shows him.
-void openGangMemberInfoPanel(int roleId, int targetAuthority, int ownAuthority);
+void openGangMemberInfoPanel(std::int64_t roleId, int targetAuthority, int ownAuthority);
 /// Has the guild compound ask for the guard event's bandits again, while it is the guild window's open tab.
 void refreshGangCompound();
 

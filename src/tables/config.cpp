@@ -89,8 +89,8 @@ const Config::Guides* Config::getGuideCondInfo(int trigger) const {
     return findIn(guidesByTrigger_, trigger);
 }
 
-const ItemRow* Config::getItemCfg(int itemId) const {
-    switch (itemTypeOf(itemId)) {
+const ItemRow* Config::getItemCfg(std::int64_t itemId) const {
+    switch (itemTypeOf(clampedInt(itemId))) {
         case ItemType::kProp: return prop.find(itemId);
         case ItemType::kEquip: return equip.find(itemId);
         case ItemType::kKit: return kits.find(itemId);
@@ -147,7 +147,7 @@ double Config::getGangPersonalCityCost(const CityRow& county) {
     return produce->amount * (isCurrency(produce->id) ? 1 : kWorthOfAnItem) * kShareOfProduce;
 }
 
-int Config::getPost(int tokens) const {
+int Config::getPost(std::int64_t tokens) const {
     int post = 0;
     for (int next = 1; next <= kTopPost; ++next) {
         // A post that the tables lack is no step of the ladder.

@@ -1,6 +1,7 @@
 // All configuration tables, the indexes over them and the lookups.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -92,7 +93,7 @@ public:
     const Guides* getGuideCondInfo(int trigger) const;
 
     /// The row of a prop, a piece of equipment or a kit; null for any other id.
-    const ItemRow* getItemCfg(int itemId) const;
+    const ItemRow* getItemCfg(std::int64_t itemId) const;
     /// The kit kinds of a bag's six slots.
     std::optional<std::array<int, 6>> getKitsConditionList(int set) const;
     /// The armory level that unlocks a siege machine.
@@ -107,7 +108,7 @@ public:
     /// The cost of declaring war on a county without an owner.
     static double getGangPersonalCityCost(const CityRow& county);
     /// The post, 0 to 26, that so many tokens earn.
-    int getPost(int tokens) const;
+    int getPost(std::int64_t tokens) const;
 
 private:
     void buildIndexes();

@@ -1,7 +1,18 @@
 // The one id space of currencies, generals and items, and the ids and limits that rules name.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace tables {
+
+/// The wire carries numbers as 64 bits, while the tables number their rows, kinds and levels with `int`. A peer's
+/// number beyond that is held at the nearest one that fits, which names no row and no one.
+constexpr int clampedInt(std::int64_t number) {
+    using Limits = std::numeric_limits<int>;
+    return static_cast<int>(std::clamp<std::int64_t>(number, Limits::min(), Limits::max()));
+}
 
 enum Currency : int {
     kSilver = 1,

@@ -1,6 +1,7 @@
 // List-like texts: entries joined by ";" whose parts are joined by ",". Empty pieces are dropped.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,7 @@ namespace tables {
 /// So much of a currency, a general or an item.
 struct Award {
     int id = 0;
-    int amount = 0;
+    std::int64_t amount = 0;
 
     bool operator==(const Award&) const = default;
 };

@@ -1,12 +1,14 @@
 // One configuration table: typed rows in a fixed order.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tables/ids.h"
 #include "tables/row.h"
 #include "tables/table_file.h"
 
@@ -48,15 +50,17 @@ class Table final : public TableBase {
 public:
     using TableBase::TableBase;
 
-    const RowType* find(int id) const {
-        const auto place = placeOf(id);
+    /// Ids come from the wire as 64 bits; one beyond `int` names no row.
+    const RowType* find(std::int64_t id) const {
+        if (id != clampedInt(id)) return nullptr;
+        const auto place = placeOf(clampedInt(id));
         return place ? &rows_[*place] : nullptr;
     }
 
     /// Throws a `TableError` that names table and id.
-    const RowType& at(int id) const {
+    const RowType& at(std::int64_t id) const {
         const RowType* row = find(id);
-        if (!row) failMissing(id);
+        if (!row) failMissing(clampedInt(id));
         return *row;
     }
 

@@ -2,10 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/io/file_utils.h"
+#include "proto/bag.pb.h"
 #include "proto/chat.pb.h"
 #include "proto/session.pb.h"
 #include "tests/support/foreign_schema.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/paths.h"
 
 namespace morvex {
 namespace {
@@ -16,6 +19,7 @@ using testing::HasSubstr;
 TEST(Codec, FollowsTheDescriptorFilesNumbersWidthsAndDefaults) {
     testkit::ForeignSchema server([](Field& field) {
         if (field.name() == "gold") field.set_type(Field::TYPE_INT64);
+        if (field.name() == "level") field.set_type(Field::TYPE_UINT64);
         if (field.name() == "unsealLevel") field.set_type(Field::TYPE_DOUBLE);
         if (field.name() == "isMusicOpen") field.set_default_value("true");
         if (field.name() == "sound") field.set_name("unknownToUs");
@@ -31,10 +35,10 @@ TEST(Codec, FollowsTheDescriptorFilesNumbersWidthsAndDefaults) {
 
     protocol::LoginResponse reply;
     ASSERT_TRUE(codec.decode(server.encode("LoginResponse", R"(historyPointGuide: 7 roleData {
-        gold: 5000000000 unsealLevel: [2, nan] generalsData { id: 4 skillData { skillLevel: 3 } } generalsData {} })"),
+        gold: 5000000000 level: 18446744073709551615 unsealLevel: [2, nan] generalsData { id: 4 skillData { skillLevel: 3 } } generalsData {} })"),
                              reply));
     EXPECT_EQ(reply.ShortDebugString(),
-              "roleData { gold: 2147483647 unsealLevel: 2 unsealLevel: 0 isMusicOpen: true "
+              "roleData { gold: 5000000000 level: 9223372036854775807 unsealLevel: 2 unsealLevel: 0 isMusicOpen: true "
               "generalsData { id: 4 skillData { skillLevel: 3 } } generalsData { } } historyPointGuide: 7");
 }
 
@@ -48,6 +52,19 @@ TEST(Codec, ChatIndexesOfAWidePeerGoBothWaysWhole) {
     protocol::GetChatMessageRequest poll;
     poll.set_lastindex(reply.lastindex());
     EXPECT_EQ(server.decode("GetChatMessageRequest", codec.encode(poll)), "lastIndex: 3000000007");
+}
+
+TEST(Codec, SendsANarrowerServerNoNumberBeyondItsWidth) {
+    Codec codec;
+    codec.registerDescriptors(engine::readFile(testkit::packDir() / "protocol/protocol.pb"), "protocol.pb");
+    protocol::ItemUseRequest use;
+    use.set_num(4'294'967'297);
+    use.set_generalid(-3);
+    protocol::ItemUseRequest sent;
+    ASSERT_TRUE(sent.ParseFromString(codec.encode(use)));
+    // Cut to its low 32 bits, the count would have read 1.
+    EXPECT_EQ(sent.num(), 2'147'483'647);
+    EXPECT_EQ(sent.generalid(), -3);
 }
 
 TEST(Codec, NamesABrokenFileAndAFieldThatCannotBeConverted) {

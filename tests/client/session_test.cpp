@@ -1,9 +1,15 @@
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "client/game.h"
+#include "client/model/role.h"
 #include "client/net/dispatcher.h"
 #include "client/net/tcp.h"
+#include "client/public/cfg.h"
 #include "client/scene.h"
+#include "client/views.h"
 #include "client/widgets/overlays.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/storage.h"
@@ -219,27 +225,95 @@ TEST_F(Session, TheWaitEndsWithTheReplyOfTheLatestRequestOrWithGarbage) {
     EXPECT_EQ(storedProgress(), 6);
 }
 
-TEST_F(Session, TheSameProgramTalksToAPeerWithOtherFieldNumbers) {
-    testkit::ForeignSchema foreign;
-    offerPackage(testkit::zipOf({{"package/protocol/protocol.pb", foreign.descriptorFile()}}));
-    startUp();
-    testkit::TcpPeer peer;
-    game().passport = "stranger";
-    game().connect("127.0.0.1", peer.port());
-    wait(0.2);
+/// A server of another make, whose descriptor file the client downloads.
+class ForeignPeer : public Session {
+protected:
+    void connectTo(const testkit::ForeignSchema::FieldChange& change = {}) {
+        foreign.emplace(change);
+        offerPackage(testkit::zipOf({{"package/protocol/protocol.pb", foreign->descriptorFile()}}));
+        startUp();
+        game().passport = "stranger";
+        game().connect("127.0.0.1", peer.port());
+        wait(0.2);
+    }
 
-    const auto frameOf = [&](const std::string& envelope, const std::string& body) {
+    std::string frameOf(const std::string& envelope, const std::string& body) {
         // A message may be joined from pieces, and the body is the envelope's third field, renumbered to 2.
-        return toFrame('\x12' + std::string(1, body.size()) + body + foreign.encode("ClientMessage", envelope));
-    };
-    EXPECT_EQ(peer.read(), frameOf(R"(type: "Login")",
-                                   foreign.encode("LoginRequest", R"(passport: "stranger" session_id: "" sound: "")")));
+        std::string length;
+        for (size_t rest = body.size(); rest > 0 || length.empty(); rest >>= 7) {
+            length += static_cast<char>((rest & 0x7f) | (rest > 0x7f ? 0x80 : 0));
+        }
+        return toFrame('\x12' + length + body + foreign->encode("ClientMessage", envelope));
+    }
 
-    peer.write(frameOf(R"(type: "Login" errorCode: "SUCCESS")",
-                       foreign.encode("LoginResponse", R"(roleData { name: "远客" level: 9 gold: 77 })")));
+    void reply(const std::string& type, const std::string& body) {
+        peer.write(
+            frameOf(fmt::format(R"(type: "{}" errorCode: "SUCCESS")", type), foreign->encode(type + "Response", body)));
+    }
+
+    std::optional<testkit::ForeignSchema> foreign;
+    testkit::TcpPeer peer;
+};
+
+TEST_F(ForeignPeer, TheSameProgramTalksToAPeerWithOtherFieldNumbers) {
+    connectTo();
+    EXPECT_EQ(peer.read(),
+              frameOf(R"(type: "Login")",
+                      foreign->encode("LoginRequest", R"(passport: "stranger" session_id: "" sound: "")")));
+    reply("Login", R"(roleData { name: "远客" level: 9 gold: 77 })");
     waitUntil("the lord", [] { return game().role != nullptr; });
     EXPECT_EQ(game().role->name, "远客");
     EXPECT_EQ(game().role->gold, 77);
+}
+
+TEST_F(ForeignPeer, HoldsAndShowsTheNumbersOfAPeerWhoseFieldsAreWiderWhole) {
+    connectTo([](google::protobuf::FieldDescriptorProto& field) {
+        if (field.type() == google::protobuf::FieldDescriptorProto::TYPE_INT32) {
+            field.set_type(google::protobuf::FieldDescriptorProto::TYPE_INT64);
+        }
+    });
+    const auto lordWith = [](std::int64_t copper) {
+        return fmt::format(
+            R"(roleId: 3000000001 name: "远客" level: 30 figure: 1001 gold: 4000000009 copper: {} gangId: 3000000019
+            generalsData {{ id: 3000000011 cfgId: 1001 type: 1 level: 9 star: 1 exp: 3000000013 power: 3000000017 }}
+            bagData {{ items {{ id: 3000000023 type: 1 cfgId: 11001 amount: 3000000029 }} }})",
+            copper);
+    };
+    std::set<int> guides;
+    for (const tables::GuideRow& step : cfg().guide) guides.insert(step.guideId);
+    reply("Login",
+          fmt::format(R"(roleData {{ {} }} finishGuide: "{}")", lordWith(3'000'000'007), fmt::join(guides, ";")));
+    waitUntil("the lord", [] { return game().role != nullptr; });
+    const Role& lord = *game().role;
+    EXPECT_THAT((std::array{lord.id, lord.gold, lord.copper, lord.gangId}),
+                testing::ElementsAre(3'000'000'001, 4'000'000'009, 3'000'000'007, 3'000'000'019));
+    ASSERT_EQ(lord.generals.size(), 1);
+    EXPECT_THAT((std::array{lord.generals[0].id, lord.generals[0].exp, lord.generals[0].power}),
+                testing::ElementsAre(3'000'000'011, 3'000'000'013, 3'000'000'017));
+    ASSERT_EQ(lord.bag.items.size(), 1);
+    EXPECT_THAT((std::array{lord.bag.items[0].id, lord.bag.items[0].amount}),
+                testing::ElementsAre(3'000'000'023, 3'000'000'029));
+    waitForText("3000000007");
+    EXPECT_TRUE(shows("4000000009"));
+    screenshot("hud_wide_numbers");
+
+    // The server's word on the lord replaces the client's as it comes.
+    reply("ServerPushData", fmt::format("roleData {{ {} }} period: 3 weather: 1", lordWith(3'000'000'107)));
+    waitUntil("the pushed lord", [] { return game().role->copper != 3'000'000'007; });
+    EXPECT_EQ(game().role->copper, 3'000'000'107);
+    EXPECT_EQ(game().role->gold, 4'000'000'009);
+    EXPECT_TRUE(shows("3000000107"));
+
+    // And so do the guild's funds, in the guild's hall.
+    game().map->rotationPage(1);
+    peer.read();
+    tap("Panel_building_1");
+    std::string sent;
+    waitUntil("the guild's request", [&] { return (sent += peer.read()).find("GangInitData") != sent.npos; });
+    reply("GangInitData", R"(gangData { name: "远盟" level: 2 count: 1 money: 3000000031
+        member { id: 3000000001 name: "远客" authority: 3 } } wareHouseLevel: 1)");
+    waitForText("3000000031/");
+    screenshot("guild_wide_funds");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST_F(WorldEditing, PutsTheLordInAGuildOfTheWorldAndOnItsLadder) {
     EXPECT_EQ(game().role->gangId, guild.id());
 
     const localserver::World changed = testkit::worldOf(server());
-    const int roleId = localserver::findLord(changed, kLord)->role().roleid();
+    const std::int64_t roleId = localserver::findLord(changed, kLord)->role().roleid();
     EXPECT_EQ(game().role->id, roleId);
     EXPECT_EQ(localserver::rankOf(changed, roleId), 3);
     EXPECT_EQ(localserver::lordAtRank(changed, 4)->role().roleid(), world.society().ladder(2));

@@ -181,7 +181,7 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
         const protocol::RoleData server = this->server().lord(localserver::kVeteran).role();
         const Role& role = *game().role;
         EXPECT_THAT(
-            (std::array{role.level, role.exp, role.physical, role.token, role.integral}),
+            (std::array<std::int64_t, 5>{role.level, role.exp, role.physical, role.token, role.integral}),
             testing::ElementsAre(server.level(), server.exp(), server.physical(), server.token(), server.integral()));
         EXPECT_EQ(testkit::digestOf(role), testkit::serverDigestOf(*this, localserver::kVeteran));
     }
@@ -352,8 +352,8 @@ TEST_F(LeakTest, TwentyRingFightsLeaveNothingBehind) {
             context.world().mutable_society()->clear_rings();
             context.role().set_copper(1'000'000);
             const localserver::Lord& owner = *localserver::serverLords(context.view()).front();
-            localserver::setUpRing(context.world(), owner, {{owner.role().generalsdata(0).id()}}, 100000, 5,
-                                   context.now);
+            localserver::setUpRing(context.world(), owner, {{tables::clampedInt(owner.role().generalsdata(0).id())}},
+                                   100000, 5, context.now);
         });
         server().pushNow();
         wait(0.5);

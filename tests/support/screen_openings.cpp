@@ -166,7 +166,8 @@ std::vector<ScreenOpening> screenOpenings(GameDriver& driver, EventSource eventO
              // The rings of the world may all have been fought down.
              d->server().edit(localserver::kVeteran, [](localserver::Context& context) {
                  const localserver::Lord& owner = *localserver::serverLords(context.view()).front();
-                 localserver::setUpRing(context.world(), owner, {{owner.role().generalsdata(0).id()}}, 100000, 5,
+                 localserver::setUpRing(context.world(), owner,
+                                        {{tables::clampedInt(owner.role().generalsdata(0).id())}}, 100000, 5,
                                         context.now);
              });
              screens::openArenaPanel(ArenaTab::Challenge);

@@ -42,7 +42,7 @@ Battle::Battle(Type type, Kind kind, BattleOptions options)
     game().viewName = "Battle";
 }
 
-Battle& Battle::create(Type type, const LineUp& attackers, const LineUp& defenders, Kind kind, int battleId,
+Battle& Battle::create(Type type, const LineUp& attackers, const LineUp& defenders, Kind kind, std::int64_t battleId,
                        BattleOptions options) {
     std::unique_ptr<Battle> owned(new Battle(type, kind, std::move(options)));
     Battle& battle = *owned;
@@ -50,7 +50,7 @@ Battle& Battle::create(Type type, const LineUp& attackers, const LineUp& defende
     battle.attackUnit = readLineUp(attackers, SIDE_ATTACK, type);
     battle.defendUnit = readLineUp(defenders, SIDE_DEFEND, type);
     if (kind == CAMP && battle.config.curRound == kCommanderRound && !defenders.empty())
-        battle.bossCfgId = defenders.rbegin()->cfgid();
+        battle.bossCfgId = tables::clampedInt(defenders.rbegin()->cfgid());
 
     battle.show(std::move(owned));
     if (battle.config.curRound == 1) {

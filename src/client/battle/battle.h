@@ -34,7 +34,7 @@ public:
     /// Shows a fight between the line-ups of a start reply. In round 1 it stays empty, and is not yet the game's
     /// `battleMain`, until the loading screen has finished.
     static Battle& create(BattleConfig::Type type, const LineUp& attackers, const LineUp& defenders, Kind kind,
-                          int battleId, BattleOptions options = {});
+                          std::int64_t battleId, BattleOptions options = {});
 
     void addSummonMember(BattleMember& summoner, MemberRecord summon, Vec2 position, double lifeTime);
     void addDeadMember(Side side, BattleMember& unit);

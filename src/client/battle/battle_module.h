@@ -1,6 +1,7 @@
 // What the screen that starts a fight tells it, and how it hears of the outcome.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "client/net/reply.h"
@@ -64,19 +65,19 @@ struct BattleOptions {
     int campId = 0;
 
     // Random events
-    int eventId = 0;
-    int npcId = 0;
-    int ownerId = 0;
+    std::int64_t eventId = 0;
+    std::int64_t npcId = 0;
+    std::int64_t ownerId = 0;
 
     // The ranking arena, and the challenge ring
-    int animyId = 0;
+    std::int64_t animyId = 0;
     int type = 0;
-    int roleId = 0;
+    std::int64_t roleId = 0;
     int myRound = 0;
     int animyRound = 0;
 
     // Warehouse raids
-    int robId = 0;
+    std::int64_t robId = 0;
     int level = 0;
 
     // Unique generals

@@ -31,10 +31,10 @@ bool BattleResult::isShown() {
     return runningScene().childByTag(kResultTag) != nullptr;
 }
 
-BattleResult& BattleResult::show(bool win, int star, BattleConfig::Kind kind, const BattleResultData& data,
+BattleResult& BattleResult::show(bool win, std::int64_t star, BattleConfig::Kind kind, const BattleResultData& data,
                                  engine::Owner owner, std::function<void()> onDismissed) {
-    BattleResult& card = runningScene().addChild(std::unique_ptr<BattleResult>(new BattleResult(win, star, kind, data)),
-                                                 ORDER_BATTLE_RESULT, kResultTag);
+    auto shown = std::unique_ptr<BattleResult>(new BattleResult(win, tables::clampedInt(star), kind, data));
+    BattleResult& card = runningScene().addChild(std::move(shown), ORDER_BATTLE_RESULT, kResultTag);
     engine::Widget& root = *card.panel->root;
     utils::onClick(root, [&card, owner, onDismissed] {
         card.dismiss();

@@ -1,8 +1,11 @@
 // The card that ends a battle: stars and rewards, or advice.
 #pragma once
 
+#include <cstdint>
+
 #include "client/battle/battle_types.h"
 #include "engine/scene/layer.h"
+#include "tables/ids.h"
 
 namespace morvex {
 
@@ -15,18 +18,18 @@ struct BattleResultData {
     /// The campaign, the events, counties and recruiting; see `toRewards`.
     std::vector<Reward> itemList;
     /// The ranking arena.
-    int integral = 0;
-    int copper = 0;
-    int gold = 0;
+    std::int64_t integral = 0;
+    std::int64_t copper = 0;
+    std::int64_t gold = 0;
     /// Silver in the challenge ring, guild contribution in a raid.
-    int money = 0;
+    std::int64_t money = 0;
     /// Raids.
-    int material = 0;
+    std::int64_t material = 0;
     /// Counties: the tokens won or lost.
-    int token = 0;
+    std::int64_t token = 0;
     /// Guild cities.
-    int contribution = 0;
-    int prestige = 0;
+    std::int64_t contribution = 0;
+    std::int64_t prestige = 0;
     /// Unique generals: the one that was won, or 0.
     int award = 0;
 };
@@ -35,7 +38,8 @@ struct BattleResultData {
 template <class Items>
 std::vector<Reward> toRewards(const Items& items) {
     std::vector<Reward> rewards;
-    for (const auto& item : items) rewards.push_back({item.type(), item.cfgid(), item.amount()});
+    for (const auto& item : items)
+        rewards.push_back({tables::clampedInt(item.type()), tables::clampedInt(item.cfgid()), item.amount()});
     return rewards;
 }
 
@@ -43,7 +47,7 @@ class BattleResult : public engine::Layer {
 public:
     /// Shows the card above the fight, and switches auto-battle off. After two seconds a tap dismisses it: the count
     /// of losses starts afresh, card and fight close, and `onDismissed` runs unless its owner is gone.
-    static BattleResult& show(bool win, int star, BattleConfig::Kind kind, const BattleResultData& data = {},
+    static BattleResult& show(bool win, std::int64_t star, BattleConfig::Kind kind, const BattleResultData& data = {},
                               engine::Owner owner = {}, std::function<void()> onDismissed = {});
 
     static bool isShown();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,7 +53,7 @@ enum class Pick { Anyone, Attackable };
 struct Reward {
     int type = 0;
     int cfgId = 0;
-    int amount = 0;
+    std::int64_t amount = 0;
 };
 
 /// The beat of the fight's clock and of the buffs' durations, in seconds.

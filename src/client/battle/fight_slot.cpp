@@ -19,7 +19,7 @@ Battle& FightSlot::start(BattleConfig::Type type, const protocol::BattleData& da
 }
 
 Battle& FightSlot::start(BattleConfig::Type type, const protocol::BattleData& data, BattleConfig::Kind kind,
-                         int battleId, BattleOptions options, engine::Node* picker) {
+                         std::int64_t battleId, BattleOptions options, engine::Node* picker) {
     closeRunningFight(picker);
     Battle& battle = Battle::create(type, data.attacker(), data.defender(), kind, battleId, std::move(options));
     battle_ = battle;

@@ -36,8 +36,8 @@ public:
     Battle& start(BattleConfig::Type type, const protocol::BattleData& data, BattleConfig::Kind kind,
                   BattleOptions options, engine::Node* picker);
     /// The same with another battle id than the reply's: 0 where the result message names the fight otherwise.
-    Battle& start(BattleConfig::Type type, const protocol::BattleData& data, BattleConfig::Kind kind, int battleId,
-                  BattleOptions options, engine::Node* picker);
+    Battle& start(BattleConfig::Type type, const protocol::BattleData& data, BattleConfig::Kind kind,
+                  std::int64_t battleId, BattleOptions options, engine::Node* picker);
 
     /// True for a refused start reply, whose error then shows. A refused later round leaves no fight to go on with:
     /// the finished one closes without a result card.

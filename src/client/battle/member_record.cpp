@@ -42,7 +42,8 @@ Attributes readAttributes(const BattleMemberData& member) {
 
 SkillEntry readSkill(const protocol::SkillData& skill) {
     if (skill.skilllevel() <= 0) return {};
-    if (cfg().skill.find(skill.cfgskillid())) return {skill.cfgskillid(), skill.skilllevel(), skill.isactive()};
+    const int id = tables::clampedInt(skill.cfgskillid());
+    if (cfg().skill.find(id)) return {id, tables::clampedInt(skill.skilllevel()), skill.isactive()};
     cclog("battle skill %d has no row", skill.cfgskillid());
     return {};
 }
@@ -56,11 +57,12 @@ struct Build {
 
 std::optional<Build> buildOf(const BattleMemberData& member, bool isMonster) {
     if (isMonster) {
-        const tables::MonsterRow* row = cfg().monster.find(member.cfgid());
+        const tables::MonsterRow* row = cfg().monster.find(tables::clampedInt(member.cfgid()));
         return row ? std::optional(Build{row->type, row->figure, row->att_distance}) : std::nullopt;
     }
-    const tables::UnitRow* row = cfg().general.find(member.cfgid());
-    if (member.generaltype() != kGeneral) row = cfg().material.find(member.cfgid());
+    const int cfgId = tables::clampedInt(member.cfgid());
+    const tables::UnitRow* row = cfg().general.find(cfgId);
+    if (member.generaltype() != kGeneral) row = cfg().material.find(cfgId);
     return row ? std::optional(Build{row->type, row->icon, row->att_distance}) : std::nullopt;
 }
 
@@ -69,16 +71,16 @@ std::optional<MemberRecord> readMember(const BattleMemberData& member, std::opti
         cclog("battle member %d is left out: it has no row, no model or broken attributes", member.cfgid());
         return {};
     }
-    MemberRecord record{.id = member.id(),
-                        .cfgId = member.cfgid(),
+    MemberRecord record{.id = tables::clampedInt(member.id()),
+                        .cfgId = tables::clampedInt(member.cfgid()),
                         .icon = build->icon,
                         .name = member.name(),
-                        .level = member.level(),
+                        .level = tables::clampedInt(member.level()),
                         .type = build->type,
                         .range = static_cast<double>(build->range),
                         .cast = member.cast(),
                         .attr = readAttributes(member)};
-    if (member.has_star()) record.star = member.star();
+    if (member.has_star()) record.star = tables::clampedInt(member.star());
     for (const protocol::SkillData& skill : member.skilldata()) record.skillData.push_back(readSkill(skill));
     const auto& usedSkill = member.passthroughdata().usedskill();
     record.usedSkill.assign(usedSkill.begin(), usedSkill.end());
@@ -86,9 +88,10 @@ std::optional<MemberRecord> readMember(const BattleMemberData& member, std::opti
 }
 
 std::optional<MemberRecord> readSummon(const BattleMemberData& summon) {
-    const tables::MonsterRow* row = cfg().monster.find(summon.cfgid());
+    const tables::MonsterRow* row = cfg().monster.find(tables::clampedInt(summon.cfgid()));
     if (!row) return readMember(summon, {});
-    auto record = readMember(summon, Build{summon.generaltype(), summon.figure(), row->att_distance});
+    const Build build{tables::clampedInt(summon.generaltype()), tables::clampedInt(summon.figure()), row->att_distance};
+    auto record = readMember(summon, build);
     if (record) record->cast = row->cast;
     return record;
 }

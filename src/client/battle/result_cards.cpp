@@ -43,7 +43,7 @@ void playTitle(Node& holder, const std::string& name, Vec2 offset = {}) {
     title.start();
 }
 
-std::string gain(std::string_view what, int amount) {
+std::string gain(std::string_view what, std::int64_t amount) {
     return fmt::format("{}：+{}", what, amount);
 }
 
@@ -109,7 +109,7 @@ void addItemIcons(Node& block, const std::vector<Reward>& items) {
     }
 }
 
-void addGeneralWon(Node& block, int generalId) {
+void addGeneralWon(Node& block, std::int64_t generalId) {
     const tables::GeneralRow& row = cfg().general.at(generalId);
     auto& head = utils::addCentered(block, box::getGeneralIcon(generalId, row.star, {.withBadge = true}));
     // It opens nothing, so a tap on it carries on like a tap anywhere else on the card.
@@ -139,7 +139,7 @@ void addPostProgress(Node& block) {
     utils::addCentered(badge, utils::getOutlinedText(post > 0 ? cfg().positions.at(post).name : "白身", 20));
 
     const bool isHighest = post >= kHighestPost;
-    const int earned = lord.token - tokensFor(post);
+    const std::int64_t earned = lord.token - tokensFor(post);
     const int needed = isHighest ? 0 : tokensFor(post + 1) - tokensFor(post);
     utils::addAt(block, utils::getOutlinedText("官职升级：", 28, color::brown), {340, 96}, engine::anchor::kLeft);
     auto& groove = utils::addAt(block, utils::getImage("public/strip_em.png"), {570, 96});
@@ -153,7 +153,7 @@ void addCountyRewards(Node& block, const BattleResultData& data) {
     constexpr std::array kIconsByType = {"UI/icon_gold1.png", "UI/icon_copper1.png", "UI/icon_exp.png",
                                          "UI/icon_prestige.png"};
     Vec2 place{362, 180};
-    const auto add = [&](const char* picture, int amount) {
+    const auto add = [&](const char* picture, std::int64_t amount) {
         addAmount(block, picture, fmt::format("+{}", amount), place);
         place.x += 190;
     };

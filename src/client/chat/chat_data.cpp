@@ -30,7 +30,7 @@ void keepLast(std::deque<ChatLine>& lines, const ChatLine& line, size_t most) {
 }  // namespace
 
 std::optional<ChatLine> ChatData::lineOf(const protocol::ChatMessage& message) {
-    const int channel = message.channel();
+    const int channel = tables::clampedInt(message.channel());
     if (channel != kWorldChannel && channel != kGuildChannel) return std::nullopt;
     const std::string sender = message.has_sender() ? "[" + message.sender().name() + "]" : "[系统]";
     return ChatLine{.channel = channel,

@@ -23,7 +23,7 @@ std::unique_ptr<engine::Widget> getCardCaption(const std::string& text, int font
                                                engine::Color color = engine::kWhite);
 
 /// The silver that hiring a guild helper costs.
-inline int hirePriceOf(const General& helper) {
+inline std::int64_t hirePriceOf(const General& helper) {
     return helper.power * 5;
 }
 

@@ -18,7 +18,7 @@ struct ExchangeDialog::Offer {
     const char* icon;
     const char* title;
     const char* caption;
-    int count;
+    std::int64_t count;
     int limit;
     int price;
     long long gain;

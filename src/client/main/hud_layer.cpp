@@ -29,6 +29,8 @@ constexpr double kSlideSeconds = 0.5;
 constexpr Vec2 kLeftMark{10, 90}, kRightMark{80, 80};
 constexpr int kRechargeOrder = 10, kRechargeGlowTag = 11;
 constexpr Vec2 kDeveloperButton{470, 32};
+/// What the gold and silver bars leave their numbers between the icon and the bar's end or its "+" button.
+constexpr double kGoldRoom = 130, kSilverRoom = 120;
 
 struct Service {
     const char* button;
@@ -42,6 +44,12 @@ constexpr Service kServices[] = {
     {"Btn_bag", screens::openBagPanel},           {"Btn_tu_jian", screens::openAtlasPanel},
     {"Button_turn", screens::openTurntablePanel}, {"Button_welfare", screens::openServerOpenActivityPanel},
 };
+
+/// An amount too long for its bar is shown smaller, and whole.
+void showAmount(Label& label, std::int64_t amount, double room) {
+    label.setText(std::to_string(amount));
+    label.setScale(std::min(1.0, room / label.contentSize().width));
+}
 
 bool canRecruitFromSouls(const tables::GeneralRow& general) {
     return bag::getItemCount(general.upItem) >= tables::soulsToRecruit(general.star) &&
@@ -120,8 +128,8 @@ void HUDLayer::drawLordInfo() {
     panel.find<Label>("Label_name").setText(role.name);
     panel.find<Label>("Label_vip_level").setText(std::to_string(role.vip));
     panel.find<Label>("Label_level").setText(std::to_string(role.level));
-    panel.find<Label>("Label_gold").setText(std::to_string(role.gold));
-    panel.find<Label>("Label_copper").setText(std::to_string(role.copper));
+    showAmount(panel.find<Label>("Label_gold"), role.gold, kGoldRoom);
+    showAmount(panel.find<Label>("Label_copper"), role.copper, kSilverRoom);
 
     const int cap = tables::staminaCap(role.level);
     Label& stamina = panel.find<Label>("Label_owner_strength");

@@ -69,7 +69,7 @@ void markCorner(Node& plaque, bool shown) {
     utils::setRedMark(plaque, shown, {plaque.contentSize().width, plaque.contentSize().height});
 }
 
-void addMerchantCountdown(Node& building, int seconds) {
+void addMerchantCountdown(Node& building, std::int64_t seconds) {
     auto text = utils::getTextWidget({.fontSize = 20, .outLineColor = kBlack, .outLineSize = 2});
     Label& label = utils::addAt(building, std::move(text), {building.contentSize().width / 2, 0});
     label.schedule(1, [&label, seconds]() mutable {

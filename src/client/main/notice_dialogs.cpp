@@ -67,7 +67,7 @@ struct PostTexts {
 PostTexts describePost(int post) {
     const tables::PositionRow* row = cfg().positions.find(post);
     if (!row) return {};
-    const int ingots = row->award.empty() ? 0 : row->award.front().amount;
+    const std::int64_t ingots = row->award.empty() ? 0 : row->award.front().amount;
     return {row->name, fmt::format("{}元宝", ingots), std::to_string(row->city), std::to_string(row->shop)};
 }
 

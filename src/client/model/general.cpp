@@ -6,26 +6,26 @@
 namespace morvex {
 
 Skill::Skill(const protocol::SkillData& data)
-    : cfgSkillId(data.cfgskillid()),
-      skillLevel(data.skilllevel()),
-      exSkillLevel(data.exskilllevel()),
+    : cfgSkillId(tables::clampedInt(data.cfgskillid())),
+      skillLevel(tables::clampedInt(data.skilllevel())),
+      exSkillLevel(tables::clampedInt(data.exskilllevel())),
       isActive(data.isactive()) {}
 
 General::General(const protocol::GeneralData& data)
     : id(data.id()),
       name(data.name()),
-      star(data.star()),
-      level(data.level()),
-      cfgGeneralId(data.cfgid()),
+      star(tables::clampedInt(data.star())),
+      level(tables::clampedInt(data.level())),
+      cfgGeneralId(tables::clampedInt(data.cfgid())),
       type(static_cast<tables::UnitType>(data.type())),
       exp(data.exp()),
       power(data.power()),
-      equip_weapon(data.equipweapon()),
-      equip_hat(data.equiphat()),
-      equip_clothes(data.equipclothes()),
-      equip_shows(data.equipshows()),
-      equip_jewelry(data.equipjewelry()),
-      equip_assist(data.equipassist()),
+      equip_weapon(tables::clampedInt(data.equipweapon())),
+      equip_hat(tables::clampedInt(data.equiphat())),
+      equip_clothes(tables::clampedInt(data.equipclothes())),
+      equip_shows(tables::clampedInt(data.equipshows())),
+      equip_jewelry(tables::clampedInt(data.equipjewelry())),
+      equip_assist(tables::clampedInt(data.equipassist())),
       attr(toAttributes(data.attributedata())),
       skills(data.skilldata().begin(), data.skilldata().end()) {}
 

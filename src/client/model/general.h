@@ -1,6 +1,7 @@
 // An entry of the lord's roster, a general or a siege machine, and its skills.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,14 +38,14 @@ struct General {
     /// What he wears in an equipment part, or 0. Any number but 1 to 5 means the treasure.
     int equipOf(int part) const;
 
-    int id = 0;
+    std::int64_t id = 0;
     std::string name;
     int star = 1;
     int level = 1;
     int cfgGeneralId = 0;  // of `cfg_general`, or of `cfg_material` for a machine
     tables::UnitType type = tables::UnitType::kNone;
-    int exp = 0;
-    int power = 0;
+    std::int64_t exp = 0;
+    std::int64_t power = 0;
     int equip_weapon = 0;
     int equip_hat = 0;
     int equip_clothes = 0;

@@ -8,12 +8,19 @@
 namespace morvex {
 
 Item::Item(const protocol::ItemData& data)
-    : id(data.id()), type(static_cast<tables::ItemType>(data.type())), cfgId(data.cfgid()), amount(data.amount()) {}
+    : id(data.id()),
+      type(static_cast<tables::ItemType>(data.type())),
+      cfgId(tables::clampedInt(data.cfgid())),
+      amount(data.amount()) {}
 
-WornKit::WornKit(const protocol::KitData& data) : index(data.index()), cfgId(data.cfgid()) {}
+WornKit::WornKit(const protocol::KitData& data)
+    : index(tables::clampedInt(data.index())), cfgId(tables::clampedInt(data.cfgid())) {}
 
 CampRecord::CampRecord(const protocol::CampData& data)
-    : id(data.id()), mapId(data.mapid()), star(data.star()), leftCount(data.leftcount()) {}
+    : id(tables::clampedInt(data.id())),
+      mapId(tables::clampedInt(data.mapid())),
+      star(tables::clampedInt(data.star())),
+      leftCount(data.leftcount()) {}
 
 Mail::Mail(const protocol::MailData& data)
     : id(data.id()),
@@ -22,23 +29,23 @@ Mail::Mail(const protocol::MailData& data)
       senderName(data.sendername()),
       sendTime(data.sendtime()),
       isRead(data.isread()),
-      type(data.type()),
+      type(tables::clampedInt(data.type())),
       reward(data.reward()),
       isGetAttachment(data.isgetattachment()) {}
 
 AdEvent::AdEvent(const protocol::AdEventData& data)
     : id(data.id()),
       type(static_cast<EventType>(data.type())),
-      status(data.status()),
-      figure(data.figure()),
+      status(tables::clampedInt(data.status())),
+      figure(tables::clampedInt(data.figure())),
       position(data.position()),
       roleId(data.roleid()),
       name(data.name()),
       desc(data.desc()),
-      stime(data.stime()),
-      etime(data.etime()) {}
+      stime(tables::clampedInt(data.stime())),
+      etime(tables::clampedInt(data.etime())) {}
 
-bool AdEvent::belongsTo(int lordId) const {
+bool AdEvent::belongsTo(std::int64_t lordId) const {
     using enum EventType;
     constexpr std::array kKnown = {kMysteryMerchant, kBully, kGeneralForSale, kBossAttack, kGuard, kTreasureCave};
     return roleId == lordId && std::ranges::count(kKnown, type) > 0;

@@ -23,10 +23,10 @@ struct Item {
     Item() = default;
     explicit Item(const protocol::ItemData& data);
 
-    int id = 0;
+    std::int64_t id = 0;
     tables::ItemType type = tables::ItemType::kNone;
     int cfgId = 0;
-    int amount = 0;
+    std::int64_t amount = 0;
 };
 
 /// A kit in one of the four kit bags.
@@ -46,14 +46,14 @@ struct CampRecord {
     int id = 0;
     int mapId = 0;
     int star = 0;
-    int leftCount = 0;  // fights left today
+    std::int64_t leftCount = 0;  // fights left today
 };
 
 struct Mail {
     Mail() = default;
     explicit Mail(const protocol::MailData& data);
 
-    int id = 0;
+    std::int64_t id = 0;
     std::string title;
     std::string content;
     std::string senderName;
@@ -71,14 +71,14 @@ struct AdEvent {
 
     bool hasEnded() const { return status == tables::kEventEnded; }
     /// One of the kinds that the game knows, and found by that lord: any other record is skipped.
-    bool belongsTo(int lordId) const;
+    bool belongsTo(std::int64_t lordId) const;
 
-    int id = 0;
+    std::int64_t id = 0;
     EventType type = EventType::kNone;
     int status = 0;
     int figure = 0;
-    std::string position;  // "x,y"
-    int roleId = 0;        // the lord who found it
+    std::string position;     // "x,y"
+    std::int64_t roleId = 0;  // the lord who found it
     std::string name;
     std::string desc;
     int stime = 0;  // game hours, 1 to 12

@@ -8,8 +8,14 @@
 namespace morvex {
 namespace {
 
-std::vector<int> toVector(const google::protobuf::RepeatedField<int>& numbers) {
+std::vector<std::int64_t> toVector(const google::protobuf::RepeatedField<std::int64_t>& numbers) {
     return {numbers.begin(), numbers.end()};
+}
+
+std::vector<int> toKeys(const google::protobuf::RepeatedField<std::int64_t>& numbers) {
+    std::vector<int> keys;
+    for (const std::int64_t number : numbers) keys.push_back(tables::clampedInt(number));
+    return keys;
 }
 
 template <class Record, class Data>
@@ -17,8 +23,8 @@ std::vector<Record> toRecords(const google::protobuf::RepeatedPtrField<Data>& li
     return std::vector<Record>(list.begin(), list.end());
 }
 
-template <class Record>
-const Record* findBy(const std::vector<Record>& records, int Record::*field, int value) {
+template <class Record, class Number>
+const Record* findBy(const std::vector<Record>& records, Number Record::*field, Number value) {
     const auto found = std::ranges::find(records, value, field);
     return found == records.end() ? nullptr : &*found;
 }
@@ -43,25 +49,25 @@ Role::Role(const protocol::RoleData& data)
     : id(data.roleid()),
       name(data.name()),
       passport(data.passport()),
-      vip(data.vip()),
+      vip(tables::clampedInt(data.vip())),
       pay(data.pay()),
       gold(data.gold()),
       copper(data.copper()),
       exp(data.exp()),
-      level(data.level()),
+      level(tables::clampedInt(data.level())),
       physical(data.physical()),
       token(data.token()),
       prestige(data.prestige()),
-      figure(data.figure()),
-      materialLevel(data.materiallevel()),
+      figure(tables::clampedInt(data.figure())),
+      materialLevel(tables::clampedInt(data.materiallevel())),
       gangId(data.gangid()),
       defaultFormation(data.defaultformation()),
       arenaFormation(data.arenaformation()),
       gangPersonalDefenders(toVector(data.gangpersonaldefenders())),
-      gangPersonalDefenderCity(toVector(data.gangpersonaldefendercity())),
+      gangPersonalDefenderCity(toKeys(data.gangpersonaldefendercity())),
       gangPublicDefenders(toVector(data.gangpublicdefenders())),
-      gangPublicDefenderCity(toVector(data.gangpublicdefendercity())),
-      unsealLevel(toVector(data.unseallevel())),
+      gangPublicDefenderCity(toKeys(data.gangpublicdefendercity())),
+      unsealLevel(toKeys(data.unseallevel())),
       power(data.power()),
       buyPhyCount(data.buyphycount()),
       buySilverCount(data.buysilvercount()),
@@ -70,7 +76,7 @@ Role::Role(const protocol::RoleData& data)
       areaCityGold(data.areacitygold()),
       areaCitySilver(data.areacitysilver()),
       areaCityExp(data.areacityexp()),
-      areaId(data.defaultareaid()),
+      areaId(tables::clampedInt(data.defaultareaid())),
       gangCityBattleCount(data.gangcitybattlecount()),
       integral(data.integral()),
       signCount(data.signcount()),
@@ -99,13 +105,13 @@ Role::Role(const protocol::RoleData& data)
     }
 }
 
-bool Role::hasFallenAgainstBoss(int ownerId, int eventId, int generalId) const {
+bool Role::hasFallenAgainstBoss(std::int64_t ownerId, std::int64_t eventId, std::int64_t generalId) const {
     return std::ranges::any_of(bossMarks, [&](const BossMark& mark) {
         return mark.eventId == eventId && mark.generalId == generalId && (mark.ownerId == 0 || mark.ownerId == ownerId);
     });
 }
 
-const General* Role::findGeneralById(int generalId) const {
+const General* Role::findGeneralById(std::int64_t generalId) const {
     return findBy(generals, &General::id, generalId);
 }
 
@@ -122,7 +128,7 @@ std::vector<const General*> Role::getAllMaterials() const {
 }
 
 std::vector<const General*> Role::getMaterialByCfgId(int cfgId, bool excludeDefenders) const {
-    const auto defends = [&](int machineId) {
+    const auto defends = [&](std::int64_t machineId) {
         return std::ranges::count(gangPersonalDefenders, machineId) > 0 ||
                std::ranges::count(gangPublicDefenders, machineId) > 0;
     };
@@ -133,7 +139,7 @@ std::vector<const General*> Role::getMaterialByCfgId(int cfgId, bool excludeDefe
     return machines;
 }
 
-const AdEvent* Role::findEventById(int eventId) const {
+const AdEvent* Role::findEventById(std::int64_t eventId) const {
     return findBy(adEvent, &AdEvent::id, eventId);
 }
 

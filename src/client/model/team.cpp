@@ -16,9 +16,9 @@ std::optional<Value> take(json& object, const char* field) {
 }
 
 TeamEntry toEntry(json fields) {
-    return {.ownerId = take<int>(fields, "ownerId").value_or(0),
+    return {.ownerId = take<std::int64_t>(fields, "ownerId").value_or(0),
             .type = take<int>(fields, "type").value_or(TeamEntry::kPicked),
-            .value = take<int>(fields, "value").value_or(0),
+            .value = take<std::int64_t>(fields, "value").value_or(0),
             .priority = take<int>(fields, "priority").value_or(0),
             .cfgId = take<int>(fields, "cfgId").value_or(0),
             .quality = take<int>(fields, "quality"),

@@ -1,6 +1,7 @@
 // A team as the pickers edit it and the server stores it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +14,10 @@ struct TeamEntry {
     /// The values of `type`. The two stored kinds are drawn from their table rows; any other counts as `kPicked`.
     enum Type { kPicked = 1, kStoredGeneral = 4, kStoredMachine = 5 };
 
-    int ownerId = 0;
+    std::int64_t ownerId = 0;
     int type = kPicked;
     /// The member's id.
-    int value = 0;
+    std::int64_t value = 0;
     /// Lower stands further in front.
     int priority = 0;
     int cfgId = 0;

@@ -17,20 +17,37 @@ namespace pb = google::protobuf;
 
 namespace {
 
-bool hasSameShape(const pb::FieldDescriptor& ours, const pb::FieldDescriptor& theirs) {
-    return ours.number() == theirs.number() && ours.type() == theirs.type() &&
-           ours.is_repeated() == theirs.is_repeated() && !ours.has_default_value() && !theirs.has_default_value();
+/// Reading takes a narrower integer field as it stands: a varint reads alike at either width, and our classes hold
+/// every integer as 64 bits. Writing must fit the server's width, so there the types must be the same.
+enum class Direction { Reading, Writing };
+
+bool readsAlike(pb::FieldDescriptor::Type ours, pb::FieldDescriptor::Type theirs) {
+    using Field = pb::FieldDescriptor;
+    switch (ours) {
+        case Field::TYPE_INT64: return theirs == Field::TYPE_INT32;
+        case Field::TYPE_UINT64: return theirs == Field::TYPE_UINT32;
+        case Field::TYPE_SINT64: return theirs == Field::TYPE_SINT32;
+        default: return false;
+    }
+}
+
+bool hasSameShape(const pb::FieldDescriptor& ours, const pb::FieldDescriptor& theirs, Direction direction) {
+    const bool sameType =
+        ours.type() == theirs.type() || (direction == Direction::Reading && readsAlike(ours.type(), theirs.type()));
+    return ours.number() == theirs.number() && sameType && ours.is_repeated() == theirs.is_repeated() &&
+           !ours.has_default_value() && !theirs.has_default_value();
 }
 
 using Comparisons = std::set<std::pair<const pb::Descriptor*, const pb::Descriptor*>>;
 
-bool agree(const pb::Descriptor& ours, const pb::Descriptor& theirs, Comparisons& begun) {
+bool agree(const pb::Descriptor& ours, const pb::Descriptor& theirs, Direction direction, Comparisons& begun) {
     if (!begun.emplace(&ours, &theirs).second) return true;
     for (int i = 0; i < ours.field_count(); ++i) {
         const pb::FieldDescriptor& field = *ours.field(i);
         const pb::FieldDescriptor* other = theirs.FindFieldByName(field.name());
-        if (!other || !hasSameShape(field, *other)) return false;
-        if (field.message_type() && !agree(*field.message_type(), *other->message_type(), begun)) return false;
+        if (!other || !hasSameShape(field, *other, direction)) return false;
+        if (field.message_type() && !agree(*field.message_type(), *other->message_type(), direction, begun))
+            return false;
     }
     return true;
 }
@@ -47,26 +64,26 @@ public:
                pool_.FindMessageTypeByName("protocol.ClientMessage");
     }
 
-    /// An empty message in the server's form; null when ours is that form already.
-    std::unique_ptr<Message> newWireMessage(const Message& ours) {
-        const pb::Descriptor* descriptor = ours.GetDescriptor();
-        if (!prototypes_.contains(descriptor)) prototypes_.emplace(descriptor, findPrototype(*descriptor));
-        const Message* prototype = prototypes_.at(descriptor);
+    /// An empty message in the server's form; null when ours serves as that form already.
+    std::unique_ptr<Message> newWireMessage(const Message& ours, Direction direction) {
+        const auto key = std::pair(ours.GetDescriptor(), direction);
+        if (!prototypes_.contains(key)) prototypes_.emplace(key, findPrototype(*key.first, direction));
+        const Message* prototype = prototypes_.at(key);
         return std::unique_ptr<Message>(prototype ? prototype->New() : nullptr);
     }
 
 private:
-    const Message* findPrototype(const pb::Descriptor& ours) {
+    const Message* findPrototype(const pb::Descriptor& ours, Direction direction) {
         const pb::Descriptor* theirs = pool_.FindMessageTypeByName(ours.full_name());
         if (!theirs) throw engine::Error(fmt::format("the descriptor file has no message {}", ours.full_name()));
         Comparisons begun;
-        return agree(ours, *theirs, begun) ? nullptr : factory_.GetPrototype(theirs);
+        return agree(ours, *theirs, direction, begun) ? nullptr : factory_.GetPrototype(theirs);
     }
 
     pb::SimpleDescriptorDatabase files_;
     pb::DescriptorPool pool_{&files_};
     pb::DynamicMessageFactory factory_;
-    std::map<const pb::Descriptor*, const Message*> prototypes_;
+    std::map<std::pair<const pb::Descriptor*, Direction>, const Message*> prototypes_;
 };
 
 Codec::Codec() = default;
@@ -83,7 +100,7 @@ void Codec::forgetDescriptors() {
 }
 
 std::string Codec::encode(const Message& message) const {
-    const auto wire = schema_ ? schema_->newWireMessage(message) : nullptr;
+    const auto wire = schema_ ? schema_->newWireMessage(message, Direction::Writing) : nullptr;
     if (!wire) return message.SerializePartialAsString();
     copyByName(message, *wire);
     return wire->SerializePartialAsString();
@@ -92,7 +109,7 @@ std::string Codec::encode(const Message& message) const {
 bool Codec::decode(const std::string& bytes, Message& message) const {
     bool parsed = false;
     const bool definitionsFit = engine::trap([&] {
-        const auto wire = schema_ ? schema_->newWireMessage(message) : nullptr;
+        const auto wire = schema_ ? schema_->newWireMessage(message, Direction::Reading) : nullptr;
         parsed = (wire ? *wire : message).ParsePartialFromString(bytes);
         if (parsed && wire) copyByName(*wire, message);
     });

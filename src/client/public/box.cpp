@@ -109,7 +109,8 @@ Money moneyOfItem(const tables::ItemRow* row, Icon picture, MoneyKind kind) {
 
 }  // namespace
 
-Icon getIcon(int id, bool bare) {
+Icon getIcon(std::int64_t wideId, bool bare) {
+    const int id = tables::clampedInt(wideId);
     Icon icon = tables::isUnit(id) ? getGeneralIcon(id, 0, {.bare = bare}) : getItemIcon(id, bare);
     if (tables::isUnit(id)) icon->setScale(11.0 / 12);
     if (tables::isCurrency(id)) icon->setScale(2);
@@ -124,7 +125,8 @@ Icon getSkillIcon(int skillId, bool bare) {
     return bare ? touchable(image) : framed("UI/box_110.png", row ? image : "");
 }
 
-Icon getItemIcon(int id, bool bare) {
+Icon getItemIcon(std::int64_t wideId, bool bare) {
+    const int id = tables::clampedInt(wideId);
     if (tables::isCurrency(id)) return getMoneyIcon(id).picture;
     switch (tables::itemTypeOf(id)) {
         case ItemType::kProp: return getPropsIcon(id, bare);
@@ -163,7 +165,7 @@ Icon getMaterialIcon(int materialId, bool bare, bool withStars) {
     return icon;
 }
 
-Icon getGeneralIcon(int generalId, int star, GeneralIconOptions options) {
+Icon getGeneralIcon(std::int64_t generalId, int star, GeneralIconOptions options) {
     const tables::GeneralRow* row = findRow(cfg().general, generalId);
     const std::string head = headImage(row ? row->icon : kDefaultHead);
     Icon icon = touchable(options.bare ? head : getGeneralBox(star));
@@ -211,7 +213,7 @@ std::string machinePicture(const tables::MaterialRow& machine) {
     return machine.picture.empty() ? headImage(machine.icon) : machine.picture;
 }
 
-std::string headImage(int figure) {
+std::string headImage(std::int64_t figure) {
     return fmt::format("figure/head/{}.png", figure);
 }
 
@@ -219,7 +221,8 @@ int materialGrade(int level) {
     return level < 3 ? 1 : level < 5 ? 2 : level < 7 ? 3 : 4;
 }
 
-Money getMoneyIcon(int id) {
+Money getMoneyIcon(std::int64_t wideId) {
+    const int id = tables::clampedInt(wideId);
     if (id >= tables::kSilver && id <= tables::kPoints) {
         return {touchable(kCurrencies[id - 1].picture), kCurrencies[id - 1].name, id};
     }

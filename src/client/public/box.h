@@ -1,6 +1,8 @@
 // The icons of items, currencies, generals and skills, in the frames of their quality.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/ui/image_view.h"
 
 /// A bare icon has no frame. All but those of `getIcon` and `getElementIcon` take touches.
@@ -22,10 +24,10 @@ constexpr int kBadgeTag = 11;
 constexpr int kStarsTag = 12;
 
 /// A reward of any id but a siege machine's, in a transparent holder.
-Icon getIcon(int id, bool bare = false);
+Icon getIcon(std::int64_t id, bool bare = false);
 Icon getSkillIcon(int skillId, bool bare = false);
 /// A prop, a piece of equipment, a kit or a currency; nothing for any other id.
-Icon getItemIcon(int id, bool bare = false);
+Icon getItemIcon(std::int64_t id, bool bare = false);
 Icon getEquipIcon(int equipId, bool bare = false);
 Icon getPropsIcon(int propId, bool bare = false);
 Icon getGemIcon(int kitId, bool bare = false);
@@ -36,7 +38,7 @@ struct GeneralIconOptions {
     bool withBadge = false;
     bool withStars = false;
 };
-Icon getGeneralIcon(int generalId, int star = 0, GeneralIconOptions options = {});
+Icon getGeneralIcon(std::int64_t generalId, int star = 0, GeneralIconOptions options = {});
 /// Small stars, placed for the lower left edge of a frame.
 std::unique_ptr<engine::Widget> getStarRow(int stars);
 /// Puts the badge of a general's type into the top left corner.
@@ -46,7 +48,7 @@ Icon getElementIcon(const std::string& name);
 std::string getItemBox(int grade);
 std::string getGeneralBox(int star);
 /// The picture file of a general's, a monster's or a lord's head.
-std::string headImage(int figure);
+std::string headImage(std::int64_t figure);
 /// The picture of a siege machine at its level.
 std::string machinePicture(const tables::MaterialRow& machine);
 /// The frame grade of a siege machine of that level.
@@ -62,6 +64,6 @@ struct Money {
     int grade = 1;
 };
 /// Anything that can be a price or a reward, as a bare picture with its name.
-Money getMoneyIcon(int id);
+Money getMoneyIcon(std::int64_t id);
 
 }  // namespace morvex::box

@@ -16,7 +16,7 @@ inline const tables::Config& cfg() {
 
 /// The row of an id that came from outside. One above 0 that has no row is logged.
 template <class Row>
-const Row* findRow(const tables::Table<Row>& table, int id) {
+const Row* findRow(const tables::Table<Row>& table, std::int64_t id) {
     const Row* row = table.find(id);
     if (!row && id > 0) cclog("%s has no row %d", table.name(), id);
     return row;

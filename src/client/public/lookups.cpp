@@ -18,14 +18,15 @@ std::string nameOf(const Row* row, int id) {
     return row ? row->name : "";
 }
 
-double percentOfNextLevel(int level, int exp, int tables::ExpRow::*need) {
+double percentOfNextLevel(int level, std::int64_t exp, int tables::ExpRow::*need) {
     const tables::ExpRow* next = level < tables::kTopLevel ? cfg().exp.find(level + 1) : nullptr;
-    return next && next->*need > 0 ? 100.0 * exp / next->*need : 100;
+    return next && next->*need > 0 ? 100.0 * static_cast<double>(exp) / next->*need : 100;
 }
 
 }  // namespace
 
-std::string getItemName(int id) {
+std::string getItemName(std::int64_t wideId) {
+    const int id = tables::clampedInt(wideId);
     static constexpr std::array kCurrencies = {"银两", "元宝", "战功", "经验", "体力", "帮贡", "积分"};
     if (id >= 1 && id <= std::ssize(kCurrencies)) return kCurrencies[id - 1];
     if (tables::isUnit(id)) return nameOf(cfg().general.find(id), id);
@@ -33,12 +34,12 @@ std::string getItemName(int id) {
     return "";
 }
 
-int getGeneralId(const General* general) {
+std::int64_t getGeneralId(const General* general) {
     return general ? general->id : 0;
 }
 
 int getMaterialCount(int cfgId) {
-    return game().role ? std::ranges::count(game().role->generals, cfgId, &General::cfgGeneralId) : 0;
+    return game().role ? static_cast<int>(std::ranges::count(game().role->generals, cfgId, &General::cfgGeneralId)) : 0;
 }
 
 double getExpPrencent(const General& general) {

@@ -1,6 +1,7 @@
 // Small questions that screens put to the tables, the lord and the world.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace morvex {
@@ -12,10 +13,10 @@ namespace utils {
 
 /// The name of a currency, a general or an item. Empty for any other id; an id that should have
 /// a row and has none is logged too.
-std::string getItemName(int id);
+std::string getItemName(std::int64_t id);
 
 /// 0 for an empty slot of a team.
-int getGeneralId(const General* general);
+std::int64_t getGeneralId(const General* general);
 
 /// How many entries of the lord's roster are of that kind.
 int getMaterialCount(int cfgId);

@@ -128,7 +128,7 @@ TEST_F(AdEventTest, TheGeneralForSaleJoinsRisesOrBringsHisSouls) {
         int price;
         const char* tip;
     };
-    const int generalId = 1005;
+    const std::int64_t generalId = 1005;
     const std::string name = cfg().general.at(generalId).name;
     const int soulId = cfg().general.at(generalId).upItem;
     for (const Case& row : {Case{3, 0, 1500, nullptr}, Case{3, 2, 1500, nullptr}, Case{2, 3, 600, "碎片×18"},
@@ -435,7 +435,7 @@ TEST_F(AdEventTest, TheBossIsWornDownFightAfterFightAndWhoFellAgainstItStaysOut)
     addGenerals({1005, 1006, 1007, 1008});
     setGeneralLevel(1);
     const int id = openEvent(EventType::kBossAttack);
-    const int lordId = game().role->id;
+    const std::int64_t lordId = game().role->id;
     engine::Node* figure = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
     ASSERT_NE(figure, nullptr);
     tap(*figure);
@@ -536,7 +536,7 @@ TEST_F(AdEventTest, TwoBossesUnderOneEventIdKeepTheirFallenApart) {
     wait(0.5);
 
     // Another lord's boss that his own count gave the same id.
-    int ownerId = 0;
+    std::int64_t ownerId = 0;
     push([&](Context& context) {
         localserver::World& world = context.world();
         localserver::Lord& finder =
@@ -595,8 +595,8 @@ TEST_F(AdEventTest, TheBossStandsOnTheRealAreaMapAndOpensItsPanelFromThere) {
 }
 
 TEST_F(AdEventTest, AnInvitationOpensAnotherLordsBossWithItsWholeRanking) {
-    int ownerId = 0;
-    int eventId = 0;
+    std::int64_t ownerId = 0;
+    std::int64_t eventId = 0;
     std::vector<std::string> fighters;
     push([&](Context& context) {
         localserver::World& world = context.world();

@@ -61,7 +61,7 @@ struct ArenaTest : testing::Test, testkit::GameDriver {
     void expectBothSidesAgree() {
         const Role& role = *game().role;
         const protocol::RoleData server = stored().role();
-        EXPECT_THAT((std::array{role.level, role.copper, role.gold, role.integral, role.power}),
+        EXPECT_THAT((std::array<std::int64_t, 5>{role.level, role.copper, role.gold, role.integral, role.power}),
                     testing::ElementsAre(server.level(), server.copper(), server.gold(), server.integral(),
                                          snapshot().power()));
         EXPECT_EQ(role.arenaFormation, server.arenaformation());
@@ -535,7 +535,7 @@ TEST_F(ArenaTest, RingsAreSetUpWithdrawnAndAttackedInBothModes) {
             const localserver::Lord& owner = *owners.at(type - 1);
             std::vector<std::vector<int>> teams;
             for (int team = 0; team < (type == 1 ? 1 : 3); ++team)
-                teams.push_back({owner.role().generalsdata(team).id()});
+                teams.push_back({tables::clampedInt(owner.role().generalsdata(team).id())});
             localserver::Ring& ring =
                 localserver::setUpRing(context.world(), owner, teams, type == 1 ? 100000 : 90000, 5, context.now);
             ring.set_killcount(type);

@@ -180,7 +180,7 @@ TEST_F(BagPanelTest, PillsFeedOneByTapAndManyByHolding) {
     tap("Bag_item_10012");
     tapText("使用");
     ASSERT_NE(tryFind<PropUsePanel>(), nullptr);
-    const int generalId = game().role->getAllGenerals().front()->id;
+    const std::int64_t generalId = game().role->getAllGenerals().front()->id;
     const std::string plate = "Panel_general_" + std::to_string(generalId);
     screenshot("pills_dialog");
 
@@ -224,7 +224,7 @@ TEST_F(BagPanelTest, AGiftAndAPillInFlightEachTakeTheirOwnReply) {
     tap("Bag_item_10012");
     tapText("使用");
     ASSERT_NE(tryFind<PropUsePanel>(), nullptr);
-    const int generalId = game().role->getAllGenerals().front()->id;
+    const std::int64_t generalId = game().role->getAllGenerals().front()->id;
     const std::string plate = "Panel_general_" + std::to_string(generalId);
     tap(plate);
     ASSERT_EQ(server().requestsOf<protocol::ItemUseRequest>().size(), 2u);
@@ -242,7 +242,7 @@ TEST_F(BagPanelTest, AGiftAndAPillInFlightEachTakeTheirOwnReply) {
 TEST_F(BagPanelTest, APillThatFillsTheBarExactlyLeavesTheLevelAsThePreviewShowed) {
     give({{10010, 2}});
     const General& general = *game().role->getAllGenerals().front();
-    const int generalId = general.id;
+    const std::int64_t generalId = general.id;
     const int level = general.level;
     const int need = cfg().exp.at(level + 1).generalExp;
     const int gain = tables::pillExperience(10010);

@@ -53,7 +53,7 @@ struct GuildTest : testing::Test, testkit::GameDriver {
     }
 
     const localserver::Lord& lordOnServer() { return server().lord("player"); }
-    int roleId() { return lordOnServer().role().roleid(); }
+    std::int64_t roleId() { return lordOnServer().role().roleid(); }
 
     /// The player's guild as the server keeps it; null without one.
     std::optional<Guild> guildOnServer() {
@@ -91,7 +91,7 @@ struct GuildTest : testing::Test, testkit::GameDriver {
     }
 
     void applyToPlayersGuild(int id) {
-        const int gangId = lordOnServer().role().gangid();
+        const std::int64_t gangId = lordOnServer().role().gangid();
         testkit::editWorld(server(), [&](localserver::World& world) {
             localserver::applyToGuild(localserver::guildOf(world, gangId), localserver::roleOf(world, id), 0);
         });
@@ -381,7 +381,7 @@ TEST_F(GuildTest, TheServerRefusesWhatTheRulesForbid) {
 
 TEST_F(GuildTest, TheHallRepairsAndRaisesTheSelectedBuilding) {
     createGuild("铁壁营");
-    const int gangId = game().role->gangId;
+    const std::int64_t gangId = game().role->gangId;
     testkit::editWorld(server(), [&](localserver::World& world) {
         Guild& guild = localserver::guildOf(world, gangId);
         guild.set_money(1900);
@@ -438,7 +438,7 @@ TEST_F(GuildTest, TheHallRepairsAndRaisesTheSelectedBuilding) {
 
 TEST_F(GuildTest, TheGuildResearchesASkillAndTheLordLearnsIt) {
     createGuild("书香阁");
-    const int gangId = game().role->gangId;
+    const std::int64_t gangId = game().role->gangId;
     testkit::editWorld(server(),
                        [&](localserver::World& world) { localserver::guildOf(world, gangId).set_money(1000); });
     server().edit("player", [](localserver::Context& context) {
@@ -581,7 +581,7 @@ TEST_F(GuildTest, HallDetailsOfEachBuilding) {
 
 TEST_F(GuildTest, TheWarehouseFindsATargetAndARaidWinsItsMaterials) {
     createGuild("掠阵营");
-    const int gangId = game().role->gangId;
+    const std::int64_t gangId = game().role->gangId;
     testkit::editWorld(server(), [&](localserver::World& world) {
         Guild& guild = localserver::guildOf(world, gangId);
         guild.set_money(800);
@@ -707,7 +707,7 @@ TEST_F(GuildTest, RefusedRaidsShowTheErrorAndLeaveNoFight) {
 
 TEST(GuildRules, TheWarehousesExpectedOutputAndRaidCount) {
     struct Case {
-        int robId, level, raided;
+        std::int64_t robId, level, raided;
         const char* shown;
     };
     for (const Case& row : {Case{999'999, 1, 0, "216"}, Case{1'000'000, 1, 2, "3168/3600"},

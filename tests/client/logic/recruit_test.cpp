@@ -287,7 +287,7 @@ TEST_F(RecruitTest, ChallengesAreWonAndLostAndChargedByTheServer) {
     screenshot("recruit_platform");
     EXPECT_EQ(tryFind<engine::Widget>("Button_hand_1"), nullptr);
     const int entry = server().lord(kLord).recruit().platform(0);
-    const int generalId = cfg().dianJiangTai.at(entry).generalId;
+    const std::int64_t generalId = cfg().dianJiangTai.at(entry).generalId;
     tap("Panel_1");
     wait(0.5);
     EXPECT_TRUE(shows("猜拳消耗：免费"));

@@ -25,7 +25,7 @@ struct StageFightTest : testing::Test, testkit::CampaignDriver {
     const protocol::RoleData& stored() { return server().lord("lord").role(); }
     void expectBothSidesAgree() {
         const Role& role = *game().role;
-        EXPECT_THAT((std::array{role.level, role.exp, role.physical, role.copper, role.gold}),
+        EXPECT_THAT((std::array<std::int64_t, 5>{role.level, role.exp, role.physical, role.copper, role.gold}),
                     testing::ElementsAre(stored().level(), stored().exp(), stored().physical(), stored().copper(),
                                          stored().gold()));
         for (const auto& item : stored().bagdata().items()) EXPECT_EQ(bag::getItemCount(item.cfgid()), item.amount());

@@ -180,7 +180,7 @@ struct UniqueGeneralsTest : testing::Test, testkit::GameDriver {
             for (localserver::Lord& other : *world.mutable_lords()) {
                 if (!localserver::isServerPlayed(other) || other.role().level() > 15 || masterId) continue;
                 localserver::addUnit(cfg(), other, general);
-                localserver::setDefenceTeam(cfg(), other, {other.role().generalsdata(0).id()});
+                localserver::setDefenceTeam(cfg(), other, {tables::clampedInt(other.role().generalsdata(0).id())});
                 masterId = other.role().roleid();
             }
         });

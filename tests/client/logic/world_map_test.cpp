@@ -59,8 +59,9 @@ struct WorldMapTest : testing::Test, testkit::GameDriver {
     void expectBothSidesAgree() {
         const Role& role = *game().role;
         EXPECT_THAT(
-            (std::array{role.level, role.exp, role.copper, role.gold, role.prestige, role.token, role.areaCityGold,
-                        role.areaCitySilver, role.areaCityExp, role.gangCityBattleCount}),
+            (std::array<std::int64_t, 10>{role.level, role.exp, role.copper, role.gold, role.prestige, role.token,
+                                          role.areaCityGold, role.areaCitySilver, role.areaCityExp,
+                                          role.gangCityBattleCount}),
             testing::ElementsAre(stored().level(), stored().exp(), stored().copper(), stored().gold(),
                                  stored().prestige(), stored().token(), stored().areacitygold(),
                                  stored().areacitysilver(), stored().areacityexp(), stored().gangcitybattlecount()));

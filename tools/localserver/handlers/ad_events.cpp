@@ -122,7 +122,7 @@ void startDuel(Context& context, const BullyBattleRequest& request, BullyBattleR
     const EventState& state = bullyOf(context, eventId);
     require(request.armyid() == state.armyid(), "REQUEST_PARAM_INVALID");
     BattleData& battle = *response.mutable_battledata();
-    *battle.mutable_attacker() = lineUpOf(context.cfg, context.lord(), {request.generalid()});
+    *battle.mutable_attacker() = lineUpOf(context.cfg, context.lord(), {tables::clampedInt(request.generalid())});
     require(battle.attacker_size() == 1, "REQUEST_PARAM_INVALID");
     *battle.mutable_defender() = armyOf(context.cfg, state.armyid());
     battle.set_id(eventId);

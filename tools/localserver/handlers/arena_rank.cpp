@@ -39,7 +39,7 @@ struct Contender {
     std::string name;
     int figure = 0;
     int level = 0;
-    int integral = 0;
+    std::int64_t integral = 0;
     LineUp team;
     int power = 0;
     std::string card;
@@ -51,9 +51,14 @@ Contender contenderOf(const tables::Config& cfg, const World& world, int roleId)
     std::vector<int> team = unitIdsOf(lord->role().arenaformation());
     if (storedLineUp(cfg, *lord, team).empty()) team = strongestOf(cfg, *lord);
     const LineUp members = storedLineUp(cfg, *lord, team);
-    return {
-        roleId,  lord->role().name(),       lord->role().figure(),       lord->role().level(), lord->role().integral(),
-        members, powerOf(cfg, *lord, team), teamCardText(*lord, members)};
+    return {roleId,
+            lord->role().name(),
+            tables::clampedInt(lord->role().figure()),
+            tables::clampedInt(lord->role().level()),
+            lord->role().integral(),
+            members,
+            powerOf(cfg, *lord, team),
+            teamCardText(*lord, members)};
 }
 
 ArenaRecord recordAgainst(const Contender& other, bool won, int change, Millis now) {
@@ -69,7 +74,7 @@ ArenaRecord recordAgainst(const Contender& other, bool won, int change, Millis n
 
 void changePoints(const tables::Config& cfg, Lord& lord, int change) {
     if (change > 0) grant(cfg, lord, {tables::kPoints, change});
-    if (change < 0) spend(lord, {tables::kPoints, std::min(-change, lord.role().integral())});
+    if (change < 0) spend(lord, {tables::kPoints, std::min<std::int64_t>(-change, lord.role().integral())});
 }
 
 /// His own fights, and those that the world's lords started against him, the newest first.
@@ -185,7 +190,7 @@ void rankResult(Context& context, const ArenaRankBattleResultRequest& request,
     }
 
     response.set_result(request.result());
-    response.set_star(request.result() ? std::clamp(request.star(), 1, 3) : 0);
+    response.set_star(request.result() ? std::clamp<std::int64_t>(request.star(), 1, 3) : 0);
     response.set_integraladd(std::max(0, pay.integral));
     response.set_copper(pay.copper);
     response.set_gold(pay.gold);

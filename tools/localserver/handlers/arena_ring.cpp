@@ -113,8 +113,9 @@ void setChallenge(Context& context, const ArenaSetChallengeRequest& request, Are
     require(!findRing(world, lord.role().roleid()), "REQUEST_PARAM_INVALID");
     const int type = request.type() == 1 ? 1 : 2;
     // The stake and the count are numbers; whatever they say, the ring stays within the ranges that the picker offers.
-    const int money = std::clamp(request.money() / kLeastStake * kLeastStake, kLeastStake, kMostStake);
-    const int count = std::clamp(request.count(), kLeastBouts, kMostBouts);
+    const auto money = static_cast<int>(
+        std::clamp<std::int64_t>(request.money() / kLeastStake * kLeastStake, kLeastStake, kMostStake));
+    const auto count = static_cast<int>(std::clamp<std::int64_t>(request.count(), kLeastBouts, kMostBouts));
     const auto teams = teamsOf(lord, type, {request.formation1(), request.formation2(), request.formation3()});
     spend(lord, {tables::kSilver, money});
     setUpRing(world, lord, teams, money, count, context.now);
@@ -214,7 +215,7 @@ void settleBout(Context& context, const ArenaChallengeBattleResultRequest& reque
         contest.set_myround(contest.myround() + 1);
     }
     response.set_result(request.result());
-    response.set_star(request.result() ? std::clamp(request.star(), 1, 3) : 0);
+    response.set_star(request.result() ? std::clamp<std::int64_t>(request.star(), 1, 3) : 0);
     const bool attackerWon = contest.animyround() > std::ssize(defendersOf(context.cfg, world, *ring));
     if (!attackerWon && contest.myround() <= contest.teams_size()) {
         contest.set_battleid(battleIdOf(contest.myround(), contest.animyround()));

@@ -54,7 +54,7 @@ void describeGauntlet(Context& context, Response& response) {
         ArenaTenData& opponent = *response.add_arenadata();
         opponent.set_figure(row.figure);
         opponent.set_name(row.name);
-        opponent.set_level(std::max(1, lord.role().level() + row.levelAdd));
+        opponent.set_level(std::max<std::int64_t>(1, lord.role().level() + row.levelAdd));
         opponent.set_formation(cardTextOf(opponentOf(context.cfg, round, lord.role().level())));
     }
     response.set_killcount(arena.killcount());

@@ -57,7 +57,7 @@ void settle(Context& context, const CampRow& stage, CampData& record, const Item
     grant(
         context.cfg, lord,
         {{tables::kExperience, stage.energy}, {tables::kSilver, static_cast<int>(std::lround(silver * (1 + angel)))}});
-    for (const ItemData& item : loot) grant(context.cfg, lord, {item.cfgid(), item.amount()});
+    for (const ItemData& item : loot) grant(context.cfg, lord, {tables::clampedInt(item.cfgid()), item.amount()});
 }
 
 template <class Response>
@@ -181,10 +181,10 @@ void sweep(Context& context, const SaoDangRequest& request, SaoDangResponse& res
     require(request.count() == 1 || request.count() == stage.dailyFights(), "NUM_WRONG");
     require(request.count() == 1 || lord.role().vip() >= kRepeatedSweepVip, "VIP_LEVEL_NOT_EOUNGH");
 
-    const int tickets = std::min(request.count(), amountOf(lord, tables::kSweepTicket));
+    const std::int64_t tickets = std::min(request.count(), amountOf(lord, tables::kSweepTicket));
     spend(lord, {tables::kSweepTicket, tickets});
     spend(lord, {tables::kIngots, request.count() - tickets});
-    for (int i = 0; i < request.count(); ++i) {
+    for (std::int64_t i = 0; i < request.count(); ++i) {
         requireEntry(context.role(), stage);
         Items& loot = *response.add_saodanglist()->mutable_itemlist();
         rollDrops(context, stage, loot);

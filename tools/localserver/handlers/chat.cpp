@@ -21,10 +21,12 @@ void getChatMessage(Context& context, const GetChatMessageRequest& request, GetC
     }
 }
 
-/// The line comes back to him, as to everyone, through the poll.
+/// The line comes back to him, as to everyone, through the poll. It changes the chat alone: his name and guild are
+/// read where they stand, so that his lord is neither copied nor written again for every line he says.
 void sendChatMessage(Context& context, const SendChatMessageRequest& request, SendChatMessageResponse&) {
-    const Lord speaker = context.lord();
-    sayInChat(context.chat(), speaker, request.channel(), request.content());
+    const Lord* speaker = findLord(context.view(), context.caller.passport);
+    require(speaker, "ROLE_NOT_CREATED");
+    sayInChat(context.chat(), *speaker, request.channel(), request.content());
 }
 
 }  // namespace

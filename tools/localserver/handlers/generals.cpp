@@ -23,7 +23,8 @@ GeneralData& generalOf(Lord& lord, int generalId) {
 void generalLevelUp(Context& context, const GeneralLevelUpRequest& request, GeneralLevelUpResponse&) {
     GeneralData& general = generalOf(context.lord(), request.generalid());
     require(general.level() < tables::kTopLevel, "GENERAL_LEVEL_FULL");
-    require(general.level() < std::max(context.role().level(), tables::kFreeGeneralLevel), "GENERAL_LEVEL_FULL");
+    require(general.level() < std::max<std::int64_t>(context.role().level(), tables::kFreeGeneralLevel),
+            "GENERAL_LEVEL_FULL");
     const int need = context.cfg.exp.at(general.level() + 1).generalExp;
     require(general.exp() >= need, "GENERAL_EXP_NOT_ENOUGH");
     general.set_exp(general.exp() - need);
@@ -62,7 +63,7 @@ void skillUp(Context& context, const SkillUpRequest& request, SkillUpResponse&) 
     require(skillId != 0 && general.level() >= (slot - 1) * kLevelsPerSkillSlot, "LEVEL_NOT_REACH");
     while (general.skilldata_size() < 4) general.add_skilldata();
     SkillData& skill = *general.mutable_skilldata(slot - 1);
-    const int base = std::max(skill.skilllevel(), 1);
+    const std::int64_t base = std::max<std::int64_t>(skill.skilllevel(), 1);
     const SkillStep step = skillStepOf(slot, base, general.level());
     require(base < step.cap, "LEVEL_IS_FULL");
     spend(lord, {step.book, step.books});

@@ -210,7 +210,7 @@ void robResult(Context& context, const GangRobResultRequest& request, GangRobRes
               {tables::kGuildContribution, kContributionPerWin + kContributionPerLevel * raid.level()});
     }
     response.set_result(won);
-    response.set_star(won ? std::clamp(request.star(), 1, 3) : 0);
+    response.set_star(won ? std::clamp<std::int64_t>(request.star(), 1, 3) : 0);
     describeStocks(own, lord, response);
 }
 

@@ -28,7 +28,7 @@ void initPlatform(Context& context, const ZMInitUIRequest&, ZMInitUIResponse& re
     const RecruitLord& share = platformOf(context);
     response.set_refreshcount(share.refreshcount());
     response.set_freecount(share.freecount());
-    response.mutable_djtid()->CopyFrom(share.platform());
+    response.mutable_djtid()->Add(share.platform().begin(), share.platform().end());
     response.set_challengecount(share.challengecount());
 }
 
@@ -43,7 +43,7 @@ void refreshPlatform(Context& context, const ZMRefreshGeneralRequest&, ZMRefresh
     drawPlatform(context.cfg, share, context.dice);
     response.set_refreshcount(share.refreshcount());
     response.set_freecount(share.freecount());
-    response.mutable_djtid()->CopyFrom(share.platform());
+    response.mutable_djtid()->Add(share.platform().begin(), share.platform().end());
 }
 
 /// A round that is played again neither counts nor costs.

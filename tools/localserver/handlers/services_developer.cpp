@@ -41,7 +41,7 @@ void getGold(Context& context, const GetGoldRequest&, GetGoldResponse&) {
 void getGeneral(Context& context, const GetGeneralRequest& request, GetGeneralResponse&) {
     requireDeveloper(context);
     require(context.cfg.general.find(request.cfggeneralid()), "REQUEST_PARAM_INVALID");
-    grant(context.cfg, context.lord(), {request.cfggeneralid(), 1});
+    grant(context.cfg, context.lord(), {tables::clampedInt(request.cfggeneralid()), 1});
 }
 
 void getProp(Context& context, const GetPropRequest& request, GetPropResponse&) {

@@ -72,7 +72,7 @@ void kitsUse(Context& context, const KitsUseRequest& request, KitsUseResponse&) 
     require(sameKind == worn.end() || sameKind->cfgid() != kit->id, "KITS_SAME");
     spend(lord, {kit->id, 1});
     if (sameKind != worn.end()) {
-        grant(context.cfg, lord, {sameKind->cfgid(), 1});
+        grant(context.cfg, lord, {tables::clampedInt(sameKind->cfgid()), 1});
         sameKind->set_cfgid(kit->id);
         return;
     }
@@ -88,7 +88,7 @@ void kitsUnuse(Context& context, const KitsUnuseRequest& request, KitsUnuseRespo
         worn, [&](const KitData& kit) { return kit.index() == request.index() && kit.cfgid() == request.cfgid(); });
     require(entry != worn.end(), "GEM_NOT_FOUND");
     worn.erase(entry);
-    grant(context.cfg, lord, {request.cfgid(), 1});
+    grant(context.cfg, lord, {tables::clampedInt(request.cfgid()), 1});
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void requireReadiness(Context& context, int generalId) {
 
 /// Whatever its outcome, a fight costs its stamina.
 void payForFight(Context& context) {
-    spend(context.lord(), {tables::kStamina, std::min(kFightStamina, context.role().physical())});
+    spend(context.lord(), {tables::kStamina, std::min<std::int64_t>(kFightStamina, context.role().physical())});
 }
 
 void loseFight(Context& context, int generalId) {

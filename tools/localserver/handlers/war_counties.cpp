@@ -143,7 +143,7 @@ void countyResult(Context& context, const GangPersonalBattleResultRequest& reque
     requireRunningFight(lord, county.id, request.battledata().id());
     CityFight& fight = *lord.mutable_war()->mutable_fight();
     response.set_result(request.win());
-    response.set_star(std::clamp(request.star(), 0, 3));
+    response.set_star(std::clamp<std::int64_t>(request.star(), 0, 3));
     response.set_battleid(fight.battleid());
     if (request.win()) {
         // Hit points and power go on into the next round; the fallen stay behind.
@@ -155,7 +155,7 @@ void countyResult(Context& context, const GangPersonalBattleResultRequest& reque
         }
         winCounty(context, county, &response);
     } else {
-        const int lost = std::min(lord.role().token(), kTokensForADefeat);
+        const std::int64_t lost = std::min<std::int64_t>(lord.role().token(), kTokensForADefeat);
         lord.mutable_role()->set_token(lord.role().token() - lost);
         response.set_token(lost);
     }

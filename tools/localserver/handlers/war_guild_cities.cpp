@@ -189,7 +189,7 @@ void guildCityResult(Context& context, const GangBattleResultRequest& request, G
     World& world = context.world();
     const int gangId = lord.role().gangid();
     response.set_result(request.win());
-    response.set_star(std::clamp(request.star(), 0, 3));
+    response.set_star(std::clamp<std::int64_t>(request.star(), 0, 3));
     response.set_battleid(fight.battleid());
     bool isEnded = !request.win();
     if (request.win()) {

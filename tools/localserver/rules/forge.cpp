@@ -9,7 +9,7 @@ constexpr int kLesserBook = 10021;
 constexpr int kGreaterBook = 10022;
 constexpr int kKitSilverUnit = 500;
 
-bool contains(const google::protobuf::RepeatedField<int>& ids, int id) {
+bool contains(const google::protobuf::RepeatedField<std::int64_t>& ids, std::int64_t id) {
     return std::ranges::find(ids, id) != ids.end();
 }
 

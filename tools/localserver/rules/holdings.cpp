@@ -14,8 +14,8 @@ constexpr std::array kSoulsOfStar = {7, 18, 30, 60, 120};
 /// A currency that is a plain field of the snapshot.
 struct Purse {
     int id;
-    int (RoleData::*get)() const;
-    void (RoleData::*set)(int);
+    std::int64_t (RoleData::*get)() const;
+    void (RoleData::*set)(std::int64_t);
     const char* lack;
 };
 
@@ -38,11 +38,11 @@ const char* lackOf(int id) {
     return id == tables::kGuildContribution ? "GANG_CONTRIBUTION_NOT_ENOUGH" : "ITEM_AMOUNT_NOT_ENOUGH";
 }
 
-int cappedSum(int held, int gain) {
-    return static_cast<int>(std::min<std::int64_t>(std::int64_t{held} + gain, kMostOfAnything));
+std::int64_t cappedSum(std::int64_t held, std::int64_t gain) {
+    return std::min<std::int64_t>(held + gain, kMostOfAnything);
 }
 
-void setItemAmount(Lord& lord, int cfgId, int amount) {
+void setItemAmount(Lord& lord, int cfgId, std::int64_t amount) {
     auto& items = *lord.mutable_role()->mutable_bagdata()->mutable_items();
     const auto held = std::ranges::find(items, cfgId, &protocol::ItemData::cfgid);
     if (held != items.end()) {
@@ -57,9 +57,9 @@ void setItemAmount(Lord& lord, int cfgId, int amount) {
     }
 }
 
-void setAmount(Lord& lord, int id, int amount) {
+void setAmount(Lord& lord, int id, std::int64_t amount) {
     if (const Purse* purse = findPurse(id)) return (lord.mutable_role()->*purse->set)(amount);
-    if (id == tables::kGuildContribution) return lord.set_contribution(amount);
+    if (id == tables::kGuildContribution) return lord.set_contribution(static_cast<int>(amount));
     setItemAmount(lord, id, amount);
 }
 
@@ -68,8 +68,9 @@ enum class AtTheNeed { Rises, Stays };
 
 /// Turns the experience of a lord or a general into levels, up to `cap`. Returns how many.
 template <class Learner>
-int riseInLevel(const tables::Config& cfg, Learner& learner, int tables::ExpRow::*need, int cap, AtTheNeed atTheNeed) {
-    const int before = learner.level();
+std::int64_t riseInLevel(const tables::Config& cfg, Learner& learner, int tables::ExpRow::*need, int cap,
+                         AtTheNeed atTheNeed) {
+    const std::int64_t before = learner.level();
     const auto nextNeed = [&] {
         return learner.level() < tables::kTopLevel ? cfg.exp.at(learner.level() + 1).*need : 0;
     };
@@ -80,7 +81,7 @@ int riseInLevel(const tables::Config& cfg, Learner& learner, int tables::ExpRow:
         learner.set_exp(learner.exp() - nextNeed());
         learner.set_level(learner.level() + 1);
     }
-    learner.set_exp(std::min(learner.exp(), nextNeed()));
+    learner.set_exp(std::min<std::int64_t>(learner.exp(), nextNeed()));
     return learner.level() - before;
 }
 
@@ -91,7 +92,7 @@ int nextId(Lord& lord) {
     return lord.lastid();
 }
 
-int amountOf(const Lord& lord, int id) {
+std::int64_t amountOf(const Lord& lord, int id) {
     if (const Purse* purse = findPurse(id)) return (lord.role().*purse->get)();
     if (id == tables::kGuildContribution) return lord.contribution();
     const auto& items = lord.role().bagdata().items();
@@ -102,14 +103,14 @@ int amountOf(const Lord& lord, int id) {
 void grant(const tables::Config& cfg, Lord& lord, tables::Award award) {
     require(award.amount >= 0, "NUM_WRONG");
     if (tables::isUnit(award.id)) {
-        for (int i = 0; i < award.amount; ++i) addUnit(cfg, lord, award.id);
+        for (std::int64_t i = 0; i < award.amount; ++i) addUnit(cfg, lord, award.id);
         return;
     }
     require(findPurse(award.id) || award.id == tables::kGuildContribution || cfg.getItemCfg(award.id),
             "CONFIGURE_ERROR");
     setAmount(lord, award.id, cappedSum(amountOf(lord, award.id), award.amount));
     if (award.id == tables::kExperience) {
-        const int levels =
+        const std::int64_t levels =
             riseInLevel(cfg, *lord.mutable_role(), &tables::ExpRow::playerExp, tables::kTopLevel, AtTheNeed::Rises);
         grant(cfg, lord, {tables::kStamina, levels * kStaminaPerLevelUp});
     }
@@ -121,7 +122,7 @@ void grant(const tables::Config& cfg, Lord& lord, const std::vector<tables::Awar
 
 void spend(Lord& lord, tables::Award cost) {
     require(cost.amount >= 0, "NUM_WRONG");
-    const int held = amountOf(lord, cost.id);
+    const std::int64_t held = amountOf(lord, cost.id);
     require(held >= cost.amount, lackOf(cost.id));
     setAmount(lord, cost.id, held - cost.amount);
 }
@@ -160,13 +161,13 @@ protocol::GeneralData& unitOf(Lord& lord, int unitId) {
     return const_cast<protocol::GeneralData&>(unitOf(std::as_const(lord), unitId));
 }
 
-void grantGeneralExp(const tables::Config& cfg, const Lord& lord, protocol::GeneralData& general, int exp) {
+void grantGeneralExp(const tables::Config& cfg, const Lord& lord, protocol::GeneralData& general, std::int64_t exp) {
     require(exp >= 0, "NUM_WRONG");
     if (general.type() != static_cast<int>(tables::UnitType::kGeneral)) return;
     general.set_exp(cappedSum(general.exp(), exp));
     // As the pills' preview shows it: a general whose experience only equals the need stays at his level.
-    riseInLevel(cfg, general, &tables::ExpRow::generalExp, std::max(lord.role().level(), tables::kFreeGeneralLevel),
-                AtTheNeed::Stays);
+    riseInLevel(cfg, general, &tables::ExpRow::generalExp,
+                std::max(tables::clampedInt(lord.role().level()), tables::kFreeGeneralLevel), AtTheNeed::Stays);
 }
 
 void sendMail(Lord& lord, Millis now, const std::string& title, const std::string& content, const std::string& reward) {

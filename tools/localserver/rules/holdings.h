@@ -1,6 +1,8 @@
 // What a lord owns, and how he gains and spends it.
 #pragma once
 
+#include <cstdint>
+
 #include "localserver/options.h"
 #include "tables/config.h"
 #include "tools/localserver/save.pb.h"
@@ -11,7 +13,7 @@ namespace localserver {
 int nextId(Lord& lord);
 
 /// How much he holds of a currency or an item.
-int amountOf(const Lord& lord, int id);
+std::int64_t amountOf(const Lord& lord, int id);
 
 /// Gives a currency, an item, a general or a siege machine. Experience raises his level.
 void grant(const tables::Config& cfg, Lord& lord, tables::Award award);
@@ -31,7 +33,7 @@ protocol::GeneralData& unitOf(Lord& lord, int unitId);
 
 /// Raises the general as far as his lord's level lets him; then his bar fills and the rest is lost. Machines learn
 /// nothing.
-void grantGeneralExp(const tables::Config& cfg, const Lord& lord, protocol::GeneralData& general, int exp);
+void grantGeneralExp(const tables::Config& cfg, const Lord& lord, protocol::GeneralData& general, std::int64_t exp);
 
 /// `reward` is a list of awards: "1,500;10023,2".
 void sendMail(Lord& lord, Millis now, const std::string& title, const std::string& content,

@@ -276,8 +276,8 @@ void buyGoods(const tables::Config& cfg, const World& world, Lord& lord, Stock& 
     GoodsData& goods = *stock.mutable_goods(slot - 1);
     require(goods.status() != kSold, "SHOP_GOODS_HAS_SOLD_OUT");
     require(!isLocked(cfg, world, lord, stock.shoptype(), slot), "LEVEL_NOT_REACH");
-    spend(lord, priceOf({goods.moneytype(), goods.price()}, 1));
-    grant(cfg, lord, {goods.cfgid(), goods.amount()});
+    spend(lord, priceOf({tables::clampedInt(goods.moneytype()), goods.price()}, 1));
+    grant(cfg, lord, {tables::clampedInt(goods.cfgid()), goods.amount()});
     goods.set_status(kSold);
 }
 

@@ -37,7 +37,8 @@ std::int64_t eliteFightsToday(const tables::Config& cfg, const Lord& lord) {
     std::int64_t fights = 0;
     for (const protocol::CampData& record : lord.role().campdata()) {
         const tables::CampRow* stage = cfg.camp.find(record.id());
-        if (stage && !stage->isMainLine()) fights += std::max(0, stage->dailyFights() - record.leftcount());
+        if (stage && !stage->isMainLine())
+            fights += std::max<std::int64_t>(0, stage->dailyFights() - record.leftcount());
     }
     return fights;
 }

@@ -267,8 +267,9 @@ void addSummons(const tables::Config& cfg, protocol::BattleMemberData& member) {
 }  // namespace
 
 std::array<int, tables::kEquipParts> equipmentOf(const GeneralData& general) {
-    return {general.equipweapon(), general.equiphat(),     general.equipclothes(),
-            general.equipshows(),  general.equipjewelry(), general.equipassist()};
+    using tables::clampedInt;
+    return {clampedInt(general.equipweapon()), clampedInt(general.equiphat()),     clampedInt(general.equipclothes()),
+            clampedInt(general.equipshows()),  clampedInt(general.equipjewelry()), clampedInt(general.equipassist())};
 }
 
 void setEquipment(GeneralData& general, int part, int equipId) {

@@ -34,8 +34,9 @@ LineUp lineUpOf(const tables::Config& cfg, const Lord& lord, const std::vector<i
 /// The five slots of a battle request.
 template <class Request>
 std::vector<int> teamOf(const Request& request) {
-    return {request.generalid1(), request.generalid2(), request.generalid3(), request.generalid4(),
-            request.generalid5()};
+    using tables::clampedInt;
+    return {clampedInt(request.generalid1()), clampedInt(request.generalid2()), clampedInt(request.generalid3()),
+            clampedInt(request.generalid4()), clampedInt(request.generalid5())};
 }
 
 }  // namespace localserver

@@ -77,10 +77,11 @@ std::vector<int> drawRoster(const tables::Config& cfg, Dice& dice, int level) {
 
 void raise(const tables::Config& cfg, Dice& dice, protocol::GeneralData& general, int lordLevel) {
     general.set_level(std::max(1, lordLevel - dice.below(1 + lordLevel / 5)));
-    const int earned = std::min(kTopStar, general.star() + dice.below(1 + lordLevel / 20));
+    const std::int64_t earned = std::min<std::int64_t>(kTopStar, general.star() + dice.below(1 + lordLevel / 20));
     general.set_star(std::max(general.star(), earned));
     for (int slot = 0; slot < kSkillSlots; ++slot)
-        general.add_skilldata()->set_skilllevel(std::max(1, general.level() / (2 + slot + dice.below(2))));
+        general.add_skilldata()->set_skilllevel(
+            std::max<std::int64_t>(1, general.level() / (2 + slot + dice.below(2))));
     equip(cfg, dice, general);
 }
 
@@ -166,7 +167,8 @@ void makeGuilds(World& world, Dice& dice, const std::vector<int>& lordIds, int c
         Lord& leader = *free[i];
         Guild& guild =
             foundGuild(world, leader, uniqueGuildName(dice, world), dice.pick(kAnnouncements), now - kDay * (40 + i));
-        const int hall = std::clamp(leader.role().level() / 6 - dice.below(3), 1, kTopBuildingLevel);
+        const auto hall =
+            static_cast<int>(std::clamp<std::int64_t>(leader.role().level() / 6 - dice.below(3), 1, kTopBuildingLevel));
         for (int building = 0; building < kBuildings; ++building) {
             const int level = building == 0 ? hall : std::max(1, hall - dice.below(3));
             guild.set_levels(building, level);

@@ -131,8 +131,8 @@ void TurntablePanel::onPlay(const Reply<protocol::TurntablePlayResponse>& reply)
     // The prize is the lord's once the server has said so, whether or not the wheel is watched to its end.
     std::shared_ptr<const Role> before = game().role;
     game().takeRole(reply->roledata());
-    runWheel({.index = std::clamp(reply->index(), 1, kSlots),
-              .cfgId = reply->cfgid(),
+    runWheel({.index = std::clamp(tables::clampedInt(reply->index()), 1, kSlots),
+              .cfgId = tables::clampedInt(reply->cfgid()),
               .count = reply->count(),
               .before = std::move(before)});
 }

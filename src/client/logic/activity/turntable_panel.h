@@ -1,6 +1,7 @@
 // The turntable lottery: twelve prizes round a wheel, the jackpot pool, the points ranking and the spin.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "client/net/reply.h"
@@ -23,7 +24,7 @@ private:
     struct Wheel {
         int index = 0;
         int cfgId = 0;
-        int count = 0;
+        std::int64_t count = 0;
         /// The lord before the spin, against whom the prize is told.
         std::shared_ptr<const Role> before;
         int position = 1;

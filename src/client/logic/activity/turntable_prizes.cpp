@@ -57,7 +57,7 @@ int fragmentsForStars(int stars) {
     return kFragments.at(std::clamp(stars, 1, static_cast<int>(kFragments.size())) - 1);
 }
 
-std::string prizeNotice(const Role& before, int cfgId, int count) {
+std::string prizeNotice(const Role& before, int cfgId, std::int64_t count) {
     if (cfgId == 0) return "获得奖池大奖";
     if (!isGeneral(cfgId)) return fmt::format("获得{}×{}", nameOf(cfgId), count);
     const General* held = before.findGeneralByCfgId(cfgId);

@@ -29,6 +29,6 @@ int fragmentsForStars(int stars);
 
 /// Judged against the lord as he was before the spin. Empty when there is nothing to say: a general that he did not
 /// hold is announced by the HUD.
-std::string prizeNotice(const Role& before, int cfgId, int count);
+std::string prizeNotice(const Role& before, int cfgId, std::int64_t count);
 
 }  // namespace morvex

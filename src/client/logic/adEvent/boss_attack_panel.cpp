@@ -25,7 +25,7 @@ constexpr Size kPlate = {300, 40};
 
 }  // namespace
 
-BossAttackPanel::BossAttackPanel(int eventId, int ownerId)
+BossAttackPanel::BossAttackPanel(std::int64_t eventId, std::int64_t ownerId)
     : FightEventPanel("BossAttackPanel", "GUI/UI_Qiyushijian_3.ExportJson", ORDER_BATTLE_CITY_LOGIC_LAYER, eventId),
       ownerId(ownerId) {
     dispatcher().on(this, &BossAttackPanel::onBattle);
@@ -58,7 +58,7 @@ void BossAttackPanel::lookAgain() {
 void BossAttackPanel::onInit(const Reply<protocol::BossAttackUIResponse>& reply) {
     if (!succeeded(reply)) return takeEnding(reply.errorCode());
     std::vector<int> rewards;
-    for (const protocol::EventReward& reward : reply->itemlist()) rewards.push_back(reward.cfgid());
+    for (const protocol::EventReward& reward : reply->itemlist()) rewards.push_back(tables::clampedInt(reward.cfgid()));
     if (rewards.size() > 3) rewards.resize(3);
     fillRewards(rewards, kWarMeritScale);
     drawRanking(reply->damagedata());
@@ -115,7 +115,7 @@ void BossAttackPanel::close() {
     game().viewName = game().bzCity ? "AreaMapLayer" : "HUDLayer";
 }
 
-void screens::openBossAttackPanel(int eventId, int ownerId) {
+void screens::openBossAttackPanel(std::int64_t eventId, std::int64_t ownerId) {
     show<BossAttackPanel>(eventId, ownerId);
 }
 

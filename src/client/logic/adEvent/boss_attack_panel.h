@@ -9,7 +9,7 @@ namespace morvex {
 
 class BossAttackPanel : public FightEventPanel {
 public:
-    BossAttackPanel(int eventId, int ownerId);
+    BossAttackPanel(std::int64_t eventId, std::int64_t ownerId);
     void close() override;
 
     void onBattleResultCallback(const Reply<protocol::BossBattleResultResponse>& reply) override;
@@ -25,7 +25,7 @@ private:
     void startFight(UIFormation& picker);
     void drawRanking(const google::protobuf::RepeatedPtrField<protocol::BossDamage>& damageData);
 
-    const int ownerId;
+    const std::int64_t ownerId;
 };
 
 }  // namespace morvex

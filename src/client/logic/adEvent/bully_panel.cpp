@@ -18,7 +18,7 @@ namespace morvex {
 
 using namespace engine;
 
-BullyPanel::BullyPanel(int eventId)
+BullyPanel::BullyPanel(std::int64_t eventId)
     : FightEventPanel("BullyPanel", "GUI/UI_Qiyushijian_1.ExportJson", ORDER_LOGIC_LAYER, eventId) {
     dispatcher().on(this, &BullyPanel::onBattle);
     dispatcher().on(this, &BullyPanel::onInit);
@@ -39,9 +39,9 @@ void BullyPanel::lookAgain() {
 void BullyPanel::onInit(const Reply<protocol::BullyUIResponse>& reply) {
     if (!succeeded(reply)) return takeEnding(reply.errorCode());
     std::vector<int> rewards;
-    if (reply->itemlist_size() > 0) rewards.push_back(reply->itemlist(0).cfgid());
+    if (reply->itemlist_size() > 0) rewards.push_back(tables::clampedInt(reply->itemlist(0).cfgid()));
     fillRewards(rewards);
-    armyId = reply->armyid();
+    armyId = tables::clampedInt(reply->armyid());
     if (const auto* army = cfg().army.find(armyId)) {
         showFigure(army->figure);
     } else {
@@ -79,7 +79,7 @@ void BullyPanel::close() {
     game().viewName = "HUDLayer";
 }
 
-void screens::openBullyPanel(int eventId) {
+void screens::openBullyPanel(std::int64_t eventId) {
     show<BullyPanel>(eventId);
 }
 

@@ -8,7 +8,7 @@ namespace morvex {
 
 class BullyPanel : public FightEventPanel {
 public:
-    explicit BullyPanel(int eventId);
+    explicit BullyPanel(std::int64_t eventId);
     void close() override;
 
     void onBattleResultCallback(const Reply<protocol::BullyBattleResultResponse>& reply) override;

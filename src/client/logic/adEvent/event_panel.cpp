@@ -30,7 +30,7 @@ bool isKnownReward(int id) {
     return cfg().general.find(id) || cfg().prop.find(id) || cfg().equip.find(id) || cfg().kits.find(id);
 }
 
-EventPanel::EventPanel(std::string viewName, const std::string& layoutFile, int order, int eventId)
+EventPanel::EventPanel(std::string viewName, const std::string& layoutFile, int order, std::int64_t eventId)
     : Screen(std::move(viewName), order),
       mainPanel(addPanel(layoutFile)),
       eventId(eventId),

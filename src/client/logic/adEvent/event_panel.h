@@ -18,7 +18,7 @@ bool isKnownReward(int id);
 class EventPanel : public Screen {
 protected:
     /// Loads the layout, binds its close button and writes the talk line.
-    EventPanel(std::string viewName, const std::string& layoutFile, int order, int eventId);
+    EventPanel(std::string viewName, const std::string& layoutFile, int order, std::int64_t eventId);
 
     /// Asks for what the event shows now: the request whose type ends in "UI".
     virtual void lookAgain() = 0;
@@ -38,7 +38,7 @@ protected:
     void takeEnding(const std::string& errorCode);
 
     engine::Widget& mainPanel;
-    const int eventId;
+    const std::int64_t eventId;
 
 private:
     void tick();

@@ -20,7 +20,7 @@ constexpr int kRewardSlots = 2;
 
 }  // namespace
 
-GuardPanel::GuardPanel(int eventId, protocol::GuardNpcData npc)
+GuardPanel::GuardPanel(std::int64_t eventId, protocol::GuardNpcData npc)
     : FightEventPanel("GuardPanel", "GUI/UI_Qiyushijian_5.ExportJson", ORDER_LOGIC_LAYER, eventId),
       npcData(std::move(npc)) {
     dispatcher().on(this, &GuardPanel::onBattle);
@@ -43,7 +43,7 @@ void GuardPanel::onInit(const Reply<protocol::GuardUIResponse>& reply) {
     if (!succeeded(reply)) return takeEnding(reply.errorCode());
     std::vector<int> rewards;
     for (const protocol::EventReward& reward : reply->itemlist()) {
-        if (std::ssize(rewards) < kRewardSlots) rewards.push_back(reward.cfgid());
+        if (std::ssize(rewards) < kRewardSlots) rewards.push_back(tables::clampedInt(reward.cfgid()));
     }
     fillRewards(rewards);
     if (const auto* army = cfg().army.find(npcData.armyid())) {
@@ -78,7 +78,7 @@ void GuardPanel::onBattleResultCallback(const Reply<protocol::GuardBattleResultR
     screens::refreshGangCompound();
 }
 
-void screens::openGuardPanel(int eventId, const protocol::GuardNpcData& npc) {
+void screens::openGuardPanel(std::int64_t eventId, const protocol::GuardNpcData& npc) {
     show<GuardPanel>(eventId, npc);
 }
 

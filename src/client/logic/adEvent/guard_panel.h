@@ -9,7 +9,7 @@ namespace morvex {
 
 class GuardPanel : public FightEventPanel {
 public:
-    GuardPanel(int eventId, protocol::GuardNpcData npc);
+    GuardPanel(std::int64_t eventId, protocol::GuardNpcData npc);
 
     void onBattleResultCallback(const Reply<protocol::GuardBattleResultResponse>& reply) override;
 

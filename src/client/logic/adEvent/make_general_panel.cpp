@@ -46,7 +46,7 @@ int makeGeneralSouls(int star) {
     }
 }
 
-MakeGeneralPanel::MakeGeneralPanel(int eventId)
+MakeGeneralPanel::MakeGeneralPanel(std::int64_t eventId)
     : EventPanel("MakeGeneralPanel", "GUI/UI_Qiyushijian_2.ExportJson", ORDER_LOGIC_LAYER, eventId),
       makeButton(mainPanel.find<Widget>("Button_buy")) {
     dispatcher().on(this, &MakeGeneralPanel::onInit);
@@ -74,7 +74,7 @@ void MakeGeneralPanel::onInit(const Reply<protocol::MakeGeneralUIResponse>& repl
     generalData = reply->general();
     const tables::GeneralRow* general = cfg().general.find(generalData.cfgid());
     if (!general) return cclog("the general for sale %d has no row", generalData.cfgid());
-    drawCard(*general, generalData.star());
+    drawCard(*general, tables::clampedInt(generalData.star()));
     const General* owned = game().role->findGeneralByCfgId(general->id);
     oldGeneral = owned ? std::optional(*owned) : std::nullopt;
     startCountdown(reply->lefttime());
@@ -120,7 +120,7 @@ void MakeGeneralPanel::onMake(const Reply<protocol::MakeGeneralResponse>& reply)
         const General* now = game().role->findGeneralById(oldGeneral->id);
         if (now && game().hud) game().hud->updateStarUp(*now, *oldGeneral);
     } else {
-        const int souls = makeGeneralSouls(generalData.star());
+        const int souls = makeGeneralSouls(tables::clampedInt(generalData.star()));
         tips(fmt::format("获得{}碎片×{}", generalData.name(), souls));
         // The fragments stay in sight until a tap; a general new to the lord is announced by the city.
         if (const tables::GeneralRow* general = cfg().general.find(generalData.cfgid()))
@@ -128,7 +128,7 @@ void MakeGeneralPanel::onMake(const Reply<protocol::MakeGeneralResponse>& reply)
     }
 }
 
-void screens::openMakeGeneralPanel(int eventId) {
+void screens::openMakeGeneralPanel(std::int64_t eventId) {
     show<MakeGeneralPanel>(eventId);
 }
 

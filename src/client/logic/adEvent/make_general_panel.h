@@ -16,7 +16,7 @@ namespace morvex {
 
 class MakeGeneralPanel : public EventPanel {
 public:
-    explicit MakeGeneralPanel(int eventId);
+    explicit MakeGeneralPanel(std::int64_t eventId);
 
 private:
     void lookAgain() override;

@@ -26,7 +26,7 @@ int chestPrice(int eventStatus) {
     }
 }
 
-TreasureCavePanel::TreasureCavePanel(int eventId)
+TreasureCavePanel::TreasureCavePanel(std::int64_t eventId)
     : EventPanel("TreasureCavePanel", "GUI/UI_Qiyushijian_4.ExportJson", ORDER_BATTLE_CITY_LOGIC_LAYER, eventId) {
     dispatcher().on(this, &TreasureCavePanel::onOpen);
     dispatcher().on(this, &TreasureCavePanel::onInit);
@@ -44,7 +44,7 @@ void TreasureCavePanel::onInit(const Reply<protocol::TreasureCaveUIResponse>& re
     if (!succeeded(reply)) return;
     hasAcquireItem.clear();
     for (const protocol::CaveChest& chest : reply->itemlist()) {
-        if (chest.status() != 0) hasAcquireItem.insert(chest.position());
+        if (chest.status() != 0) hasAcquireItem.insert(tables::clampedInt(chest.position()));
     }
     drawChests(reply->itemlist());
     startCountdown(reply->lefttime());
@@ -54,7 +54,7 @@ void TreasureCavePanel::onOpen(const Reply<protocol::TreasureCaveOpenResponse>& 
     Wait::close();
     if (!succeeded(reply)) return;
     for (const protocol::CaveChest& chest : reply->itemlist()) {
-        if (chest.status() == 0 || !hasAcquireItem.insert(chest.position()).second) continue;
+        if (chest.status() == 0 || !hasAcquireItem.insert(tables::clampedInt(chest.position())).second) continue;
         if (!isKnownReward(chest.cfgid())) continue;
         tips(fmt::format("获得了{}*{}", box::getMoneyIcon(chest.cfgid()).name, chest.amount()));
     }
@@ -96,7 +96,7 @@ void TreasureCavePanel::drawChest(int slot, const protocol::CaveChest& chest) {
     icon.setTouchEnabled(false);
 }
 
-void screens::openTreasureCavePanel(int eventId) {
+void screens::openTreasureCavePanel(std::int64_t eventId) {
     show<TreasureCavePanel>(eventId);
 }
 

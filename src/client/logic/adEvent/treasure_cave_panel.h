@@ -11,7 +11,7 @@ namespace morvex {
 
 class TreasureCavePanel : public EventPanel {
 public:
-    explicit TreasureCavePanel(int eventId);
+    explicit TreasureCavePanel(std::int64_t eventId);
 
     static constexpr int kChests = 3;
 

@@ -98,7 +98,8 @@ std::unique_ptr<Widget> ArenaChallengePanel::ringCard(const protocol::ChallengeD
     const auto kind = ring.type() == 1 ? Tips::OpponentKind::OneTeam : Tips::OpponentKind::ThreeTeams;
     utils::onClick(head, [kind, opponent] { Tips::createChallengeFormation(kind, opponent); });
     const std::string lines[] = {fmt::format("连胜：{}", ring.killcount()), fmt::format("奖池：{}", ring.money()),
-                                 fmt::format("等级：40-{}", ring.level() + 2), "类型：" + modeText(ring.type())};
+                                 fmt::format("等级：40-{}", ring.level() + 2),
+                                 "类型：" + modeText(tables::clampedInt(ring.type()))};
     // The purple lines read on a dark plate of their own, not on the card's red.
     addAt(root, utils::getLayoutWidget({170, 144}, "UI/bg_challenge_name.png"), {162, 128}, anchor::kBottomLeft);
     for (int line = 0; line < 4; ++line)
@@ -107,7 +108,9 @@ std::unique_ptr<Widget> ArenaChallengePanel::ringCard(const protocol::ChallengeD
     auto& plate = addAt(root, getImage("UI/bg_challenge_name.png"), {170, -28});
     addAt(plate, getImage("UI/icon_copper1.png"), {36, 22});
     addAt(plate,
-          utils::getOutlinedText(fmt::format("报名费：{}", static_cast<int>(std::floor(ring.money() * kFeeShare))), 22),
+          utils::getOutlinedText(fmt::format("报名费：{}", static_cast<std::int64_t>(std::floor(
+                                                               static_cast<double>(ring.money()) * kFeeShare))),
+                                 22),
           {64, 22}, anchor::kLeft);
 
     const bool isOwn = ring.roleid() == game().role->id;
@@ -118,7 +121,7 @@ std::unique_ptr<Widget> ArenaChallengePanel::ringCard(const protocol::ChallengeD
                 [] { game().send(protocol::ArenaChallengeGiveUpRequest()); }, this);
         }
         roleId = ring.roleid();
-        type = ring.type();
+        type = tables::clampedInt(ring.type());
         money = ring.money();
         killCount = ring.killcount();
         showBattleFormation();
@@ -166,7 +169,7 @@ void ArenaChallengePanel::showBattleFormation() {
                                                            .scope = *this});
 }
 
-protocol::ArenaChallengeBattleRequest ArenaChallengePanel::boutRequest(int battleId) const {
+protocol::ArenaChallengeBattleRequest ArenaChallengePanel::boutRequest(std::int64_t battleId) const {
     protocol::ArenaChallengeBattleRequest request;
     request.set_type(type);
     request.set_formation1(teamText(formation[0]));
@@ -210,7 +213,7 @@ void ArenaChallengePanel::onBattleResultCallback(const Reply<protocol::ArenaChal
         ++(reply->result() ? animyRoundId : myRoundId);
         return game().send(boutRequest(reply->battleid()));
     }
-    const int copper = game().role->copper;
+    const std::int64_t copper = game().role->copper;
     game().takeRole(reply->roledata());
     BattleResult::show(reply->result(), reply->star(), BattleConfig::ARENA_CHALLENGE,
                        {.money = game().role->copper - copper});

@@ -31,7 +31,7 @@ private:
 
     void showFormation();
     void showBattleFormation();
-    protocol::ArenaChallengeBattleRequest boutRequest(int battleId) const;
+    protocol::ArenaChallengeBattleRequest boutRequest(std::int64_t battleId) const;
 
     void onInitCallback(const Reply<protocol::ArenaChallengeInfoResponse>& reply);
     void onSetCallback(const Reply<protocol::ArenaSetChallengeResponse>& reply);
@@ -40,10 +40,10 @@ private:
     void onBattleResultCallback(const Reply<protocol::ArenaChallengeBattleResultResponse>& reply);
 
     /// The ring last chosen for an attack.
-    int roleId = 0;
+    std::int64_t roleId = 0;
     int type = 1;
-    int money = 0;
-    int killCount = 0;
+    std::int64_t money = 0;
+    std::int64_t killCount = 0;
     /// The attacker's three teams, kept for every bout.
     std::array<Team, 3> formation;
     int myRoundId = 1;

@@ -101,8 +101,8 @@ void ArenaRankPanel::showRow(int row, const protocol::ArenaData* opponent) {
     ImageView& head = addCentered(frame, getImage(box::headImage(opponent->figure())));
     const Tips::Opponent card{.formation = opponent->formation(),
                               .name = opponent->name(),
-                              .level = opponent->level(),
-                              .figure = opponent->figure(),
+                              .level = tables::clampedInt(opponent->level()),
+                              .figure = tables::clampedInt(opponent->figure()),
                               .rank = opponent->rank(),
                               .points = opponent->integral(),
                               .power = opponent->power()};
@@ -112,7 +112,7 @@ void ArenaRankPanel::showRow(int row, const protocol::ArenaData* opponent) {
     panel.find<Label>("Label_level").setText(fmt::format("等级：{}", opponent->level()));
     panel.find<Label>("Label_fightPower").setText(fmt::format("战力：{}", opponent->power()));
     panel.find<Label>("Label_points").setText(fmt::format("积分：{}", opponent->integral()));
-    const int opponentId = opponent->roleid();
+    const std::int64_t opponentId = opponent->roleid();
     utils::onClick(panel.find<Widget>("Button_challenge"), [this, opponentId] { onChallengeTapped(opponentId); });
 }
 
@@ -121,7 +121,7 @@ void ArenaRankPanel::stopCoolDown() {
     labelTime.setText("");
 }
 
-void ArenaRankPanel::startCoolDown(int seconds) {
+void ArenaRankPanel::startCoolDown(std::int64_t seconds) {
     stopCoolDown();
     if (seconds <= 0) {
         coolDown = true;
@@ -160,7 +160,7 @@ void ArenaRankPanel::updateFamation() {
 
 // Challenges
 
-void ArenaRankPanel::onChallengeTapped(int opponentId) {
+void ArenaRankPanel::onChallengeTapped(std::int64_t opponentId) {
     animyId = opponentId;
     if (!coolDown) {
         const int price = kCoolDownStep * (resetCount + 1);
@@ -191,7 +191,7 @@ void ArenaRankPanel::showFormation() {
     game().finishGuideStep(GuideFinish::ArenaDefencePickerOpened);
 }
 
-void ArenaRankPanel::showBattleFormation(int opponentId) {
+void ArenaRankPanel::showBattleFormation(std::int64_t opponentId) {
     _uiFormation = show<UIFormation>(FormationOptions{.startBtnText = "开始\n挑战",
                                                       .formation = formation,
                                                       .onStart =

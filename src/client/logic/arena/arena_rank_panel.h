@@ -32,13 +32,13 @@ private:
     template <class Body>
     void updateRank(const Body& data);
     void showRow(int row, const protocol::ArenaData* opponent);
-    void startCoolDown(int seconds);
+    void startCoolDown(std::int64_t seconds);
     void stopCoolDown();
-    void onChallengeTapped(int opponentId);
+    void onChallengeTapped(std::int64_t opponentId);
     void updateFamation();
 
     void showFormation();
-    void showBattleFormation(int opponentId);
+    void showBattleFormation(std::int64_t opponentId);
 
     void onInitCallback(const Reply<protocol::ArenaRankInfoResponse>& reply);
     void onFormationCallback(const Reply<protocol::ArenaSaveFormationResponse>& reply);
@@ -57,9 +57,9 @@ private:
     engine::Label& labelTime;
     /// True while no cool-down runs.
     bool coolDown = true;
-    int count = 0;
-    int resetCount = 0;
-    int animyId = 0;
+    std::int64_t count = 0;
+    std::int64_t resetCount = 0;
+    std::int64_t animyId = 0;
     std::vector<protocol::ArenaRecordData> records_;
     engine::Timer countdown_;
     engine::Weak<UIFormation> _uiFormation;

@@ -67,7 +67,7 @@ void ArenaTenPanel::updateData(const Body& data) {
 }
 
 template <class Opponents>
-void ArenaTenPanel::showOpponents(const Opponents& opponents, int killCount) {
+void ArenaTenPanel::showOpponents(const Opponents& opponents, std::int64_t killCount) {
     for (int i = 1; i <= kOpponents; ++i) {
         Node& frame = root_.find(fmt::format("Image_head{}", i));
         frame.removeAllChildren();
@@ -93,7 +93,7 @@ void ArenaTenPanel::showOpponents(const Opponents& opponents, int killCount) {
     }
 }
 
-void ArenaTenPanel::showAward(bool isGetAward, bool isChallenged, int killCount) {
+void ArenaTenPanel::showAward(bool isGetAward, bool isChallenged, std::int64_t killCount) {
     auto& get = root_.find<Button>("Button_get");
     root_.find("Panel_award").setVisible(!isGetAward);
     root_.find("Label_tip").setVisible(isGetAward);
@@ -140,7 +140,7 @@ void ArenaTenPanel::showBoxes(const std::array<bool, 3>& shut) {
     }
 }
 
-void ArenaTenPanel::showResets(int refreshCount) {
+void ArenaTenPanel::showResets(std::int64_t refreshCount) {
     const tables::VipRow* vip = cfg().vip.find(game().role->vip);
     const int allowed = vip ? vip->multikillReset : 0;
     auto& label = root_.find<Label>("Label_refreshCount");
@@ -165,7 +165,7 @@ void ArenaTenPanel::startRun(UIFormation& picker) {
     sendAndWait(roundRequest(0));
 }
 
-protocol::ArenaTenBattleRequest ArenaTenPanel::roundRequest(int battleId) const {
+protocol::ArenaTenBattleRequest ArenaTenPanel::roundRequest(std::int64_t battleId) const {
     protocol::ArenaTenBattleRequest request;
     request.set_battleid(battleId);
     request.set_roundid(roundId);
@@ -214,7 +214,7 @@ void ArenaTenPanel::onBoxResultCallback(const Reply<protocol::ArenaTenBoxRespons
     }
     tips(fmt::format("获得{}*{}", utils::getItemName(reply->cfgid()), reply->amount()));
     // What the box held stays in sight until a tap.
-    Tips::createGains({{reply->cfgid(), reply->amount()}});
+    Tips::createGains({{tables::clampedInt(reply->cfgid()), reply->amount()}});
 }
 
 }  // namespace morvex

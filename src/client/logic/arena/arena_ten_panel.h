@@ -29,14 +29,14 @@ private:
     template <class Body>
     void updateData(const Body& data);
     template <class Opponents>
-    void showOpponents(const Opponents& opponents, int killCount);
-    void showAward(bool isGetAward, bool isChallenged, int killCount);
+    void showOpponents(const Opponents& opponents, std::int64_t killCount);
+    void showAward(bool isGetAward, bool isChallenged, std::int64_t killCount);
     void showBoxes(const std::array<bool, 3>& shut);
-    void showResets(int refreshCount);
+    void showResets(std::int64_t refreshCount);
 
     void showFormation();
     void startRun(UIFormation& picker);
-    protocol::ArenaTenBattleRequest roundRequest(int battleId) const;
+    protocol::ArenaTenBattleRequest roundRequest(std::int64_t battleId) const;
     void onBattleCallback(const Reply<protocol::ArenaTenBattleResponse>& reply);
     void onBattleResultCallback(const Reply<protocol::ArenaTenBattleResultResponse>& reply);
     void onAwardResultCallback(const Reply<protocol::ArenaTenAwardResponse>& reply);

@@ -200,7 +200,7 @@ void ChallengeFormation::removeGeneral(const GeneralFigure& slotCard) {
     const size_t place = row_->placeOf(slotCard);
     Team& current = formation_[team - 1];
     if (place >= current.size()) return;
-    const int generalId = current[place].value;
+    const std::int64_t generalId = current[place].value;
     const auto home = std::ranges::find_if(
         generalFigures_, [&](const GeneralFigure* card) { return card->general && card->general->id == generalId; });
     if (home != generalFigures_.end()) markCard(**home, false);
@@ -212,7 +212,7 @@ void ChallengeFormation::removeGeneral(const GeneralFigure& slotCard) {
 }
 
 void ChallengeFormation::updatePower() {
-    int power = 0;
+    std::int64_t power = 0;
     for (const General& member : members_[team - 1]) power += member.power;
     row_->showPower(power);
 }

@@ -24,8 +24,8 @@ struct ChallengeFormationOptions {
     /// Absent for setting up the lord's own ring; 1 to attack a one-team ring, anything else a three-team ring.
     std::optional<int> type;
     /// When attacking: the ring's pool, and the number that the count label shows.
-    int money = 0;
-    int count = 0;
+    std::int64_t money = 0;
+    std::int64_t count = 0;
     std::function<void(ChallengeFormation&)> onStart;
     /// Whom `onStart` belongs to: it is not called once he is gone.
     engine::Weak<engine::Node> scope;

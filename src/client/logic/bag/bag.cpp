@@ -15,7 +15,7 @@ std::optional<Item> findItem(int cfgId) {
     return found == items.end() ? std::nullopt : std::optional(*found);
 }
 
-int getItemCount(int cfgId) {
+std::int64_t getItemCount(int cfgId) {
     return findItem(cfgId).value_or(Item{}).amount;
 }
 
@@ -23,10 +23,10 @@ std::vector<Item> getAllEquip() {
     return game().role ? game().role->bag.equipment() : std::vector<Item>{};
 }
 
-int getComposeCount(int productId) {
+std::int64_t getComposeCount(int productId) {
     const tables::EquipMakeRow* recipe = cfg().getEquipMake(productId);
     if (!recipe || recipe->items[0] <= 0 || recipe->nums[0] <= 0) return 0;
-    int count = std::numeric_limits<int>::max();
+    std::int64_t count = std::numeric_limits<std::int64_t>::max();
     for (std::size_t i = 0; i < recipe->items.size(); ++i) {
         const bool isUsed = recipe->items[i] > 0 && recipe->nums[i] > 0;
         if (isUsed) count = std::min(count, getItemCount(recipe->items[i]) / recipe->nums[i]);

@@ -9,10 +9,10 @@
 namespace morvex::bag {
 
 std::optional<Item> findItem(int cfgId);
-int getItemCount(int cfgId);
+std::int64_t getItemCount(int cfgId);
 /// In bag order.
 std::vector<Item> getAllEquip();
 /// How many times the materials held allow the product's recipe; 0 without a recipe.
-int getComposeCount(int productId);
+std::int64_t getComposeCount(int productId);
 
 }  // namespace morvex::bag

@@ -74,7 +74,7 @@ private:
     TabPairs<Tab> tabs_;
     std::array<std::vector<Item>, 4> lists_;
     /// The instance id of the chosen entry; 0 for none.
-    int selectedId_ = 0;
+    std::int64_t selectedId_ = 0;
     engine::Weak<engine::Node> pane_;
     engine::Weak<engine::ScrollView> grid_;
     std::vector<bool> rowsDrawn_;

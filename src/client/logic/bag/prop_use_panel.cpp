@@ -207,7 +207,7 @@ void PropUsePanel::endGesture() {
     fed_.reset();
 }
 
-void PropUsePanel::send(int pills) {
+void PropUsePanel::send(std::int64_t pills) {
     pending_ = true;
     const Cell& cell = cells_[*fed_];
     cell.plate->setTouchEnabled(false);

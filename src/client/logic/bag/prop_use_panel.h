@@ -29,7 +29,7 @@ public:
     /// Adds one pill to the preview of a general at `level` with `exp`, under a lord of `lordLevel`.
     struct Preview {
         int level = 1;
-        int exp = 0;
+        std::int64_t exp = 0;
     };
     static Step updateProgress(Preview& preview, int gain, int lordLevel);
 
@@ -38,7 +38,7 @@ public:
 
 private:
     struct Cell {
-        int generalId = 0;
+        std::int64_t generalId = 0;
         engine::Widget* plate = nullptr;
         engine::Widget* head = nullptr;
         engine::Label* level = nullptr;
@@ -57,7 +57,7 @@ private:
     void showPreview(const Cell& cell);
     void showTip(const std::string& text);
     void endGesture();
-    void send(int count);
+    void send(std::int64_t pills);
 
     engine::Weak<BagPanel> bag_;
     Item entry_;
@@ -68,7 +68,7 @@ private:
     /// The gesture: its cell, the preview and the pills taken so far.
     std::optional<size_t> fed_;
     Preview preview_;
-    int count = 0;
+    std::int64_t count = 0;
     /// While a request has no answer, no cell takes a gesture.
     bool pending_ = false;
     engine::Timer repeat_;

@@ -66,7 +66,7 @@ SellPropDialog::SellPropDialog(const Item& item, const tables::ItemRow& row)
     hold(root.find<Widget>("Button_plus"), 1, kPlusRepeat);
     hold(root.find<Widget>("Button_minus"), -1, kMinusRepeat);
     utils::onClick(root.find<Widget>("Button_max"), [this] {
-        count_ = std::max(1, item_.amount);
+        count_ = std::max<std::int64_t>(1, item_.amount);
         showCount();
     });
     utils::onClick(root.find<Widget>("Button_sell"), [this] { sell(); });
@@ -76,11 +76,11 @@ SellPropDialog::SellPropDialog(const Item& item, const tables::ItemRow& row)
 
 void SellPropDialog::showCount() {
     root.find<Label>("Label_count").setText(std::to_string(count_));
-    root.find<Label>("Label_total").setText(std::to_string(static_cast<long long>(count_) * row_.price));
+    root.find<Label>("Label_total").setText(std::to_string(count_ * row_.price));
 }
 
 void SellPropDialog::change(int step) {
-    count_ = std::clamp(count_ + step, 1, std::max(1, item_.amount));
+    count_ = std::clamp<std::int64_t>(count_ + step, 1, std::max<std::int64_t>(1, item_.amount));
     showCount();
 }
 

@@ -25,7 +25,7 @@ private:
 
     Item item_;
     const tables::ItemRow& row_;
-    int count_ = 1;
+    std::int64_t count_ = 1;
     engine::Timer repeat_;
 };
 

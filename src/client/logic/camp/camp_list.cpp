@@ -88,7 +88,7 @@ void CampList::close() {
 void CampList::onInitCamp(const Reply<protocol::InitCampResponse>& reply) {
     Wait::close();
     if (!succeeded(reply)) return;
-    curCampId = reply->curcampid();
+    curCampId = tables::clampedInt(reply->curcampid());
     campData = std::vector<CampRecord>(reply->campdata().begin(), reply->campdata().end());
     drawPage();
 }

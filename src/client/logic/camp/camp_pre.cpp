@@ -93,7 +93,7 @@ void CampPre::showProgress(const CampRecord* record) {
     if (record->star >= tables::kStageStars) showSweepGroup();
 }
 
-void CampPre::showCount(int count) {
+void CampPre::showCount(std::int64_t count) {
     fightsLeft_ = count;
     root_.find<Label>("Label_count").setText(std::to_string(count));
     root_.find("Button_reset").setVisible(stage_.battleType == tables::kEliteStage && count <= 0);
@@ -151,7 +151,7 @@ void CampPre::startFight(UIFormation& picker) {
     sendAndWait(roundRequest(0));
 }
 
-protocol::BattleRequest CampPre::roundRequest(int battleId) const {
+protocol::BattleRequest CampPre::roundRequest(std::int64_t battleId) const {
     protocol::BattleRequest request;
     request.set_battleid(battleId);
     request.set_roundid(roundId);
@@ -168,7 +168,7 @@ void CampPre::onBattle(const Reply<protocol::BattleResponse>& reply) {
                        .curRound = roundId,
                        .roundId = roundId,
                        .totalRound = data.totalround(),
-                       .treasureNum = data.treasurenum(),
+                       .treasureNum = tables::clampedInt(data.treasurenum()),
                        .campId = stage_.id},
                       formation.get());
 }

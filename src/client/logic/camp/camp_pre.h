@@ -34,14 +34,14 @@ public:
 
 private:
     void showProgress(const CampRecord* record);
-    void showCount(int count);
+    void showCount(std::int64_t count);
     void showSweepGroup();
     void showEnemies();
     void showDrops();
 
     void onFightTapped();
     void startFight(UIFormation& picker);
-    protocol::BattleRequest roundRequest(int battleId) const;
+    protocol::BattleRequest roundRequest(std::int64_t battleId) const;
     void onBattle(const Reply<protocol::BattleResponse>& reply);
     void endFight(const Reply<protocol::BattleResultResponse>& reply);
 

@@ -25,7 +25,8 @@ std::vector<Award> distinctItems(const protocol::SaoDangData& round) {
     for (const auto& item : round.itemlist()) {
         if (tables::isCurrency(item.cfgid())) continue;
         const auto known = std::ranges::find(items, item.cfgid(), &Award::id);
-        (known != items.end() ? *known : items.emplace_back(Award{item.cfgid(), 0})).amount += item.amount();
+        (known != items.end() ? *known : items.emplace_back(Award{tables::clampedInt(item.cfgid()), 0})).amount +=
+            item.amount();
     }
     items.resize(std::min(items.size(), kItemsShown));
     return items;

@@ -70,7 +70,7 @@ void TeamRow::flash() const {
     for (GeneralFigure* card : cards_) card->runAction(act::repeat(blink({100, 59, 80}), 2));
 }
 
-void TeamRow::showPower(int power) const {
+void TeamRow::showPower(std::int64_t power) const {
     Node& frame = layout_.find("Image_power");
     frame.removeAllChildren();
     utils::addAt(frame, utils::getNumPanel(power), {frame.contentSize().width / 2, 50});

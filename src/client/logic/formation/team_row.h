@@ -19,7 +19,7 @@ public:
     void remove(size_t place, const engine::Node* home);
     /// The answer to a pick that finds the team full.
     void flash() const;
-    void showPower(int power) const;
+    void showPower(std::int64_t power) const;
 
     size_t placeOf(const GeneralFigure& card) const;
 

@@ -36,7 +36,7 @@ constexpr char kNoMachines[] = "主公尚无器械，可到军械库打造";
 constexpr Size kLeastGrid{800, 440};
 constexpr int kCaptionTag = 20;
 
-bool contains(const std::vector<int>& ids, int id) {
+bool contains(const std::vector<std::int64_t>& ids, std::int64_t id) {
     return std::ranges::find(ids, id) != ids.end();
 }
 
@@ -50,7 +50,7 @@ void sortByPower(std::vector<General>& members) {
     std::ranges::stable_sort(members, std::greater(), &General::power);
 }
 
-bool hasFoughtBoss(const General& general, int ownerId, int eventId) {
+bool hasFoughtBoss(const General& general, std::int64_t ownerId, std::int64_t eventId) {
     return eventId > 0 && game().role->hasFallenAgainstBoss(ownerId, eventId, general.id);
 }
 
@@ -126,7 +126,7 @@ void UIFormation::loadAllGenerals() {
     fillGrid(generals, &UIFormation::onGeneralTapped);
 }
 
-void UIFormation::loadAllHelpers(std::vector<General> helpers, std::vector<int> deadList) {
+void UIFormation::loadAllHelpers(std::vector<General> helpers, std::vector<std::int64_t> deadList) {
     unavailableHelpers_ = std::move(deadList);
     std::erase_if(helpers, [](const General& helper) { return helper.level > game().role->level; });
     sortByPower(helpers);
@@ -187,7 +187,7 @@ const tables::CityRow* UIFormation::garrisonOf(const General& general) const {
     if (!options_.cfgCity || options_.cfgCity->id <= 0) return nullptr;
     const Role& role = *game().role;
     const bool isCounty = options_.cfgCity->cityClass == 1;
-    const std::vector<int>& defenders = isCounty ? role.gangPersonalDefenders : role.gangPublicDefenders;
+    const std::vector<std::int64_t>& defenders = isCounty ? role.gangPersonalDefenders : role.gangPublicDefenders;
     const std::vector<int>& cities = isCounty ? role.gangPersonalDefenderCity : role.gangPublicDefenderCity;
     const size_t place = std::ranges::find(defenders, general.id) - defenders.begin();
     return place < std::min(defenders.size(), cities.size()) ? findRow(cfg().city, cities[place]) : nullptr;
@@ -239,7 +239,7 @@ void UIFormation::updateMachineCard(GeneralFigure& card) const {
 }
 
 void UIFormation::updatePower() const {
-    int power = 0;
+    std::int64_t power = 0;
     for (const General& member : members_) power += member.power;
     row_.showPower(power);
 }

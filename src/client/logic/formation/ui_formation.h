@@ -36,10 +36,10 @@ struct FormationOptions {
     /// The city at stake. Generals who garrison one of its class must be recalled first.
     const tables::CityRow* cfgCity = nullptr;
     /// A boss event, which each general may fight once, and the lord who found it.
-    int eventId = 0;
-    int ownerId = 0;
+    std::int64_t eventId = 0;
+    std::int64_t ownerId = 0;
     bool isFromGangBuilding = false;
-    std::vector<int> deadList;
+    std::vector<std::int64_t> deadList;
 };
 
 /// `show<UIFormation>(FormationOptions{...})`
@@ -64,7 +64,7 @@ private:
     void loadFormationGenerals();
     void loadAllGenerals();
     void loadAllMaterials();
-    void loadAllHelpers(std::vector<General> helpers, std::vector<int> deadList);
+    void loadAllHelpers(std::vector<General> helpers, std::vector<std::int64_t> deadList);
     void fillGrid(const std::vector<General>& members, void (UIFormation::*onTap)(GeneralFigure&));
 
     /// The look of the shown tab's cards follows from the team alone, and is worked out anew after every edit.
@@ -102,7 +102,7 @@ private:
     std::vector<General> members_;
     TabPairs<Tab> tabs_;
     std::vector<GeneralFigure*> cards_;
-    std::vector<int> unavailableHelpers_;
+    std::vector<std::int64_t> unavailableHelpers_;
 };
 
 /// Fills `generalId1` to `generalId5` of a request, with 0 for an empty slot.

@@ -44,12 +44,12 @@ int todayIndex() {
 }
 
 /// The amount's text is made smaller where it would run into whatever stands at `textEnd`. Returns the icon.
-Node& addReward(Node& row, int cfgId, int amount, double scale, double x, double textX, int fontSize,
+Node& addReward(Node& row, std::int64_t cfgId, std::int64_t amount, double scale, double x, double textX, int fontSize,
                 double textEnd = kRow.width) {
     auto& icon = utils::addAt(row, box::getIcon(cfgId), {x, kRow.height / 2});
     icon.setScale(scale);
     icon.setTouchEnabled(true);
-    utils::onClick(icon, [cfgId] { Tips::createItem(cfgId); });
+    utils::onClick(icon, [cfgId] { Tips::createItem(tables::clampedInt(cfgId)); });
     Node& text = utils::addAt(row, utils::getOutlinedText(fmt::format("×{}", amount), fontSize),
                               {textX, kRow.height / 2}, anchor::kLeft);
     const double room = textEnd - textX;
@@ -165,11 +165,14 @@ void SignInPanel::drawTab(const protocol::SignInInitResponse& reply) {
     const int n = reply.signday_size();
     for (int row = 1; row <= reply.awarddata_size(); ++row) {
         const protocol::SignAwardData& award = reply.awarddata(row - 1);
-        list.pushBack(rowOf(row, award, rowState(index, row, reply.count(), n, award.vip(), game().role->vip)));
+        list.pushBack(rowOf(row, award,
+                            rowState(index, row, tables::clampedInt(reply.count()), n, tables::clampedInt(award.vip()),
+                                     game().role->vip)));
     }
     list.setInnerSize({kRow.width, kRow.height * reply.awarddata_size()});
     list.arrange();
-    const double fraction = scrollFraction(reply.count(), n, reply.awarddata_size(), list.contentSize().height);
+    const double fraction =
+        scrollFraction(tables::clampedInt(reply.count()), n, reply.awarddata_size(), list.contentSize().height);
     list.scrollToPercentVertical(100 * fraction);
 }
 

@@ -210,7 +210,7 @@ void MailPanel::addInvitation(Node& card, const Mail& mail) {
                  {kCard.width / 2, 50});
 }
 
-void MailPanel::askToDelete(int mailId) {
+void MailPanel::askToDelete(std::int64_t mailId) {
     const auto mail = std::ranges::find(allItem, mailId, &Mail::id);
     if (mail == allItem.end()) return alert("已经删除了");
     if (mail->isGetAttachment) return deleteMail(mailId);
@@ -218,13 +218,13 @@ void MailPanel::askToDelete(int mailId) {
         "是否放弃附件？", [this, mailId] { deleteMail(mailId); }, this);
 }
 
-void MailPanel::deleteMail(int mailId) {
+void MailPanel::deleteMail(std::int64_t mailId) {
     protocol::DeleteMailRequest request;
     request.set_mailid(mailId);
     sendAndWait(request);
 }
 
-void MailPanel::getAttachment(int mailId) {
+void MailPanel::getAttachment(std::int64_t mailId) {
     protocol::GetAttachmentRewardRequest request;
     request.set_mailid(mailId);
     sendAndWait(request);

@@ -30,14 +30,14 @@ public:
 
     void createMain();
     void createMailDialog(const Mail& mail);
-    void deleteMail(int mailId);
-    void getAttachment(int mailId);
+    void deleteMail(std::int64_t mailId);
+    void getAttachment(std::int64_t mailId);
 
 private:
     void addMailBody(engine::Node& card, const Mail& mail);
     void addAttachments(engine::Node& card, const Mail& mail);
     void addInvitation(engine::Node& card, const Mail& mail);
-    void askToDelete(int mailId);
+    void askToDelete(std::int64_t mailId);
     void rebuild(const protocol::RoleData& roleData);
     void tintAttachments();
 

@@ -252,7 +252,7 @@ void MaterialPanel::createMakeDialog(int id) {
     const int parts = bag::getItemCount(machine.item1);
     setCount(root.find<Label>("Label_part_count"), parts, machine.num1);
     root.find<Label>("Label_part_need").setText("/" + std::to_string(machine.num1));
-    const int merit = game().role->prestige;
+    const std::int64_t merit = game().role->prestige;
     setCount(root.find<Label>("Label_merit_count"), merit, machine.achievement);
     root.find<Label>("Label_merit_need").setText("/" + std::to_string(machine.achievement));
     auto& make = root.find<Widget>("Button_make");

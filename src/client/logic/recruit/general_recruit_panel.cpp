@@ -158,14 +158,14 @@ void GeneralRecruitPanel::onNetCallback(const Reply<protocol::ZMInitUIResponse>&
     updateCount(reply->challengecount());
 }
 
-void GeneralRecruitPanel::initGenerals(const google::protobuf::RepeatedField<int>& list) {
+void GeneralRecruitPanel::initGenerals(const google::protobuf::RepeatedField<std::int64_t>& list) {
     freeTxt.setText(fmt::format("刷新武将 （免费次数：{}）", freeCount));
     stage_.removeAllChildren();
     stagedId = 0;
     for (int slot = 0; slot < kSlots; ++slot) {
         generalPanels[slot]->removeAllChildren();
         generalPanels[slot]->setTouchEnabled(false);
-        if (slot < list.size()) drawSlot(slot, list[slot]);
+        if (slot < list.size()) drawSlot(slot, tables::clampedInt(list[slot]));
     }
 
     if (!refreshButton) {
@@ -339,7 +339,7 @@ void GeneralRecruitPanel::removePanes() {
     if (skillPanel) skillPanel->removeFromParent();
 }
 
-void GeneralRecruitPanel::updateCount(int challengeCount) {
+void GeneralRecruitPanel::updateCount(std::int64_t challengeCount) {
     if (!refreshCountText) {
         refreshCountText = utils::addAt(*this, outlined("", 24), {24, 698}, anchor::kLeft);
         requireText = utils::addAt(*this, outlined("", 26, color::yellow), {24, 662}, anchor::kLeft);
@@ -396,7 +396,7 @@ void GeneralRecruitPanel::onFightNetCallback(const Reply<protocol::ZMBattleRespo
 void GeneralRecruitPanel::reveal(const protocol::ZMBattleResponse& reply) {
     const auto own =
         index == recruit::kRandomHand ? static_cast<recruit::Hand>(director().random().between(1, 3)) : index;
-    const recruit::Hand other = recruit::opponentHand(own, reply.result());
+    const recruit::Hand other = recruit::opponentHand(own, tables::clampedInt(reply.result()));
     revealTitle = utils::addAt(*this, utils::getImage("recruit/title.png"), {640, 612});
     // Beside the title, between the two groups of the platform, so that no head lies under them.
     auto& mine = utils::addAt(*this, std::make_unique<FrameAnimation>(kHandAnimations[own - 1]), {480, 600});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "client/logic/recruit/recruit_rules.h"
 #include "client/net/reply.h"
@@ -32,7 +33,7 @@ public:
 private:
     void initUI();
     void addHandButtons();
-    void initGenerals(const google::protobuf::RepeatedField<int>& list);
+    void initGenerals(const google::protobuf::RepeatedField<std::int64_t>& list);
     void drawSlot(int slot, int entryId);
     void selectSlot(int slot, int entryId);
     void updateSelectGeneral(int entryId);
@@ -43,7 +44,7 @@ private:
     void showAttrPanel(const tables::GeneralRow& general);
     void showSkillPanel(const tables::GeneralRow& general);
     void removePanes();
-    void updateCount(int challengeCount);
+    void updateCount(std::int64_t challengeCount);
     void refreshTapped();
     void play(recruit::Hand hand);
     void sendChallenge();
@@ -67,8 +68,8 @@ private:
     engine::Weak<engine::Node> revealTitle, ownHand, otherHand;
     engine::Timer revealTimer;
 
-    int refreshCount = 0;
-    int freeCount = 0;
+    std::int64_t refreshCount = 0;
+    std::int64_t freeCount = 0;
     int count = 0;
     int djtId = 0;
     int stagedId = 0;

@@ -62,7 +62,7 @@ void GeneralWYMJPanel::viewButtonClicked(const protocol::UniqueGeneralEntry& ent
     viewPanel = panel;
     fillInfo(panel, *general, entry, master);
     messageDialog = show(std::move(dialog));
-    createBall(entry.favorability());
+    createBall(tables::clampedInt(entry.favorability()));
 }
 
 void GeneralWYMJPanel::fillInfo(Widget& panel, const tables::GeneralRow& general,
@@ -92,14 +92,14 @@ void GeneralWYMJPanel::fillInfo(Widget& panel, const tables::GeneralRow& general
         utils::onClick(icon, [skill] { Tips::createSkill(skill); });
     }
 
-    const int entryId = entry.id();
+    const int entryId = tables::clampedInt(entry.id());
     utils::onClick(panel.find<Widget>("Button_refresh"), [this, entryId] { sendGift(1, entryId); });
     utils::onClick(panel.find<Widget>("Button_refresh_0"), [this, entryId] { sendGift(2, entryId); });
     panel.find<Label>("Label_challenge").setText(unique::actionLabel(master.roleid()));
     auto& action = panel.find<Button>("Button_recruit");
     btnBattle = action;
     utils::onClick(action, [this, entryId, master] { onActionTapped(entryId, master); });
-    const int roleId = master.roleid();
+    const std::int64_t roleId = master.roleid();
     utils::onClick(panel.find<Widget>("Button_view"), [roleId] {
         if (roleId > 0) screens::openGangMemberInfoPanel(roleId, 1, 1);
     });
@@ -157,7 +157,7 @@ void GeneralWYMJPanel::onActionTapped(int entryId, const protocol::UniqueMaster&
     const protocol::UniqueGeneralEntry* entry = entryOf(entryId);
     if (!entry) return;
     const Role& lord = *game().role;
-    switch (unique::actionFor(entry->favorability(), lord.physical, master.roleid(), lord.id)) {
+    switch (unique::actionFor(tables::clampedInt(entry->favorability()), lord.physical, master.roleid(), lord.id)) {
         case unique::Action::NeedFavour: return tips("好感度不足");
         case unique::Action::NeedStamina: return tips("体力不足");
         case unique::Action::OwnMaster:
@@ -182,8 +182,8 @@ void GeneralWYMJPanel::sendGift(int index, int entryId) {
 void GeneralWYMJPanel::onSwornCallback(const Reply<protocol::GeneralSwornResponse>& reply) {
     if (!succeeded(reply)) return;
     game().takeRole(reply->roledata());
-    createBall(reply->favorability());
-    updateGeneralFavorability(reply->favorability());
+    createBall(tables::clampedInt(reply->favorability()));
+    updateGeneralFavorability(tables::clampedInt(reply->favorability()));
     tips(fmt::format("好感度增加{}", kPlainGiftFavour * sworn));
 }
 

@@ -55,14 +55,15 @@ void GeneralWYMJPanel::startFight(UIFormation& picker, bool persuasion) {
 
 void GeneralWYMJPanel::onFightNetCallback(const Reply<protocol::ZMWYMJBattleResponse>& reply) {
     if (battlePanel.refused(reply)) return;
-    cfgGeneralId = reply->cfggeneralid();
+    cfgGeneralId = tables::clampedInt(reply->cfggeneralid());
     battlePanel.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::UNIQUE,
                       {.moduleObj = this, .cfgGeneralId = cfgGeneralId}, formation.get());
 }
 
 void GeneralWYMJPanel::onBattleResultCallback(const Reply<protocol::ZMWYMJBattleResultResponse>& reply) {
     if (reply->isended())
-        return showResult(reply->result(), reply->star(), reply->award(), BattleConfig::UNIQUE, reply->roledata());
+        return showResult(reply->result(), tables::clampedInt(reply->star()), tables::clampedInt(reply->award()),
+                          BattleConfig::UNIQUE, reply->roledata());
     auto request = lineUpRequest<protocol::ZMWYMJBattleRequest>();
     request.set_battleid(reply->battleid());
     game().send(request);
@@ -70,7 +71,7 @@ void GeneralWYMJPanel::onBattleResultCallback(const Reply<protocol::ZMWYMJBattle
 
 void GeneralWYMJPanel::onSolutionNetCallback(const Reply<protocol::ZMWYMJFanJianResponse>& reply) {
     if (!succeeded(reply)) return;
-    cfgGeneralId = reply->cfggeneralid();
+    cfgGeneralId = tables::clampedInt(reply->cfggeneralid());
     battlePanel.start(BattleConfig::BATTLE_TYPE_PVP, reply->battledata(), BattleConfig::SOLUTION, 0,
                       {.moduleObj = this, .cfgGeneralId = cfgGeneralId}, formation.get());
 }
@@ -78,7 +79,8 @@ void GeneralWYMJPanel::onSolutionNetCallback(const Reply<protocol::ZMWYMJFanJian
 void GeneralWYMJPanel::onSolutionResultNetCallback(const Reply<protocol::ZMWYMJFanJianResultResponse>& reply) {
     // The fight itself hears of a refusal too, and closes once its error has shown.
     if (!succeeded(reply)) return;
-    showResult(reply->result(), reply->star(), reply->award(), BattleConfig::SOLUTION, reply->roledata());
+    showResult(reply->result(), tables::clampedInt(reply->star()), tables::clampedInt(reply->award()),
+               BattleConfig::SOLUTION, reply->roledata());
 }
 
 void GeneralWYMJPanel::showResult(bool won, int star, int award, BattleConfig::Kind kind,

@@ -234,7 +234,7 @@ void GeneralWYMJPanel::drawEntry(Widget& widget, const protocol::UniqueGeneralEn
     befriend->setName("Button_befriend");
     auto& button = utils::addAt(widget, std::move(befriend), {middle, kBefriendHeight});
     button.setZOrder(kLabelsZ);
-    const int entryId = entry.id();
+    const int entryId = tables::clampedInt(entry.id());
     utils::onClick(button, [this, entryId] {
         if (const auto* shown = entryOf(entryId)) viewButtonClicked(*shown, shown->master());
     });

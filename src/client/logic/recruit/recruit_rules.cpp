@@ -5,7 +5,7 @@
 
 namespace morvex::recruit {
 
-int refreshPrice(int refreshCount) {
+int refreshPrice(std::int64_t refreshCount) {
     if (refreshCount <= 1) return 50;
     if (refreshCount <= 5) return 100;
     if (refreshCount <= 8) return 200;

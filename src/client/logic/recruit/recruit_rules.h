@@ -10,7 +10,7 @@ enum Hand : int { kRock = 1, kScissors = 2, kPaper = 3, kRandomHand = 4 };
 enum Result : int { kWin = 1, kLose = 2 };
 
 /// Ingots for the next paid refresh, after `refreshCount` of them today.
-int refreshPrice(int refreshCount);
+int refreshPrice(std::int64_t refreshCount);
 /// Challenges a day at that VIP level; nothing when there is no limit.
 std::optional<int> challengeLimit(int vip);
 /// "今日剩余猜拳次数：3/5", or "无限".

@@ -10,14 +10,14 @@ double barPercent(const FavourLevel& level, int favour) {
     return std::min(std::max(favour - level.from, 0) * 1.0, kBarSpan);
 }
 
-Action actionFor(int favour, int stamina, int masterRoleId, int lordId) {
+Action actionFor(int favour, std::int64_t stamina, std::int64_t masterRoleId, std::int64_t lordId) {
     if (favour < kFavourToFight) return Action::NeedFavour;
     if (stamina < kFightStamina) return Action::NeedStamina;
     if (masterRoleId == lordId) return Action::OwnMaster;
     return masterRoleId > 0 ? Action::Persuade : Action::Challenge;
 }
 
-std::string actionLabel(int masterRoleId) {
+std::string actionLabel(std::int64_t masterRoleId) {
     return masterRoleId > 0 ? "游说" : "挑战";
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace morvex::unique {
@@ -28,8 +29,8 @@ double barPercent(const FavourLevel& level, int favour);
 
 /// What the action button of the info dialog does, in the order of its checks.
 enum class Action { NeedFavour, NeedStamina, OwnMaster, Persuade, Challenge };
-Action actionFor(int favour, int stamina, int masterRoleId, int lordId);
+Action actionFor(int favour, std::int64_t stamina, std::int64_t masterRoleId, std::int64_t lordId);
 /// "游说" for a general whom a lord holds, else "挑战".
-std::string actionLabel(int masterRoleId);
+std::string actionLabel(std::int64_t masterRoleId);
 
 }  // namespace morvex::unique

@@ -241,7 +241,7 @@ const General* GeneralPanel::selected() const {
 
 void GeneralPanel::update(std::optional<double> scrollPercent) {
     const auto same = std::ranges::find(generalList, generalId_,
-                                        [](const General& general) { return std::optional<int>(general.id); });
+                                        [](const General& general) { return std::optional<std::int64_t>(general.id); });
     headPanelClicked(same == generalList.end() ? 0 : same - generalList.begin());
     if (scrollPercent && changePanel_ && changePanel_->maxHeight() > 420) changePanel_->scrollTo(*scrollPercent);
 }

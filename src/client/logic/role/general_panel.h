@@ -76,7 +76,7 @@ private:
     /// Null for a head that has not come into sight yet.
     std::vector<engine::Node*> headNodes_;
     size_t curId = 0;
-    std::optional<int> generalId_;
+    std::optional<std::int64_t> generalId_;
     std::string selectToggle_;
     engine::Weak<GeneralTabPanel> changePanel_;
     engine::Weak<engine::Node> selection_;

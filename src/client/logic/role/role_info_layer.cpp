@@ -38,7 +38,7 @@ int RoleInfoLayer::generalLevelCap(int level) {
     return std::max(level, tables::kFreeGeneralLevel);
 }
 
-std::string RoleInfoLayer::expText(int level, int exp) {
+std::string RoleInfoLayer::expText(int level, std::int64_t exp) {
     if (level >= tables::kTopLevel) return "已满级";
     return fmt::format("{}/{}", exp, cfg().exp.at(level + 1).playerExp);
 }

@@ -26,7 +26,7 @@ public:
     /// The generals' level cap that his level gives.
     static int generalLevelCap(int level);
     /// "已满级" at the top level, else his experience against the next level's.
-    static std::string expText(int level, int exp);
+    static std::string expText(int level, std::int64_t exp);
 
     void refresh();
 

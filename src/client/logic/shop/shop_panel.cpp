@@ -58,7 +58,7 @@ std::optional<int> neededLevel(std::span<const Lock> locks, int slot) {
 
 }  // namespace
 
-std::string ShopPanel::refreshTimeText(int coolDown) {
+std::string ShopPanel::refreshTimeText(std::int64_t coolDown) {
     return coolDown < 24 ? fmt::format("{}点", coolDown) : fmt::format("明日{}点", coolDown - 24);
 }
 
@@ -183,7 +183,9 @@ void ShopPanel::drawSlot(Node& frame, const protocol::GoodsData& goods, int slot
 }
 
 void ShopPanel::openCard(const protocol::GoodsData& goods, int slot) {
-    const Tips::ShopItem item{.cfgId = goods.cfgid(), .moneyType = goods.moneytype(), .price = goods.price()};
+    const Tips::ShopItem item{.cfgId = tables::clampedInt(goods.cfgid()),
+                              .moneyType = tables::clampedInt(goods.moneytype()),
+                              .price = goods.price()};
     if (Dialog* card = Tips::createShopItem(item, [this, slot] { buy(slot); })) card_ = *card;
 }
 

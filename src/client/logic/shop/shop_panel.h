@@ -26,7 +26,7 @@ public:
     void close() override;
 
     /// "明日" and the hour for the hours of tomorrow, which count from 24.
-    static std::string refreshTimeText(int coolDown);
+    static std::string refreshTimeText(std::int64_t coolDown);
     /// Where the grid stands, 0 at its top and 100 at its bottom; 0 when it does not scroll.
     static double scrollPercent(double innerY, double maxHeight);
     /// What a locked slot asks for, or nothing where no slot is locked.
@@ -48,7 +48,7 @@ private:
     engine::Widget& root_;
     engine::Node& centerPanel;
     std::vector<protocol::GoodsData> itemList;
-    int coolDown = 0;
+    std::int64_t coolDown = 0;
     engine::Weak<engine::ScrollView> scrollPanel;
     double maxHeight = 0;
     double percent = 0;

@@ -1,6 +1,7 @@
 // A column of headers, each of which opens a list beneath it: the crafting tab's parts and the kit levels.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/ui/scroll_view.h"
@@ -37,7 +38,7 @@ struct ListRow {
     int icon = 0;
     int quality = 0;
     std::string name;
-    int makeable = 0;
+    std::int64_t makeable = 0;
     std::function<void()> onPicture;
     std::function<void()> onRow;
 };

@@ -184,13 +184,13 @@ void TaskPanel::drawButton(Node& row, const protocol::TaskData& task, const Task
             utils::getUniversalButton("前往", 24, [this, &config, target] { goToFunc(config.completeType, target); }),
             kPlace);
         button.setName(fmt::format("Button_goTo{}", task.taskid()));
-        publishGoTo(task.taskid(), button);
+        publishGoTo(tables::clampedInt(task.taskid()), button);
     } else if (task.status() == kRewardWaits) {
         auto& button = utils::addAt(row, std::make_unique<Button>("funstep/lingjiangli.png"), kPlace);
         button.setName(fmt::format("Button_reward{}", task.taskid()));
-        utils::onClick(button, [this, taskId = task.taskid()] { claim(taskId); });
+        utils::onClick(button, [this, taskId = tables::clampedInt(task.taskid())] { claim(taskId); });
         wiggle(button);
-        publishReward(task.taskid(), button);
+        publishReward(tables::clampedInt(task.taskid()), button);
     }
 }
 

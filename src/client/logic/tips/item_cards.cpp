@@ -34,7 +34,7 @@ std::string attributeName(int code) {
     return row ? row->name : "";
 }
 
-TextCard describeProp(const tables::PropRow& row, int amount) {
+TextCard describeProp(const tables::PropRow& row, std::int64_t amount) {
     TextCard card;
     card.addName(nameWithAmount(row, amount), color::getQualityColor(row.colour));
     if (row.bind) card.addRemark("(绑定)", 24, color::pureYellow);
@@ -43,7 +43,7 @@ TextCard describeProp(const tables::PropRow& row, int amount) {
     return card;
 }
 
-TextCard describeKit(const tables::KitRow& row, int amount) {
+TextCard describeKit(const tables::KitRow& row, std::int64_t amount) {
     TextCard card;
     card.addName(nameWithAmount(row, amount), color::getQualityColor(row.quality));
     card.addField("【等级】", std::to_string(row.playerLevel));
@@ -52,7 +52,7 @@ TextCard describeKit(const tables::KitRow& row, int amount) {
     return card;
 }
 
-TextCard describeEquip(const tables::EquipRow& row, int amount, EquipFlags flags, bool alwaysPlus) {
+TextCard describeEquip(const tables::EquipRow& row, std::int64_t amount, EquipFlags flags, bool alwaysPlus) {
     TextCard card;
     card.addName(nameWithAmount(row, amount));
     card.addSmallGap();

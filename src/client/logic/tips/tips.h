@@ -1,6 +1,8 @@
 // The information cards of items, skills, shop goods and arena opponents.
 #pragma once
 
+#include <cstdint>
+
 #include "client/widgets/dialog.h"
 
 namespace morvex {
@@ -28,9 +30,9 @@ struct EquipFlags {
 };
 struct ShopItem {
     int cfgId = 0;
-    int amount = 1;
+    std::int64_t amount = 1;
     int moneyType = 0;
-    int price = 0;
+    std::int64_t price = 0;
 };
 
 Dialog* createProp(int propId, PropActions actions = {});
@@ -50,7 +52,7 @@ std::vector<engine::Weak<Dialog>> createEquipCompare(const General& general, int
 
 struct Gain {
     int id = 0;
-    int amount = 1;
+    std::int64_t amount = 1;
 };
 /// What the lord has just gained, each with its icon, count and name, until a tap.
 Dialog* createGains(const std::vector<Gain>& gains);
@@ -63,9 +65,9 @@ struct Opponent {
     std::string name;
     std::optional<int> level;
     int figure = 0;
-    int rank = 0;
-    int points = 0;
-    int power = 0;
+    std::int64_t rank = 0;
+    std::int64_t points = 0;
+    std::int64_t power = 0;
 };
 Dialog* createChallengeFormation(OpponentKind kind, const Opponent& opponent);
 

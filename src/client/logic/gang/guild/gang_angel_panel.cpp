@@ -77,7 +77,7 @@ void GangAngelPanel::close() {
 
 template <class Response>
 void GangAngelPanel::updateInfo(const Response& reply) {
-    const int level = std::clamp(reply.level(), 0, kTopLevel);
+    const int level = std::clamp(tables::clampedInt(reply.level()), 0, kTopLevel);
     root_.find<Label>("Label_draws").setText(std::to_string(reply.pray()));
     root_.find<Label>("Label_level").setText(fmt::format("LV {}", level));
     auto& bar = root_.find<LoadingBar>("LoadingBar_exp");
@@ -140,7 +140,7 @@ void GangAngelPanel::onAwardCallback(const Reply<protocol::GangAwardResponse>& r
     }
     auto& draws = root_.find<Label>("Label_draws");
     draws.setText(std::to_string(std::max(0, std::atoi(draws.text().c_str()) - 1)));
-    wheelAction(std::clamp(reply->index(), 1, kBoxes));
+    wheelAction(std::clamp(tables::clampedInt(reply->index()), 1, kBoxes));
     game().takeRole(reply->roledata());
 }
 

@@ -75,7 +75,7 @@ void GangApplicationPanel::drawList(const protocol::GangInitListResponse& list) 
         column(0, std::to_string(number));
         column(1, guild.name(), color::yellow);
         column(2, std::to_string(guild.level()));
-        column(3, fmt::format("{}/{}", guild.count(), guild::memberCap(guild.level())));
+        column(3, fmt::format("{}/{}", guild.count(), guild::memberCap(tables::clampedInt(guild.level()))));
         column(4, guild.leadername());
         if (std::ranges::find(list.applyid(), guild.id()) != list.applyid().end()) column(5, "申请中", color::red);
         if (number == index) selectRow(row, number, guild.id());
@@ -85,7 +85,7 @@ void GangApplicationPanel::drawList(const protocol::GangInitListResponse& list) 
     }
 }
 
-void GangApplicationPanel::selectRow(Widget& row, int number, int id) {
+void GangApplicationPanel::selectRow(Widget& row, int number, std::int64_t id) {
     if (selected) static_cast<Layout&>(*selected).setBackgroundImage("public/nothing.png");
     static_cast<Layout&>(row).setBackgroundImage("UI/bg_select.png");
     selected = row;

@@ -18,13 +18,13 @@ private:
     template <class Response>
     void onNetCallback(const Reply<Response>& reply);
     void drawList(const protocol::GangInitListResponse& list);
-    void selectRow(engine::Widget& row, int index, int gangId);
+    void selectRow(engine::Widget& row, int index, std::int64_t gangId);
     void apply();
 
     engine::Widget& root_;
     /// The highlighted row's number, from 1, and its guild while the list shows it.
     int index = 1;
-    std::optional<int> gangId;
+    std::optional<std::int64_t> gangId;
     engine::Weak<engine::Widget> selected;
 };
 

@@ -1,6 +1,7 @@
 // The guild hall: the five buildings' levels and durability, their effects, and their repairs and upgrades.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "client/net/reply.h"
@@ -19,7 +20,7 @@ public:
     struct State {
         std::vector<int> level;
         std::vector<int> durability;
-        int money = 0, wood = 0, iron = 0, stone = 0;
+        std::int64_t money = 0, wood = 0, iron = 0, stone = 0;
     };
 
     /// The lines that describe building `index` (1 to 5) at that level and durability.

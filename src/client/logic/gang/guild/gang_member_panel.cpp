@@ -99,9 +99,10 @@ void GangMemberPanel::onInitCallback(const Reply<protocol::GangInitDataResponse>
     const protocol::GangData& data = reply->gangdata();
     root_.find<Label>("Label_name").setText(data.name());
     root_.find<Label>("Label_level").setText(fmt::format("LV {}", data.level()));
-    root_.find<Label>("Label_count").setText(fmt::format("{}/{}", data.count(), guild::memberCap(data.level())));
+    root_.find<Label>("Label_count")
+        .setText(fmt::format("{}/{}", data.count(), guild::memberCap(tables::clampedInt(data.level()))));
     root_.find<Label>("Label_money")
-        .setText(fmt::format("{}/{}", data.money(), guild::fundsCap(reply->warehouselevel())));
+        .setText(fmt::format("{}/{}", data.money(), guild::fundsCap(tables::clampedInt(reply->warehouselevel()))));
 
     auto& line1 = root_.find<TextField>("TextField_announce_1");
     auto& line2 = root_.find<TextField>("TextField_announce_2");
@@ -111,7 +112,7 @@ void GangMemberPanel::onInitCallback(const Reply<protocol::GangInitDataResponse>
 
     authority = 1;
     for (const protocol::GangMemberData& member : data.member()) {
-        if (member.id() == game().role->id) authority = member.authority();
+        if (member.id() == game().role->id) authority = tables::clampedInt(member.authority());
     }
     const bool manages = authority == 2 || authority == 3;
     for (TextField* line : {&line1, &line2}) {
@@ -138,8 +139,9 @@ void GangMemberPanel::drawMembers(const protocol::GangData& data) {
         const Color other = online ? kWhite : color::gray;
         utils::addAt(
             row,
-            utils::getOutlinedText(fmt::format("[{}]{}", guild::authorityText(member.authority()), member.name()), 22,
-                                   nameColor(member)),
+            utils::getOutlinedText(
+                fmt::format("[{}]{}", guild::authorityText(tables::clampedInt(member.authority())), member.name()), 22,
+                nameColor(member)),
             {20, middle}, anchor::kLeft);
         utils::addAt(row, utils::getOutlinedText(std::to_string(member.contribution()), 22, other), {400, middle});
         utils::addAt(row, utils::getOutlinedText(member.status(), 22, other), {560, middle});
@@ -211,7 +213,7 @@ void GangApplyListPanel::drawList(const google::protobuf::RepeatedPtrField<proto
     }
 }
 
-GangMemberInfoPanel::GangMemberInfoPanel(int roleId, int targetAuthority, int myAuthority)
+GangMemberInfoPanel::GangMemberInfoPanel(std::int64_t roleId, int targetAuthority, int myAuthority)
     : Screen("GangMemberInfoPanel", ORDER_DIALOG_LAYER),
       root_(addPanel("GUI/gang_member_info.ExportJson")),
       roleId_(roleId) {
@@ -297,7 +299,7 @@ void GangMemberInfoPanel::onFireCallback(const Reply<protocol::GangFireResponse>
     close();
 }
 
-void screens::openGangMemberInfoPanel(int roleId, int targetAuthority, int ownAuthority) {
+void screens::openGangMemberInfoPanel(std::int64_t roleId, int targetAuthority, int ownAuthority) {
     show<GangMemberInfoPanel>(roleId, targetAuthority, ownAuthority);
 }
 

@@ -44,7 +44,7 @@ private:
 
 class GangMemberInfoPanel : public Screen {
 public:
-    GangMemberInfoPanel(int roleId, int targetAuthority, int myAuthority);
+    GangMemberInfoPanel(std::int64_t roleId, int targetAuthority, int myAuthority);
 
 private:
     void onInfoCallback(const Reply<protocol::LookRoleInfoResponse>& reply);
@@ -52,7 +52,7 @@ private:
     void onFireCallback(const Reply<protocol::GangFireResponse>& reply);
 
     engine::Widget& root_;
-    int roleId_;
+    std::int64_t roleId_;
 };
 
 }  // namespace morvex

@@ -46,7 +46,7 @@ template <class Response>
 GangSkillPanel::State stateOf(const Response& reply) {
     GangSkillPanel::State state{.level = {reply.level().begin(), reply.level().end()},
                                 .levelMax = {reply.levelmax().begin(), reply.levelmax().end()},
-                                .condition = reply.condition(),
+                                .condition = tables::clampedInt(reply.condition()),
                                 .money = reply.money()};
     state.level.resize(GangSkillPanel::kSkills);
     state.levelMax.resize(GangSkillPanel::kSkills);

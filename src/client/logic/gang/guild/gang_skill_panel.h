@@ -1,6 +1,7 @@
 // The guild library: eight guild skills that the guild researches and each member learns.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "client/net/reply.h"
@@ -20,7 +21,7 @@ public:
         std::vector<int> level;
         std::vector<int> levelMax;
         int condition = 0;
-        int money = 0;
+        std::int64_t money = 0;
     };
     /// The detail lines of skill `index` (1 to 8) for a lord of that silver.
     struct Details {

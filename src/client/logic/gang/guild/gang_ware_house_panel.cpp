@@ -53,15 +53,15 @@ void setActive(Widget& button, bool active) {
 
 }  // namespace
 
-std::string GangWareHousePanel::expectedOutput(int robId, int animyLevel, int animyCount) {
+std::string GangWareHousePanel::expectedOutput(std::int64_t robId, int animyLevel, std::int64_t animyCount) {
     const int whole = sixHoursOutput(animyLevel);
     if (robId < kFirstGuildId) return std::to_string(std::lround(whole * kRaidShare));
     const long left = std::max(0L, std::lround(whole * (1 - kRaidShare * animyCount)));
     return fmt::format("{}/{}", left, whole);
 }
 
-std::string GangWareHousePanel::raidCount(int myCount) {
-    return fmt::format("掠夺次数：{}/{}", std::max(0, kRaidsADay - myCount), kRaidsADay);
+std::string GangWareHousePanel::raidCount(std::int64_t myCount) {
+    return fmt::format("掠夺次数：{}/{}", std::max<std::int64_t>(0, kRaidsADay - myCount), kRaidsADay);
 }
 
 GangWareHousePanel::GangWareHousePanel()
@@ -91,10 +91,11 @@ void GangWareHousePanel::drawStocks(const Stocks& stocks) {
     root_.find<Label>("Label_wood").setText(std::to_string(stocks.wood()));
     root_.find<Label>("Label_iron").setText(std::to_string(stocks.iron()));
     root_.find<Label>("Label_stone").setText(std::to_string(stocks.stone()));
-    root_.find<Label>("Label_money_cap").setText(fmt::format("/{}", guild::fundsCap(stocks.level())));
+    root_.find<Label>("Label_money_cap")
+        .setText(fmt::format("/{}", guild::fundsCap(tables::clampedInt(stocks.level()))));
     for (const char* key : {"wood", "iron", "stone"})
         root_.find<Label>(fmt::format("Label_{}_cap", key))
-            .setText(fmt::format("/{}", guild::materialCap(stocks.level())));
+            .setText(fmt::format("/{}", guild::materialCap(tables::clampedInt(stocks.level()))));
     contribution = stocks.contribution();
     material = stocks.wood();
     isDrawn = true;
@@ -120,7 +121,7 @@ void GangWareHousePanel::onResearchCallback(const Reply<protocol::GangRobResearc
         return ShowError(reply.errorCode());
     }
     robId = reply->robid();
-    level = reply->animylevel();
+    level = tables::clampedInt(reply->animylevel());
     playSearch();
     searchTimer = scheduleOnce(kSearchSeconds, [this, target = *reply] { showTarget(target); });
 }
@@ -154,7 +155,8 @@ void GangWareHousePanel::showTarget(const protocol::GangRobResearchResponse& tar
     count.setText(raidCount(target.mycount()));
     root_.find<Widget>("Panel_target").setVisible(true);
     root_.find<Label>("Label_target").setText(fmt::format("【{}】的产量：", target.name()));
-    const std::string output = expectedOutput(target.robid(), target.animylevel(), target.animycount());
+    const std::string output =
+        expectedOutput(target.robid(), tables::clampedInt(target.animylevel()), target.animycount());
     for (const char* key : {"wood", "iron", "stone"})
         root_.find<Label>(fmt::format("Label_{}_out", key)).setText(output);
 }

@@ -28,8 +28,8 @@ public:
     static constexpr int kRaidsADay = 2;
 
     /// The expected output of each material: "216" for a band, "3168/3600" for a guild raided twice today.
-    static std::string expectedOutput(int robId, int animyLevel, int animyCount);
-    static std::string raidCount(int myCount);
+    static std::string expectedOutput(std::int64_t robId, int animyLevel, std::int64_t animyCount);
+    static std::string raidCount(std::int64_t myCount);
 
     /// The handler of "GangRobResult": the fight does not hand it on.
     void onBattleResultCallback(const Reply<protocol::GangRobResultResponse>& reply);
@@ -52,11 +52,11 @@ private:
     engine::Widget& btnSearch;
     engine::Widget& btnAgain;
     engine::Widget& btnRob;
-    int robId = 0;
+    std::int64_t robId = 0;
     int level = 0;
     /// The lord's contribution and the guild's wood as last drawn: what a raid's gains are counted from.
-    int contribution = 0;
-    int material = 0;
+    std::int64_t contribution = 0;
+    std::int64_t material = 0;
     bool isDrawn = false;
     engine::Weak<UIFormation> formation;
     FightSlot fight_;

@@ -188,7 +188,7 @@ void AreaMapLayer::showCityInfo(const tables::CityRow& city) {
         owner.setText(entry.ownername().empty() ? "无" : entry.ownername());
         garrison.setText(std::to_string(entry.garrisonednum()));
         double x = 0;
-        const auto addLoot = [&](box::Icon icon, int amount) {
+        const auto addLoot = [&](box::Icon icon, std::int64_t amount) {
             icon->setScale(0.5);
             auto& shown = utils::addAt(loot, std::move(icon), {x + 28, loot.contentSize().height / 2});
             (void)shown;
@@ -308,8 +308,8 @@ void AreaMapLayer::handleAreaInfo(const Reply<protocol::GangAreaInfoResponse>& r
     }
     cityInfo.clear();
     for (const protocol::AreaCityData& entry : reply->areainfo()) {
-        cityInfo[entry.cityid()] = entry;
-        if (const auto slot = cityBtns.find(entry.cityid()); slot != cityBtns.end()) {
+        cityInfo[tables::clampedInt(entry.cityid())] = entry;
+        if (const auto slot = cityBtns.find(tables::clampedInt(entry.cityid())); slot != cityBtns.end()) {
             for (const Marker& marker : kMarkers) slot->second->removeChildByTag(marker.tag);
         }
     }
@@ -328,9 +328,10 @@ void AreaMapLayer::handleAreaInfo(const Reply<protocol::GangAreaInfoResponse>& r
     Wait::close();
 }
 
-void AreaMapLayer::markCities(const google::protobuf::RepeatedField<int>& ids, int tag) {
+void AreaMapLayer::markCities(const google::protobuf::RepeatedField<std::int64_t>& ids, int tag) {
     const Marker& marker = markerOf(tag);
-    for (const int id : ids) {
+    for (const std::int64_t number : ids) {
+        const int id = tables::clampedInt(number);
         const auto slot = cityBtns.find(id);
         if (slot == cityBtns.end()) continue;
         slot->second->removeChildByTag(tag);

@@ -2,6 +2,7 @@
 // markers and strips, the lord's side panel and the income dialog.
 #pragma once
 
+#include <cstdint>
 #include <map>
 
 #include "client/globals.h"
@@ -49,7 +50,7 @@ private:
     void loadAreaInfo();
     void handleAreaInfo(const Reply<protocol::GangAreaInfoResponse>& reply);
     void updateRewardPanel(const Reply<protocol::GangCityGainRewardResponse>& reply);
-    void markCities(const google::protobuf::RepeatedField<int>& ids, int tag);
+    void markCities(const google::protobuf::RepeatedField<std::int64_t>& ids, int tag);
 
     int areaId_;
     std::map<int, const tables::CityRow*> cities_;

@@ -223,8 +223,8 @@ void CityMapLayer::showStartButton() {
     std::function<void()> action;
     const char* image = "UI/btn_kaizhan.png";
     bool showsCost = false;
-    const int roleId = game().role->id;
-    const int gangId = game().role->gangId;
+    const std::int64_t roleId = game().role->id;
+    const std::int64_t gangId = game().role->gangId;
     const bool isOwnGuild = gangId > 0 && info.ownerid() == gangId;
     const bool challengesIt = gangId > 0 && info.challengeid() == gangId;
     if (war::isCounty(_cfgCity)) {
@@ -290,16 +290,17 @@ void CityMapLayer::buildingClickHandle(int index) {
             return garrisonCountyBuilding(index);
         } else {
             Team team = building.formation().empty() ? Team() : parseTeam(building.formation(0));
-            dialog = std::make_unique<BuildingDef>(BuildingDefOptions{.generalList = std::move(team),
-                                                                      .masterName = info.ownername(),
-                                                                      .masterLevel = info.master().level(),
-                                                                      .gangName = gangName});
+            dialog = std::make_unique<BuildingDef>(
+                BuildingDefOptions{.generalList = std::move(team),
+                                   .masterName = info.ownername(),
+                                   .masterLevel = tables::clampedInt(info.master().level()),
+                                   .gangName = gangName});
         }
     } else if (info.ownerid() == 0) {
         const size_t place = static_cast<size_t>(index - 1);
         std::vector<int> armies = place < _cfgCity.battleList.size() ? _cfgCity.battleList[place] : std::vector<int>();
-        dialog = std::make_unique<GangBuildingDef>(
-            GangBuildingDefOptions{.npcList = std::move(armies), .type = building.id(), .percent = building.percent()});
+        dialog = std::make_unique<GangBuildingDef>(GangBuildingDefOptions{
+            .npcList = std::move(armies), .type = tables::clampedInt(building.id()), .percent = building.percent()});
     } else {
         std::vector<DefenderGroup> groups;
         const size_t place = static_cast<size_t>(building.id() - 1);
@@ -310,8 +311,9 @@ void CityMapLayer::buildingClickHandle(int index) {
             const std::string owner = team.empty() ? "" : team.front().ownerName.value_or("");
             groups.push_back({.masterName = owner, .team = std::move(team)});
         }
-        dialog = std::make_unique<GangBuildingDef>(GangBuildingDefOptions{
-            .gangDefList = std::move(groups), .type = building.id(), .percent = building.percent()});
+        dialog = std::make_unique<GangBuildingDef>(GangBuildingDefOptions{.gangDefList = std::move(groups),
+                                                                          .type = tables::clampedInt(building.id()),
+                                                                          .percent = building.percent()});
     }
     buildingDef = show(std::move(dialog));
 }
@@ -418,7 +420,7 @@ void CityMapLayer::onGangPersonalCityBattle(const Reply<protocol::GangPersonalCi
     game().takeRole(reply->roledata());
     if (reply->isended()) return updateInfo(reply->cityinfo());
     battlePanel.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::SINGEL_COUNTRY,
-                      {.moduleObj = this, .cityId = reply->cityinfo().cityid()}, nullptr);
+                      {.moduleObj = this, .cityId = tables::clampedInt(reply->cityinfo().cityid())}, nullptr);
 }
 
 void CityMapLayer::onPersonalGangBattleResult(const Reply<protocol::GangPersonalBattleResultResponse>& reply) {
@@ -447,7 +449,9 @@ void CityMapLayer::onGangCityBattle(const Reply<protocol::GangCityBattleResponse
     if (!reply) return refuseRound(reply.errorCode());
     game().takeRole(reply->roledata());
     battlePanel.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::GANG_COUNTRY,
-                      {.moduleObj = this, .cityId = reply->cityinfo().cityid(), .build = reply->buildingid()},
+                      {.moduleObj = this,
+                       .cityId = tables::clampedInt(reply->cityinfo().cityid()),
+                       .build = tables::clampedInt(reply->buildingid())},
                       _uiFormation.get());
 }
 

@@ -68,8 +68,8 @@ private:
     engine::Widget& root_;
     int _cityId;
     std::optional<protocol::CityInfo> _cityInfo;
-    int _pauseBattleId = 0;
-    int helpNum = 0;
+    std::int64_t _pauseBattleId = 0;
+    std::int64_t helpNum = 0;
     std::string fightFormation;
     engine::Weak<UIFormation> _uiFormation;
     FightSlot battlePanel;

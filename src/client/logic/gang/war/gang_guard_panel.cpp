@@ -51,7 +51,7 @@ std::unique_ptr<Widget> headOf(int cfgId, int star, int level) {
 
 }  // namespace
 
-Team lineUpOf(const google::protobuf::RepeatedPtrField<protocol::CityBuildingData>& buildings, int roleId) {
+Team lineUpOf(const google::protobuf::RepeatedPtrField<protocol::CityBuildingData>& buildings, std::int64_t roleId) {
     Team found;
     for (const protocol::CityBuildingData& building : buildings) {
         for (const std::string& text : building.formation()) {
@@ -105,7 +105,10 @@ void GangGuardPanel::createGuardList(const Reply<protocol::GangInitAllGuardRespo
     for (int i = 0; i < count; ++i) {
         const protocol::GeneralData& guard = reply->generaldata(i);
         const Vec2 place = kGuards.centre(i, height);
-        utils::addAt(view.inner(), headOf(guard.cfgid(), guard.star(), guard.level()), place);
+        utils::addAt(view.inner(),
+                     headOf(tables::clampedInt(guard.cfgid()), tables::clampedInt(guard.star()),
+                            tables::clampedInt(guard.level())),
+                     place);
         const std::string owner = i < reply->mastername_size() ? reply->mastername(i) : "";
         utils::addAt(view.inner(), utils::getText(owner, 20, color::yellow), place - Vec2{0, 76});
     }
@@ -137,7 +140,7 @@ GangMyGuardPanel::GangMyGuardPanel() : root_(addChild(loadLayout("GUI/gang_myGua
     game().send(protocol::GangAllCityInfoRequest());
 }
 
-void GangMyGuardPanel::updateMyGuard(const protocol::GeneralData& guard, int silver, const std::string& time) {
+void GangMyGuardPanel::updateMyGuard(const protocol::GeneralData& guard, std::int64_t silver, const std::string& time) {
     Node& head = root_.find("Panel_head");
     head.removeAllChildren();
     auto& tip = root_.find<Label>("Label_tip");
@@ -147,7 +150,8 @@ void GangMyGuardPanel::updateMyGuard(const protocol::GeneralData& guard, int sil
     tip.setVisible(!isOnDuty);
     if (isOnDuty) {
         tip.setText("");
-        utils::addCentered(head, headOf(guard.cfgid(), guard.star(), guard.level()));
+        utils::addCentered(head, headOf(tables::clampedInt(guard.cfgid()), tables::clampedInt(guard.star()),
+                                        tables::clampedInt(guard.level())));
         root_.find<Label>("Label_silver").setText(std::to_string(silver));
         root_.find<Label>("Label_time").setText(time);
         return;
@@ -172,7 +176,7 @@ void GangMyGuardPanel::createGeneralPanel() {
         auto head = headOf(general.cfgGeneralId, general.star, general.level);
         head->setName(fmt::format("Button_general_{}", general.id));
         auto& placed = utils::addAt(view.inner(), std::move(head), kPicker.centre(i, height));
-        const int generalId = general.id;
+        const std::int64_t generalId = general.id;
         utils::onClick(placed, [this, generalId] {
             protocol::GangAddGuardRequest request;
             request.set_generalid(generalId);

@@ -21,7 +21,7 @@ public:
     GangMyGuardPanel();
 
 private:
-    void updateMyGuard(const protocol::GeneralData& guard, int silver, const std::string& time);
+    void updateMyGuard(const protocol::GeneralData& guard, std::int64_t silver, const std::string& time);
     void createGeneralPanel();
     void updateCityGuard(const google::protobuf::RepeatedPtrField<protocol::GarrisonCityData>& cities);
     void garrisonGangCity(int cityId, Team lineUp);
@@ -56,6 +56,6 @@ private:
 };
 
 /// The lord's team among a city's garrisons: the last one whose first entry is his.
-Team lineUpOf(const google::protobuf::RepeatedPtrField<protocol::CityBuildingData>& buildings, int roleId);
+Team lineUpOf(const google::protobuf::RepeatedPtrField<protocol::CityBuildingData>& buildings, std::int64_t roleId);
 
 }  // namespace morvex

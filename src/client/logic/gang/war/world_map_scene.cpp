@@ -215,7 +215,7 @@ void WorldMapLayer::onAreaTapped(Widget& button, int areaId) {
 void WorldMapLayer::handleWorldInfo(const Reply<protocol::GangWorldInfoResponse>& reply) {
     if (!reply) return;
     for (const protocol::WorldAreaData& entry : reply->worldinfo()) {
-        Node* button = map_.childByTag(entry.areaid());
+        Node* button = map_.childByTag(tables::clampedInt(entry.areaid()));
         if (!button) continue;
         // Over every region, so that a neighbour drawn later covers no part of them.
         const Vec2 middle = button->position();
@@ -268,7 +268,7 @@ void WorldMapLayer::showPostInfoDialog() {
     fillPostColumn(root.find("Panel_2"), ahead);
     auto& bar = root.find<LoadingBar>("LoadingBar_token");
     if (step.ahead) {
-        const int gained = game().role->token - now.require;
+        const std::int64_t gained = game().role->token - now.require;
         const int span = ahead.require - now.require;
         bar.setPercent(100.0 * gained / span);
         root.find<Label>("Label_gained").setText(std::to_string(gained));
