@@ -33,9 +33,8 @@ void* take(size_t bytes) {
     if (bytes < kSmallest) return ::operator new(bytes);
     Pool& shared = pool();
     const std::scoped_lock lock(shared.mutex);
-    // A block up to twice the size will do: its pages are already ours, which is the point.
-    auto found = shared.free.lower_bound(bytes);
-    if (found != shared.free.end() && found->first < 2 * bytes) {
+    // The smallest block that is large enough will do: its pages are already ours, which is the point.
+    if (const auto found = shared.free.lower_bound(bytes); found != shared.free.end()) {
         const auto [size, block] = *found;
         shared.free.erase(found);
         shared.freeBytes -= size;

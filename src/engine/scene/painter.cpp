@@ -47,9 +47,8 @@ void Painter::paintChild(const Node& child, const Pen& parentPen) {
     }
 }
 
-void Painter::paintContent(const Node& node, const Pen& pen) {
+void Painter::paintFlipped(const Node& node, const Pen& pen) {
     const Node::Look& look = node.look_;
-    if (!look.flippedX && !look.flippedY) return node.draw(list_, pen);
     const Vec2 middle = look.content.center();
     const Vec2 mirror{look.flippedX ? -1.0 : 1.0, look.flippedY ? -1.0 : 1.0};
     node.draw(list_, pen.transformed(Transform::of(middle, 0, mirror).moved(-middle)));
