@@ -59,6 +59,8 @@ void sceneOverhead(benchmark::State& state) {
             list.append(texture.get(), quads);
         }));
     }
+    state.counters["scene_graph_us"] = percentile(graph, 0.5) * 1e3;
+    state.counters["scene_bare_us"] = percentile(byHand, 0.5) * 1e3;
     state.counters["scene_overhead_x"] = percentile(graph, 0.5) / percentile(byHand, 0.5);
 }
 BENCHMARK(sceneOverhead)->Iterations(400);

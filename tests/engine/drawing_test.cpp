@@ -190,6 +190,26 @@ TEST_F(DrawingTest, TexturesThatNothingShowsAreKeptMostLatelyUsedFirstWithinTheB
     EXPECT_TRUE(cache.holds("b.png")) << "what is shown stays beyond any budget";
 }
 
+TEST(PixelPoolTest, ABufferThatAPictureLetGoServesTheNextAndStaysWithinItsHold) {
+    constexpr int kWidth = 301, kHeight = 217;
+    const Pixel* used = nullptr;
+    {
+        const Image dirty{kWidth, kHeight, Pixels(size_t{kWidth} * kHeight, Pixel{9, 9, 9, 9})};
+        used = dirty.pixels.data();
+    }
+    // The same pages again, cleared for a blank picture though the pool hands them over as they were.
+    const Image blank = Image::blank(kWidth, kHeight);
+    EXPECT_EQ(blank.pixels.data(), used);
+    EXPECT_TRUE(std::ranges::all_of(blank.pixels, [](Pixel pixel) { return pixel == Pixel{0, 0, 0, 0}; }));
+
+    {
+        std::vector<Image> many;
+        for (int i = 0; i < 40; ++i) many.push_back(Image::blank(512, 512));
+    }
+    EXPECT_LE(pixel_pool::heldBytes(), size_t{16} << 20);
+    EXPECT_GT(pixel_pool::heldBytes(), size_t{8} << 20);
+}
+
 TEST_F(DrawingTest, AHitMaskIsMadeOncePerPictureAndAlpha) {
     addPicture("shape.png", {2, 1, {{0, 0, 0, 127}, {0, 0, 0, 128}}});
     const auto mask = director().textures().hitMask("shape.png", 128);

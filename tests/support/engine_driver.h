@@ -24,7 +24,7 @@ public:
     }
     /// A picture of one colour.
     void addPicture(const std::string& name, int width, int height, engine::Pixel color = {255, 255, 255, 255}) const {
-        addPicture(name, {width, height, std::vector(width * height, color)});
+        addPicture(name, {width, height, engine::Pixels(size_t(width) * height, color)});
     }
 
 private:

@@ -69,7 +69,7 @@ Image Image::decodePacked(std::string_view bytes) {
     }
     // Each thread that decodes keeps its own context and the memory that comes with it.
     thread_local const std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
-    Image image{static_cast<int>(width), static_cast<int>(height), std::vector<Pixel>(size_t{width} * height)};
+    Image image{static_cast<int>(width), static_cast<int>(height), Pixels(size_t{width} * height)};
     const size_t decoded = ZSTD_decompressDCtx(context.get(), image.pixels.data(), size, frame.data(), frame.size());
     if (ZSTD_isError(decoded)) throw Error(fmt::format("no readable picture ({})", ZSTD_getErrorName(decoded)));
     if (decoded != size) throw Error("no readable picture (too few pixels)");
@@ -89,7 +89,7 @@ Image Image::decodePng(std::string_view bytes) {
 
     // Rows of four-byte pixels have no padding.
     const auto* first = static_cast<const Pixel*>(rgba->pixels);
-    Image image{rgba->w, rgba->h, std::vector<Pixel>(first, first + size_t(rgba->w) * rgba->h)};
+    Image image{rgba->w, rgba->h, Pixels(first, first + size_t(rgba->w) * rgba->h)};
     for (Pixel& pixel : image.pixels) {
         if (pixel.a == 255) continue;
         for (std::uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b}) *channel = *channel * pixel.a / 255;

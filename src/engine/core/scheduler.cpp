@@ -15,14 +15,17 @@ struct Timer::Entry {
 
     bool isArmed() const { return !ended && owner.isAlive(); }
 
-    void step() {
-        if (!isArmed() || (gate && !*gate)) return;
+    /// Returns whether the timer is still armed after it.
+    bool step() {
+        if (!isArmed()) return false;
+        if (gate && !*gate) return true;
         elapsed += kTicksPerStep;
-        if (elapsed < period) return;
+        if (elapsed < period) return true;
         // The remainder is kept, so a period that is no whole number of steps is right on average.
         elapsed = period > kTicksPerStep ? elapsed - period : 0;
         ended = !repeats;
         trap(callback);
+        return isArmed();
     }
 };
 
@@ -51,8 +54,10 @@ Timer Scheduler::arm(Timer::Entry entry) {
 
 void Scheduler::step() {
     now_ += kTicksPerStep;
-    for (size_t i = 0, count = entries_.size(); i < count; ++i) entries_[i]->step();
-    std::erase_if(entries_, [](const auto& entry) { return !entry->isArmed(); });
+    // A timer that ends after its own turn, from a later one's callback, goes at the next step.
+    bool ended = false;
+    for (size_t i = 0, count = entries_.size(); i < count; ++i) ended |= !entries_[i]->step();
+    if (ended) std::erase_if(entries_, [](const auto& entry) { return !entry->isArmed(); });
 }
 
 size_t Scheduler::armedCount() const {

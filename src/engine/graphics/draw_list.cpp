@@ -5,9 +5,11 @@ namespace {
 
 /// With premultiplied colours, light is added simply by covering nothing; so both kinds share a batch.
 Pixel vertexColor(const Pen& pen) {
-    const double opacity = std::min(pen.opacity, 1.0);
+    const std::uint8_t alpha = pen.additive ? 0 : 255;
+    if (pen.opacity >= 1) return {pen.color.r, pen.color.g, pen.color.b, alpha};
+    const double opacity = pen.opacity;
     const auto scaled = [opacity](int channel) { return static_cast<std::uint8_t>(channel * opacity + 0.5); };
-    return {scaled(pen.color.r), scaled(pen.color.g), scaled(pen.color.b), scaled(pen.additive ? 0 : 255)};
+    return {scaled(pen.color.r), scaled(pen.color.g), scaled(pen.color.b), scaled(alpha)};
 }
 
 /// The four cuts of a length with two borders, which shrink when they do not fit.
@@ -26,19 +28,42 @@ void DrawList::clear() {
 }
 
 void DrawList::draw(const Pen& pen, const Texture* texture, const Rect& source, const Rect& target) {
-    if (!(pen.opacity > 0) || target.isEmpty() || !clip_.area.intersects(pen.transform.boundsOf(target))) return;
+    if (!(pen.opacity > 0) || target.isEmpty()) return;
+    const Transform& transform = pen.transform;
+    // The corners follow from one of them and the two transformed edges, which also give the bounds.
+    Vec2 lowerLeft, across, up;
+    Rect bounds;
+    if (transform.xAxis.y == 0 && transform.yAxis.x == 0) {
+        // Upright, as nearly everything is: each axis on its own.
+        lowerLeft = {transform.xAxis.x * target.origin.x + transform.origin.x,
+                     transform.yAxis.y * target.origin.y + transform.origin.y};
+        across = {transform.xAxis.x * target.size.width, 0};
+        up = {0, transform.yAxis.y * target.size.height};
+        bounds = {{lowerLeft.x + std::min(0.0, across.x), lowerLeft.y + std::min(0.0, up.y)},
+                  {std::abs(across.x), std::abs(up.y)}};
+    } else {
+        lowerLeft = transform.apply(target.origin);
+        across = transform.xAxis * target.size.width;
+        up = transform.yAxis * target.size.height;
+        bounds = {lowerLeft + Vec2{std::min(0.0, across.x) + std::min(0.0, up.x),
+                                   std::min(0.0, across.y) + std::min(0.0, up.y)},
+                  {std::abs(across.x) + std::abs(up.x), std::abs(across.y) + std::abs(up.y)}};
+    }
+    if (!clip_.area.intersects(bounds)) return;
 
     const Size size = texture ? texture->size() : Size{1, 1};
+    const double perWidth = 1 / size.width, perHeight = 1 / size.height;
     const Pixel color = vertexColor(pen);
-    const auto vertex = [&](double x, double y, double u, double v) {
-        const Vec2 point = pen.transform.apply({x, y});
-        return Vertex{float(point.x), float(point.y), float(u / size.width), float(v / size.height), color};
-    };
     // Rows of a texture count downwards, so the source's greater y is the picture's lower edge.
-    quads_.push_back({vertex(target.left(), target.bottom(), source.left(), source.top()),
-                      vertex(target.right(), target.bottom(), source.right(), source.top()),
-                      vertex(target.right(), target.top(), source.right(), source.bottom()),
-                      vertex(target.left(), target.top(), source.left(), source.bottom())});
+    const auto u0 = float(source.left() * perWidth), u1 = float(source.right() * perWidth);
+    const auto v0 = float(source.top() * perHeight), v1 = float(source.bottom() * perHeight);
+    const Vec2 lowerRight = lowerLeft + across;
+    const Vec2 upperRight = lowerRight + up;
+    const Vec2 upperLeft = lowerLeft + up;
+    quads_.push_back({Vertex{float(lowerLeft.x), float(lowerLeft.y), u0, v0, color},
+                      Vertex{float(lowerRight.x), float(lowerRight.y), u1, v0, color},
+                      Vertex{float(upperRight.x), float(upperRight.y), u1, v1, color},
+                      Vertex{float(upperLeft.x), float(upperLeft.y), u0, v1, color}});
     ++batchFor(texture, pen.shader, pen.grey).quadCount;
 }
 
@@ -67,11 +92,7 @@ void DrawList::beginStencil() {
     clip_.shape = ++shapeCount_;
 }
 
-DrawList::Batch& DrawList::batchFor(const Texture* texture, const Shader* shader, bool grey) {
-    if (!batches_.empty()) {
-        Batch& last = batches_.back();
-        if (last.texture == texture && last.shader == shader && last.grey == grey && last.clip == clip_) return last;
-    }
+DrawList::Batch& DrawList::addBatch(const Texture* texture, const Shader* shader, bool grey) {
     return batches_.emplace_back(Batch{texture, shader, grey, clip_});
 }
 

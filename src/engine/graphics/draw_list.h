@@ -98,7 +98,16 @@ public:
     const std::vector<Batch>& batches() const { return batches_; }
 
 private:
-    Batch& batchFor(const Texture* texture, const Shader* shader, bool grey);
+    /// The last batch when it draws the same way, which it nearly always does, or a new one.
+    Batch& batchFor(const Texture* texture, const Shader* shader, bool grey) {
+        if (!batches_.empty()) {
+            Batch& last = batches_.back();
+            if (last.texture == texture && last.shader == shader && last.grey == grey && last.clip == clip_)
+                return last;
+        }
+        return addBatch(texture, shader, grey);
+    }
+    Batch& addBatch(const Texture* texture, const Shader* shader, bool grey);
 
     std::vector<Quad> quads_;
     std::vector<Batch> batches_;

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -13,16 +15,57 @@ struct Pixel {
     bool operator==(const Pixel&) const = default;
 };
 
+/// Large pixel buffers come back from a pool of those that pictures let go of, and are handed out as they are, not
+/// cleared: opening a screen then writes into memory that the system has already given us, where a new buffer would
+/// cost a fault for each of its pages and a pass that clears what the decoder overwrites anyway.
+namespace pixel_pool {
+void* take(size_t bytes);
+void give(void* block, size_t bytes);
+/// What the pool holds for buffers to come.
+size_t heldBytes();
+}  // namespace pixel_pool
+
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+
+    T* allocate(size_t count) { return static_cast<T*>(pixel_pool::take(count * sizeof(T))); }
+    void deallocate(T* block, size_t count) { pixel_pool::give(block, count * sizeof(T)); }
+    /// Left as it was: whoever asks for pixels without values fills them.
+    template <class U>
+    void construct(U* place) {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* place, Arguments&&... arguments) {
+        ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+    }
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const {
+        return true;
+    }
+};
+
+/// Not cleared when made with a count alone.
+using Pixels = std::vector<Pixel, PixelAllocator<Pixel>>;
+
 /// Rows from the top, colours premultiplied by their alpha.
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<Pixel> pixels;
+    Pixels pixels;
 
     /// The widest and tallest texture that the renderer can hold on every device we run on.
     static constexpr int kLargestSide = 4096;
 
-    static Image blank(int width, int height) { return {width, height, std::vector<Pixel>(size_t(width) * height)}; }
+    /// Transparent.
+    static Image blank(int width, int height) {
+        return {width, height, Pixels(size_t(width) * height, Pixel{0, 0, 0, 0})};
+    }
     /// A picture of the pack (`kPackedSignature`) or a PNG. Throws when the bytes are neither, or when it is larger
     /// than `kLargestSide` either way, which is known before anything is decoded. May be called from any thread.
     static Image decode(std::string_view bytes);

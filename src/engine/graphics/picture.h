@@ -19,7 +19,14 @@ public:
     Size size() const { return frame_.size(); }
     explicit operator bool() const { return frame_.texture != nullptr; }
 
-    void draw(DrawList& list, const Pen& pen, const Rect& target, bool nineSlice = false) const;
+    void draw(DrawList& list, const Pen& pen, const Rect& target, bool nineSlice = false) const {
+        if (!*this) return;
+        if (nineSlice) {
+            list.drawNineSlice(pen, frame_, target);
+        } else {
+            list.draw(pen, frame_, target);
+        }
+    }
 
 private:
     std::string name_;

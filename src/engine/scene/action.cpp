@@ -23,25 +23,26 @@ namespace {
 
 using Apply = std::function<void(double)>;
 using Curve = std::function<double(double)>;
-/// The position at each share of the time.
-using Path = std::function<Vec2(double)>;
 
 double shareOf(Ticks elapsed, Ticks duration) {
     return duration > 0 ? static_cast<double>(elapsed) / duration : 1;
 }
 
-/// `begin` looks at the node as the action starts and returns what to do at each share of the time.
-Action timed(double seconds, std::function<Apply(Node&)> begin, std::function<Action()> reverse = {}) {
+/// `begin` looks at the node as the action starts and returns what to do at each share of the time. What it returns
+/// is kept as it is, inside the player, so that a step reaches it without a further call through a `std::function`.
+template <class Begin>
+Action timed(double seconds, Begin begin, std::function<Action()> reverse = {}) {
     const Ticks duration = toTicks(seconds);
     const auto start = [=](ActionRun& run) -> Action::Player {
-        return [duration, apply = begin(run.node)](Ticks elapsed) { apply(shareOf(elapsed, duration)); };
+        return [duration, apply = begin(run.node)](Ticks elapsed) mutable { apply(shareOf(elapsed, duration)); };
     };
     return {duration, start, std::move(reverse)};
 }
 
 /// Follows the path that `plan` makes from the start, shifted by whatever else moves the node meanwhile.
-Action follow(double seconds, std::function<Path(Vec2 start)> plan, std::function<Action()> reverse = {}) {
-    const auto begin = [plan](Node& node) -> Apply {
+template <class Plan>
+Action follow(double seconds, Plan plan, std::function<Action()> reverse = {}) {
+    const auto begin = [plan](Node& node) {
         return [&node, path = plan(node.position()), last = node.position(), shift = Vec2{}](double t) mutable {
             shift += node.position() - last;
             last = path(t) + shift;
@@ -51,30 +52,30 @@ Action follow(double seconds, std::function<Path(Vec2 start)> plan, std::functio
     return timed(seconds, begin, std::move(reverse));
 }
 
-Path hops(Vec2 start, Vec2 end, double height, int jumps) {
+auto hops(Vec2 start, Vec2 end, double height, int jumps) {
     return [=](double t) {
-        const double hop = std::fmod(t * jumps, 1.0);
+        const double hop = jumps == 0 ? 0 : std::fmod(t * jumps, 1.0);
         return lerp(start, end, t) + Vec2{0, 4 * height * hop * (1 - hop)};
     };
 }
 
-Path bezier(Vec2 start, Vec2 control1, Vec2 control2, Vec2 end) {
+auto bezier(Vec2 start, Vec2 control1, Vec2 control2, Vec2 end) {
     return [=](double t) {
         const double s = 1 - t;
         return start * (s * s * s) + control1 * (3 * s * s * t) + control2 * (3 * s * t * t) + end * (t * t * t);
     };
 }
 
-Apply scaling(Node& node, Vec2 to) {
+auto scaling(Node& node, Vec2 to) {
     return [&node, from = node.scale(), to](double t) { node.setScale(lerp(from, to, t)); };
 }
 
-Apply rotating(Node& node, double by) {
+auto rotating(Node& node, double by) {
     return [&node, from = node.rotation(), by](double t) { node.setRotation(from + by * t); };
 }
 
 Action fade(double seconds, double opacity, std::function<Action()> reverse) {
-    const auto begin = [opacity](Node& node) -> Apply {
+    const auto begin = [opacity](Node& node) {
         return [&node, from = node.opacity(), opacity](double t) { node.setOpacity(std::lerp(from, opacity, t)); };
     };
     return timed(seconds, begin, std::move(reverse));

@@ -162,13 +162,6 @@ void Node::setZOrder(int z) {
     if (parent_) parent_->insertInOrder(parent_->takeOut(*this));
 }
 
-Transform Node::toParentTransform() const {
-    const double squeeze = look_.turn == 0 ? 1 : std::cos(toRadians(look_.turn));
-    const auto& [origin, size] = look_.content;
-    const Vec2 pivot = origin + Vec2{look_.anchor.x * size.width, look_.anchor.y * size.height};
-    return Transform::of(look_.position, look_.rotation, {look_.scale.x * squeeze, look_.scale.y}).moved(-pivot);
-}
-
 Transform Node::toWorldTransform() const {
     return parent_ ? parent_->toWorldTransform() * toParentTransform() : toParentTransform();
 }

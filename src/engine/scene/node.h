@@ -119,7 +119,12 @@ public:
     int globalZOrder() const { return look_.globalZ; }
     void setGlobalZOrder(int z) { look_.globalZ = z; }
 
-    Transform toParentTransform() const;
+    Transform toParentTransform() const {
+        const double squeeze = look_.turn == 0 ? 1 : std::cos(toRadians(look_.turn));
+        const auto& [origin, size] = look_.content;
+        const Vec2 pivot = origin + Vec2{look_.anchor.x * size.width, look_.anchor.y * size.height};
+        return Transform::of(look_.position, look_.rotation, {look_.scale.x * squeeze, look_.scale.y}).moved(-pivot);
+    }
     Transform toWorldTransform() const;
     Vec2 toWorld(Vec2 local) const { return toWorldTransform().apply(local); }
     Vec2 toLocal(Vec2 world) const { return toWorldTransform().unapply(world); }

@@ -18,9 +18,15 @@ void Painter::paintScene(const Node& root) {
 void Painter::paint(const Node& node, const Pen& parentPen) {
     const Node::Look& look = node.look_;
     if (!look.visible) return;
-    Pen childPen = parentPen.transformed(node.toParentTransform());
-    const Pen pen = childPen.tinted(look.color, look.opacity / 255);
-    if (node.children_.empty()) return paintContent(node, pen);
+    Pen pen = parentPen;
+    pen.transform = parentPen.transform * node.toParentTransform();
+    if (node.children_.empty()) {
+        pen.color = pen.color * look.color;
+        pen.opacity *= look.opacity / 255;
+        return paintContent(node, pen);
+    }
+    Pen childPen = pen;
+    pen = childPen.tinted(look.color, look.opacity / 255);
     if (look.cascading) childPen = pen;
 
     const DrawList::Clip outerClip = list_.clip();
@@ -41,9 +47,8 @@ void Painter::paintChild(const Node& child, const Pen& parentPen) {
     }
 }
 
-void Painter::paintContent(const Node& node, const Pen& pen) {
+void Painter::paintFlipped(const Node& node, const Pen& pen) {
     const Node::Look& look = node.look_;
-    if (!look.flippedX && !look.flippedY) return node.draw(list_, pen);
     const Vec2 middle = look.content.center();
     const Vec2 mirror{look.flippedX ? -1.0 : 1.0, look.flippedY ? -1.0 : 1.0};
     node.draw(list_, pen.transformed(Transform::of(middle, 0, mirror).moved(-middle)));

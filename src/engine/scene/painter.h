@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/graphics/draw_list.h"
+#include "engine/scene/node.h"
 
 namespace engine {
 
@@ -23,7 +24,11 @@ private:
     };
 
     void paintChild(const Node& child, const Pen& parentPen);
-    void paintContent(const Node& node, const Pen& pen);
+    void paintContent(const Node& node, const Pen& pen) {
+        if (node.look_.flippedX || node.look_.flippedY) return paintFlipped(node, pen);
+        node.draw(list_, pen);
+    }
+    void paintFlipped(const Node& node, const Pen& pen);
 
     DrawList& list_;
     /// The nodes with a global z-order, which wait for the rest.

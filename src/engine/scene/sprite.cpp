@@ -29,6 +29,7 @@ void Sprite::setShader(const std::string& vertexFile, const std::string& fragmen
 }
 
 void Sprite::draw(DrawList& list, const Pen& pen) const {
+    if (pen.additive == additive_ && pen.shader == shader_.get()) return picture_.draw(list, pen, contentRect());
     Pen own = pen;
     own.additive = additive_;
     own.shader = shader_.get();

@@ -1,0 +1,73 @@
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/graphics/image.h"
+
+namespace engine::pixel_pool {
+namespace {
+
+/// Smaller buffers are the allocator's own business: it keeps them close at hand anyway.
+constexpr size_t kSmallest = size_t{64} << 10;
+/// Enough for a screen's background and the sheets around it; what goes beyond is freed.
+constexpr size_t kMostHeld = size_t{16} << 20;
+
+struct Pool {
+    std::mutex mutex;
+    /// Free blocks by their size.
+    std::multimap<size_t, void*> free;
+    size_t freeBytes = 0;
+    /// The size of each large block handed out, which may exceed what was asked.
+    std::unordered_map<void*, size_t> lent;
+};
+
+Pool& pool() {
+    // Never destroyed, so that pictures that outlive everything else can still let their buffers go.
+    static Pool* const instance = new Pool;
+    return *instance;
+}
+
+}  // namespace
+
+void* take(size_t bytes) {
+    if (bytes < kSmallest) return ::operator new(bytes);
+    Pool& shared = pool();
+    const std::scoped_lock lock(shared.mutex);
+    // The smallest block that is large enough will do: its pages are already ours, which is the point.
+    if (const auto found = shared.free.lower_bound(bytes); found != shared.free.end()) {
+        const auto [size, block] = *found;
+        shared.free.erase(found);
+        shared.freeBytes -= size;
+        shared.lent[block] = size;
+        return block;
+    }
+    void* block = ::operator new(bytes);
+    shared.lent[block] = bytes;
+    return block;
+}
+
+void give(void* block, size_t bytes) {
+    if (bytes < kSmallest) return ::operator delete(block);
+    Pool& shared = pool();
+    const std::scoped_lock lock(shared.mutex);
+    const auto lent = shared.lent.find(block);
+    const size_t size = lent->second;
+    shared.lent.erase(lent);
+    // The largest blocks are the likeliest to serve again (backgrounds fill the screen), so the smallest make room.
+    shared.free.emplace(size, block);
+    shared.freeBytes += size;
+    while (shared.freeBytes > kMostHeld) {
+        const auto smallest = shared.free.begin();
+        shared.freeBytes -= smallest->first;
+        ::operator delete(smallest->second);
+        shared.free.erase(smallest);
+    }
+}
+
+size_t heldBytes() {
+    Pool& shared = pool();
+    const std::scoped_lock lock(shared.mutex);
+    return shared.freeBytes;
+}
+
+}  // namespace engine::pixel_pool
