@@ -447,7 +447,7 @@ TEST(World, MembershipKeepsGuildAndLordInStep) {
             << unfit;
     }
     EXPECT_EQ(refusal([&] { sayInChat(world, *lords[0], kGuildChannel, "\u202e"); }), "REQUEST_PARAM_INVALID");
-    sayInChat(world, *lords[0], kWorldChannel, std::string(100, 'a'));
+    sayInChat(world, *lords[0], kWorldChannel, std::string(150, 'a'));
     const int guildId = foundGuild(world, *lords[1], "卧龙", "", 0).id();
     sayInChat(world, *lords[1], kGuildChannel, " 集合 ");
     ASSERT_EQ(world.chat_size(), 2);

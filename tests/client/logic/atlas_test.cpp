@@ -56,6 +56,25 @@ struct AtlasTest : testing::Test, testkit::ItemDriver {
     }
 };
 
+TEST(AtlasPageTest, TwelveCardsFillTheLeftHalfRowByRowAndThenTheRight) {
+    struct Place {
+        int column, row;
+    };
+    // Two columns and three rows a half; within a row the left column first.
+    const std::array<Place, 12> places = {
+        {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 0}, {3, 0}, {2, 1}, {3, 1}, {2, 2}, {3, 2}}};
+    for (int card = 1; card <= 12; ++card) {
+        for (int other = 1; other <= 12; ++other) {
+            const Place a = places.at(card - 1), b = places.at(other - 1);
+            const engine::Vec2 at = AtlasPanel::cardPlace(card), there = AtlasPanel::cardPlace(other);
+            EXPECT_EQ(at.x < there.x, a.column < b.column) << card << " and " << other;
+            EXPECT_EQ(at.x == there.x, a.column == b.column) << card << " and " << other;
+            EXPECT_EQ(at.y > there.y, a.row < b.row) << card << " and " << other;  // the first row on top
+            EXPECT_EQ(at.y == there.y, a.row == b.row) << card << " and " << other;
+        }
+    }
+}
+
 TEST_F(AtlasTest, ThreeBooksPageThroughEveryCardInTheirOrder) {
     openBook();
     EXPECT_EQ(game().viewName, "AtlasPanel");

@@ -5,6 +5,7 @@
 #include "client/logic/formation/ui_formation.h"
 #include "client/public/cfg.h"
 #include "engine/ui/image_view.h"
+#include "engine/ui/scroll_view.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/veteran.h"
 #include "tests/support/game_driver.h"
@@ -320,6 +321,17 @@ TEST(FormationLookTest, AVeteransRosterScrolls) {
     for (const size_t card : {0, 2, 4, 7}) driver.tap(*driver.findAll<GeneralFigure>().at(card));
     driver.wait(0.7);
     driver.screenshot("formation");
+
+    // Rows of six, 15 points apart each way, and never lower than 440.
+    const auto rows = static_cast<double>((game().role->getAllGenerals().size() + 5) / 6);
+    ASSERT_GT(rows, 3);
+    EXPECT_EQ(driver.find<engine::ScrollView>("ScrollView_generals").innerSize().height,
+              std::max(rows * 120 + (rows - 1) * 15, 440.0));
+    const auto cards = driver.findAll<GeneralFigure>();
+    EXPECT_EQ(cards.at(5)->position().y, cards.at(0)->position().y);
+    EXPECT_EQ(cards.at(5)->position().x - cards.at(0)->position().x, 5 * 135);
+    EXPECT_EQ(cards.at(0)->position().y - cards.at(6)->position().y, 135);
+    EXPECT_EQ(cards.at(6)->position().x, cards.at(0)->position().x);
 
     GeneralFigure& last = *driver.findAll<GeneralFigure>().at(game().role->getAllGenerals().size() - 1);
     driver.drag({640, 220}, {640, 700});

@@ -179,6 +179,11 @@ TEST_F(ChatTest, ASendWantsTextBelow120BytesAndTenSecondsSinceTheLastAndSaysWhic
             EXPECT_TRUE(shows(row.tip));
         }
     }
+    // The longest line that goes comes back whole.
+    waitUntil("the longest line's return", [] {
+        return std::ranges::any_of(chatData().worldChatList(),
+                                   [](const ChatLine& said) { return said.content == std::string(119, 'a'); });
+    });
     wait(1.2);
     type("InputBox", std::string(119, 'a'));
     screenshot("chat_longest_line");
@@ -194,7 +199,7 @@ TEST_F(ChatTest, TheServerRefusesBrokenTextAndCutsALongLineBetweenCharacters) {
     tapText("确定");
 
     std::string longLine;
-    for (int i = 0; i < 70; ++i) longLine += "字";
+    for (int i = 0; i < 130; ++i) longLine += "字";
     request.set_content(longLine);
     game().send(request);
     waitUntil("the cut line", [] {
@@ -203,7 +208,7 @@ TEST_F(ChatTest, TheServerRefusesBrokenTextAndCutsALongLineBetweenCharacters) {
     });
     const auto said = std::ranges::find_if(
         chatData().worldChatList(), [](const ChatLine& line) { return line.title.find(kLord) != std::string::npos; });
-    EXPECT_EQ(said->content, longLine.substr(0, 60 * 3));
+    EXPECT_EQ(said->content, longLine.substr(0, 119 * 3));
 }
 
 }  // namespace

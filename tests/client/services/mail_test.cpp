@@ -140,6 +140,7 @@ TEST_F(MailTest, TheListAndTheGridKeepFourRowsAtLeastAndPutThreeCellsInARow) {
         seven.set_type(1);
         seven.set_isgetattachment(false);
         seven.set_reward("1,1;1,2;1,3;1,4;1,5;1,6;1,7");
+        seven.set_content("军饷已到。");
     });
     server().pushNow();
     wait(0.3);
@@ -152,6 +153,7 @@ TEST_F(MailTest, TheListAndTheGridKeepFourRowsAtLeastAndPutThreeCellsInARow) {
     };
     EXPECT_EQ(scrollOf({535, 540}).innerSize().height, 165 * 4);  // two mails, four rows
     openMail(server().lord(localserver::kVeteran).role().maildata(0).title());
+    EXPECT_EQ(scrollOf({410, 141}).innerSize().height, 35 * 5);  // one line, five lines' height
     engine::ScrollView& grid = scrollOf({410, 220});
     EXPECT_EQ(grid.innerSize().height, 135 * 4);
     std::map<double, int> cellsByRow;

@@ -155,7 +155,9 @@ void setGarrison(World& world, const Lord& lord, int cityId, int buildingId, con
 
 // Texts that others read
 
-constexpr std::size_t kLongestChatLine = 60;
+/// The chat window sends lines below 120 bytes, so that none of its lines is ever cut; only a longer one from
+/// elsewhere.
+constexpr std::size_t kLongestChatLine = 119;
 constexpr std::size_t kLongestGuildName = 8;
 constexpr std::size_t kLongestAnnouncement = 40;
 
