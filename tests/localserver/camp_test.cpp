@@ -244,6 +244,8 @@ TEST_F(ServerCampTest, AStageIsFoughtAsOftenADayAsItsKindAllowsAndOnlyAnEliteOne
             }
             role.set_physical(1000);
             lord.winStage(stage->id);
+            // A won stage costs its stamina once, not once a round.
+            EXPECT_EQ(role.physical(), 1000 - stage->energy);
             CampData& record = *recordOf(stage->id);
             // The main line is never used up.
             if (row.battleType == 1) {
