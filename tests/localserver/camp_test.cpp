@@ -244,6 +244,8 @@ TEST_F(ServerCampTest, AStageIsFoughtAsOftenADayAsItsKindAllowsAndOnlyAnEliteOne
             }
             role.set_physical(1000);
             lord.winStage(stage->id);
+            // A won stage costs its stamina once, not once a round.
+            EXPECT_EQ(role.physical(), 1000 - stage->energy);
             CampData& record = *recordOf(stage->id);
             // The main line is never used up.
             if (row.battleType == 1) {
@@ -270,6 +272,39 @@ TEST_F(ServerCampTest, AStageIsFoughtAsOftenADayAsItsKindAllowsAndOnlyAnEliteOne
             EXPECT_EQ(record.leftcount(), 3);
             EXPECT_EQ(role.gold(), gold - 20);
             EXPECT_EQ(refusalOf([&] { lord.ask<ResetBattleCountResponse>(reset); }), "CAMP_NEED_NOT_RESET");
+        }
+    });
+}
+
+TEST_F(ServerCampTest, ARepeatedSweepIsAsLongAsTheStagesDailyFights) {
+    struct Case {
+        int battleType, sweeps;
+    };
+    play([&](Campaigner& lord, Context& context) {
+        RoleData& role = context.role();
+        role.set_level(99);
+        role.set_vip(4);
+        for (const Case& row : {Case{2, 10}, Case{3, 3}, Case{4, 2}, Case{5, 1}}) {
+            SCOPED_TRACE(row.battleType);
+            const auto stage = std::ranges::find(cfg.camp, row.battleType, &tables::CampRow::battleType);
+            ASSERT_NE(stage, cfg.camp.end());
+            for (const int id : {stage->requireBattle, stage->id}) {
+                if (id == 0) continue;
+                CampData& record = *role.add_campdata();
+                record.set_id(id);
+                record.set_mapid(id / 100);
+                record.set_star(3);
+                record.set_leftcount(row.sweeps);
+            }
+            role.set_physical(1000);
+            role.set_gold(1000);
+            SaoDangRequest sweep;
+            sweep.set_campid(stage->id);
+            sweep.set_count(row.sweeps + 1);
+            EXPECT_EQ(refusalOf([&] { lord.ask<SaoDangResponse>(sweep); }), "NUM_WRONG");
+            sweep.set_count(row.sweeps);
+            EXPECT_EQ(lord.ask<SaoDangResponse>(sweep).saodanglist_size(), row.sweeps);
+            EXPECT_EQ(role.physical(), 1000 - row.sweeps * stage->energy);
         }
     });
 }

@@ -8,6 +8,7 @@
 #include "client/public/cfg.h"
 #include "client/screens.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "localserver/rules/holdings.h"
 #include "proto/general.pb.h"
 #include "tests/support/game_driver.h"
@@ -129,6 +130,56 @@ TEST_F(GeneralsTest, SkillTabOpensWithItsStageAndRaisesASkillForBooks) {
     waitForText("物品数量不足");
     EXPECT_EQ(server().requestsOf<protocol::SkillUpRequest>().size(), 2u);
     expectSameLord();
+}
+
+TEST_F(GeneralsTest, EachSkillRowCostsAndStopsByItsBaseLevelWithoutItsExtraLevels) {
+    edit([](Context& context) {
+        clearStage(context);
+        for (protocol::GeneralData& general : *context.role().mutable_generalsdata()) general.set_level(40);
+    });
+    // What the snapshot of a general with extra levels from his kits reads: five in the second slot, two of them
+    // extra.
+    struct Case {
+        int skillLevel, extra;
+        const char *level, *cost;
+        bool canRise;
+    };
+    const Case cases[] = {{40, 0, "LV 40", "初级技能书 ×40", false},
+                          {5, 2, "LV 3+2", "初级技能书 ×6", true},
+                          {0, 0, nullptr, "等级30级开启", false},
+                          {12, 3, "LV 9+3", "高级技能书 ×45", true}};
+    for (General& general : game().role->generals) {
+        for (std::size_t slot = 0; slot < 4 && slot < general.skills.size(); ++slot) {
+            general.skills[slot].skillLevel = cases[slot].skillLevel;
+            general.skills[slot].exSkillLevel = cases[slot].extra;
+        }
+    }
+    tap("Btn_wu_jiang");
+    tap("CheckBox_skill");
+    ASSERT_EQ(chosen().skills.size(), 4u);
+    for (int slot = 1; slot <= 4; ++slot) {
+        SCOPED_TRACE(slot);
+        const Case& row = cases[slot - 1];
+        const engine::Node& shown = find(fmt::format("Panel_skill{}", slot));
+        std::vector<std::string> texts;
+        const std::function<void(const engine::Node&)> collect = [&](const engine::Node& node) {
+            if (const auto* label = dynamic_cast<const engine::Label*>(&node); label && node.isVisible())
+                texts.push_back(label->text());
+            for (const engine::Node* child : node.children()) collect(*child);
+        };
+        collect(shown);
+        if (row.level) {
+            EXPECT_THAT(texts, testing::Contains(std::string(row.level)));
+        }
+        EXPECT_THAT(texts, testing::Contains(std::string(row.cost)));
+        const std::string button = fmt::format("Button_skill{}", slot);
+        if (row.skillLevel == 0) {
+            EXPECT_EQ(tryFind(button), nullptr);
+        } else {
+            EXPECT_EQ(find<engine::Button>(button).isEnabled(), row.canRise);
+        }
+    }
+    screenshot("generals_skills_extra");
 }
 
 TEST_F(GeneralsTest, OpensOnTheTabThatItsCallerAsksFor) {

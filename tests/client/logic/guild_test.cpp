@@ -19,6 +19,7 @@
 #include "client/public/cfg.h"
 #include "client/public/color.h"
 #include "client/public/error_code.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
@@ -291,6 +292,29 @@ TEST_F(GuildTest, TheLeaderTakesInPromotesAndExpelsAndEditsTheAnnouncement) {
     expectLordAsOnServer();
     EXPECT_FALSE(guildOnServer().has_value());
     EXPECT_EQ(GangPanel::childPanel.get(), nullptr);
+}
+
+TEST_F(GuildTest, AProfileOffersTheLeaderToPromoteOrDemoteAndEachToExpelOnlyThoseBelowHim) {
+    struct Case {
+        int own, target;
+        const char* authority;  // the title of the authority button, or nullptr when it is not offered
+        bool fire;
+    };
+    for (const Case& row : {Case{3, 1, "升副帮主", true}, Case{3, 2, "降为成员", true}, Case{2, 1, nullptr, true},
+                            Case{2, 2, nullptr, false}, Case{2, 3, nullptr, false}, Case{1, 1, nullptr, false},
+                            Case{1, 3, nullptr, false}}) {
+        SCOPED_TRACE(row.own * 10 + row.target);
+        screens::openGangMemberInfoPanel(roleId(), row.target, row.own);
+        waitForReply();
+        const auto* authority = tryFind<engine::Button>("Button_authority");
+        EXPECT_EQ(authority != nullptr, row.authority != nullptr);
+        if (authority && row.authority) {
+            EXPECT_EQ(authority->title(), row.authority);
+        }
+        EXPECT_EQ(tryFind("Button_fire") != nullptr, row.fire);
+        find<GangMemberInfoPanel>().close();
+        wait(0.3);
+    }
 }
 
 TEST_F(GuildTest, AMemberSeesOnlyLeaveAndADeputyManagesBelowHimself) {

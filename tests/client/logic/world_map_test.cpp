@@ -137,6 +137,30 @@ TEST_F(WorldMapTest, EachHeldCountyAddsTwoAndAHalfPercentToWhatEveryCountyPays) 
     expectBothSidesAgree();
 }
 
+TEST_F(WorldMapTest, EachAreaOpensAtItsOwnLevel) {
+    server().edit("lord", [](Context& context) { context.role().set_level(45); });
+    server().pushNow();
+    wait(0.5);
+    dismissNotices();
+    enterWorld();
+    struct Case {
+        int area, level;
+    };
+    for (const Case& row : {Case{2000, 35}, Case{2001, 60}, Case{2002, 20}, Case{2003, 55}, Case{2004, 45},
+                            Case{2005, 20}, Case{2006, 35}, Case{2007, 45}, Case{2008, 55}}) {
+        SCOPED_TRACE(row.area);
+        EXPECT_EQ(labelWith(fmt::format("等级：{} - 75", row.level)).style().color,
+                  row.level <= 45 ? color::green : color::red);
+    }
+    // A closed area names its own level; one open at the lord's very level opens.
+    for (const auto& [area, tip] : {std::pair{2001, "60级开放"}, {2003, "55级开放"}}) {
+        tap(fmt::format("Button_area_{}", area));
+        EXPECT_TRUE(shows(tip)) << area;
+        wait(1.2);
+    }
+    enterArea(2004);
+}
+
 TEST_F(WorldMapTest, AChallengeCountsDownInWholeSecondsAndHides) {
     protocol::GangWorldInfoResponse report;
     protocol::WorldAreaData& area = *report.add_worldinfo();
