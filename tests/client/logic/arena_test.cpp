@@ -467,7 +467,7 @@ TEST_F(ArenaTest, ARefusedNextRoundClosesTheFightAndTheNextRunStartsAtRoundOne) 
 TEST_F(ArenaTest, TheRingPickerStandsATeamByPriorityTakesNoSixthAndCountsBoutsFromFiveToTwenty) {
     enterAs("ringer", 45);
     // Six generals, the first three of a high, a low and a middle priority.
-    std::vector<int> ids;
+    std::vector<std::int64_t> ids;
     edit([&](Context& context) {
         // A general whom he lacks, of a priority in the hundreds from `fewest` on.
         const auto unowned = [&](int fewest) {
@@ -478,17 +478,17 @@ TEST_F(ArenaTest, TheRingPickerStandsATeamByPriorityTakesNoSixthAndCountsBoutsFr
                     !context.cfg.isGeneralInUnique(row.id))
                     return localserver::addUnit(context.cfg, context.lord(), row.id)->id();
             }
-            return 0;
+            return std::int64_t{0};
         };
         for (const int fewest : {300, 100, 200, 100, 100, 100}) ids.push_back(unowned(fewest));
     });
-    const auto priorityOf = [](int id) {
+    const auto priorityOf = [](std::int64_t id) {
         return cfg().general.at(game().role->findGeneralById(id)->cfgGeneralId).sort;
     };
     ASSERT_TRUE(priorityOf(ids[1]) < priorityOf(ids[2]) && priorityOf(ids[2]) < priorityOf(ids[0]));
     openArena(ArenaTab::Challenge);
     tap("Button_put");
-    const auto cardOf = [this](int id) -> GeneralFigure& {
+    const auto cardOf = [this](std::int64_t id) -> GeneralFigure& {
         for (engine::Node* node : find("ScrollView_generals").children()) {
             if (auto* card = dynamic_cast<GeneralFigure*>(node); card && card->general && card->general->id == id)
                 return *card;
@@ -496,13 +496,13 @@ TEST_F(ArenaTest, TheRingPickerStandsATeamByPriorityTakesNoSixthAndCountsBoutsFr
         throw std::runtime_error("no card of " + std::to_string(id));
     };
     const auto team = [this] {
-        std::vector<int> values;
+        std::vector<std::int64_t> values;
         for (const TeamEntry& entry : find<ChallengeFormation>().getFormation()[0]) values.push_back(entry.value);
         return values;
     };
     for (int i = 0; i < 3; ++i) tap(cardOf(ids[i]));
     wait(0.4);
-    EXPECT_EQ(team(), (std::vector<int>{ids[1], ids[2], ids[0]}));
+    EXPECT_EQ(team(), (std::vector<std::int64_t>{ids[1], ids[2], ids[0]}));
     for (int i = 3; i < 6; ++i) tap(cardOf(ids[i]));
     wait(0.7);
     EXPECT_EQ(team().size(), 5u);

@@ -65,10 +65,10 @@ TEST(MailServer, AClaimGivesEachPieceItsOwnCountOnce) {
     mail.set_reward("1,500;2,30;10012,3;20112,2");
     localserver::claimAttachment(cfg, lord, 5);
     const auto held = [&] {
-        return std::vector<int>{lord.role().copper(), lord.role().gold(), localserver::amountOf(lord, 10012),
-                                localserver::amountOf(lord, 20112)};
+        return std::vector<std::int64_t>{lord.role().copper(), lord.role().gold(), localserver::amountOf(lord, 10012),
+                                         localserver::amountOf(lord, 20112)};
     };
-    EXPECT_EQ(held(), (std::vector<int>{500, 30, 3, 2}));
+    EXPECT_EQ(held(), (std::vector<std::int64_t>{500, 30, 3, 2}));
     EXPECT_TRUE(lord.role().maildata(0).isgetattachment());
     try {
         localserver::claimAttachment(cfg, lord, 5);
@@ -76,7 +76,7 @@ TEST(MailServer, AClaimGivesEachPieceItsOwnCountOnce) {
     } catch (const localserver::Refusal& refusal) {
         EXPECT_STREQ(refusal.what(), "MAIL_REWARD_HAS_GET");
     }
-    EXPECT_EQ(held(), (std::vector<int>{500, 30, 3, 2}));
+    EXPECT_EQ(held(), (std::vector<std::int64_t>{500, 30, 3, 2}));
 }
 
 TEST_F(MailTest, ReadClaimAndDeleteEachKindOfMail) {
