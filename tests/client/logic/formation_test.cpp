@@ -8,6 +8,7 @@
 #include "engine/ui/scroll_view.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/veteran.h"
+#include "proto/gang_guard.pb.h"
 #include "tests/support/game_driver.h"
 
 namespace morvex {
@@ -312,6 +313,45 @@ TEST_F(FormationTest, AGarrisonedGeneralJoinsOnlyByRecall) {
     EXPECT_THAT(team(), ElementsAre(kLiaoHua, kZhaoYun));
     waitForReply();
     EXPECT_THAT(game().role->gangPersonalDefenders, IsEmpty());
+}
+
+TEST_F(FormationTest, ACountyRecallsFromTheLordsOwnGarrisonsAndAGuildCityFromTheGuilds) {
+    constexpr int kCounty = 200105, kCommandery = 200002, kCapital = 200001;  // of classes 1, 2 and 3
+    struct Case {
+        int city, guildCity, garrisoned, free;
+        std::string name;
+        int cityType;
+    };
+    // His own guard holds a county, the guild's a city of its own class; the class of the city being fought for says
+    // which of them counts, and the class of the garrison's city which the recall names.
+    for (const Case& row : {Case{kCounty, kCapital, kZhaoYun, kLiaoHua, "陕县", 1},
+                            Case{kCommandery, kCommandery, kLiaoHua, kZhaoYun, "巨鹿郡", 2},
+                            Case{kCapital, kCapital, kLiaoHua, kZhaoYun, "邺城", 2}}) {
+        SCOPED_TRACE(row.name);
+        edit([&](Context& context) {
+            context.role().clear_gangpersonaldefenders();
+            context.role().clear_gangpersonaldefendercity();
+            context.role().clear_gangpublicdefenders();
+            context.role().clear_gangpublicdefendercity();
+            context.role().add_gangpersonaldefenders(idOf(kZhaoYun));
+            context.role().add_gangpersonaldefendercity(kCounty);
+            context.role().add_gangpublicdefenders(idOf(kLiaoHua));
+            context.role().add_gangpublicdefendercity(row.guildCity);
+        });
+        open({.cfgCity = &cfg().city.at(row.city)});
+        pick(row.free);
+        EXPECT_THAT(team(), ElementsAre(row.free));
+        pick(row.garrisoned);
+        EXPECT_TRUE(shows(fmt::format("该武将正在驻守{},是否召回该武将？", row.name)));
+        agree();
+        waitForReply();
+        EXPECT_EQ(server().requestsOf<protocol::GangRecallCityRequest>().back().citytype(), row.cityType);
+        const protocol::RoleData& served = server().lord("picker").role();
+        // Only the garrison of the kind that the request names gives him back.
+        EXPECT_EQ(served.gangpersonaldefenders_size(), row.cityType == 1 ? 0 : 1);
+        EXPECT_EQ(served.gangpublicdefenders_size(), row.cityType == 2 ? 0 : 1);
+        tap("Button_close");
+    }
 }
 
 TEST(FormationLookTest, AVeteransRosterScrolls) {
