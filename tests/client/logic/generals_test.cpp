@@ -5,6 +5,7 @@
 #include "client/logic/bag/bag.h"
 #include "client/logic/role/general_attribute_panel.h"
 #include "client/logic/role/general_panel.h"
+#include "client/logic/role/role_bag_panel.h"
 #include "client/public/cfg.h"
 #include "client/screens.h"
 #include "engine/ui/button.h"
@@ -197,6 +198,31 @@ TEST_F(GeneralsTest, OpensOnTheTabThatItsCallerAsksFor) {
         EXPECT_EQ(panel().changePanel()->className(), content);
         tap("Button_close");
         wait(0.5);
+    }
+}
+
+TEST_F(GeneralsTest, TheBagTabHasARowForEachFourPiecesAndNeverFewerThanFour) {
+    struct Case {
+        int pieces;
+        double height;
+    };
+    for (const Case& row : {Case{5, 480}, Case{16, 480}, Case{17, 600}, Case{21, 720}}) {
+        SCOPED_TRACE(row.pieces);
+        edit([&](Context& context) {
+            auto& items = *context.role().mutable_bagdata()->mutable_items();
+            items.erase(std::remove_if(items.begin(), items.end(), [](const auto& item) { return item.type() == 2; }),
+                        items.end());
+            int given = 0;
+            for (const tables::EquipRow& piece : context.cfg.equip) {
+                if (given++ == row.pieces) break;
+                localserver::grant(context.cfg, context.lord(), {piece.id, 1});
+            }
+        });
+        tap("Btn_wu_jiang");
+        tap("CheckBox_bag");
+        EXPECT_EQ(find<RoleBagPanel>().maxHeight(), row.height);
+        tap("Button_close");
+        wait(0.3);
     }
 }
 

@@ -7,10 +7,12 @@
 #include "client/logic/smithy/kits_meter_panel.h"
 #include "client/logic/smithy/smithy_panel.h"
 #include "client/logic/smithy/unseal_panel.h"
+#include "client/public/cfg.h"
 #include "client/public/color.h"
 #include "client/views.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
 #include "localserver/rules/holdings.h"
 #include "proto/smithy.pb.h"
 #include "tests/support/game_driver.h"
@@ -179,6 +181,35 @@ TEST_F(SmithyTest, AFullKitBagLightsTheTiersOfItsLowestLevel) {
     EXPECT_EQ(find<KitsMeterPanel>().index(), 2);
     EXPECT_EQ(KitsMeterPanel::bonusText(1000, 2), "技能一等级+2");
     EXPECT_EQ(KitsMeterPanel::bonusText(1001, 1), "技能二等级+1");
+}
+
+TEST_F(SmithyTest, TheKitListHasARowOfThreeForEachThreeKitsAndNeverFewerThanFive) {
+    // The kits of the first bag's kinds, each kind at its five levels.
+    std::vector<int> fitting;
+    const std::array<int, 6> kinds = cfg().getKitsConditionList(1).value();
+    for (const int kind : kinds) {
+        for (const tables::KitRow& kit : cfg().kits) {
+            if (kit.type == kind) fitting.push_back(kit.id);
+        }
+    }
+    ASSERT_GE(fitting.size(), 16u);
+    struct Case {
+        std::size_t kits, cells;
+    };
+    for (const Case& row : {Case{7, 15}, Case{15, 15}, Case{16, 18}}) {
+        SCOPED_TRACE(row.kits);
+        edit([&](Context& context) {
+            auto& items = *context.role().mutable_bagdata()->mutable_items();
+            items.erase(std::remove_if(items.begin(), items.end(), [](const auto& item) { return item.type() == 3; }),
+                        items.end());
+            for (std::size_t i = 0; i < row.kits; ++i) localserver::grant(context.cfg, context.lord(), {fitting[i], 1});
+        });
+        openSmithy();
+        tap("Button_kits_unselected");
+        EXPECT_EQ(find<engine::ScrollView>("ScrollView_kits").inner().children().size(), row.cells);
+        tap("Button_close");
+        wait(0.5);
+    }
 }
 
 TEST_F(SmithyTest, ComposesKitsWithAndWithoutBlessingAndBuysBlessingAtItsOwnPrice) {
