@@ -67,8 +67,9 @@ localserver::Millis realNow() {
 ServedInRealTime::ServedInRealTime(localserver::GameServer& server)
     : thread_([this, &server] {
           while (!stopping_) {
+              const auto began = std::chrono::steady_clock::now();
               server.poll(realNow());
-              std::this_thread::sleep_for(10ms);
+              std::this_thread::sleep_until(began + 10ms);
           }
       }) {}
 

@@ -28,9 +28,12 @@ void serve(const localserver::Options& options, const std::filesystem::path& pac
     if (!server.store.opening().empty()) fmt::print("{}\n", server.store.opening());
     fmt::print("listening on {}:{}\n", options.host, localserver::kAccountPort);
     std::fflush(stdout);
+    // A poll starts every 10 ms; one that took longer is followed by the next at once, so that a request that came
+    // meanwhile waits for no pause on top.
     while (!stopping) {
+        const auto began = std::chrono::steady_clock::now();
         server.game.poll(std::chrono::system_clock::now().time_since_epoch() / 1ms);
-        std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_until(began + 10ms);
     }
 }
 
