@@ -9,8 +9,9 @@ namespace {
 
 /// Smaller buffers are the allocator's own business: it keeps them close at hand anyway.
 constexpr size_t kSmallest = size_t{64} << 10;
-/// Enough for a screen's background and a sheet or two; what goes beyond is freed.
-constexpr size_t kMostHeld = size_t{8} << 20;
+/// Enough for a background that fills the screen, the largest picture that a screen opens with; what goes beyond is
+/// freed.
+constexpr size_t kMostHeld = size_t{4} << 20;
 
 struct Pool {
     std::mutex mutex;
