@@ -206,8 +206,8 @@ TEST(PixelPoolTest, ABufferThatAPictureLetGoServesTheNextAndStaysWithinItsHold) 
         std::vector<Image> many;
         for (int i = 0; i < 40; ++i) many.push_back(Image::blank(512, 512));
     }
-    EXPECT_LE(pixel_pool::heldBytes(), size_t{16} << 20);
-    EXPECT_GT(pixel_pool::heldBytes(), size_t{8} << 20);
+    EXPECT_LE(pixel_pool::heldBytes(), size_t{4} << 20);
+    EXPECT_GT(pixel_pool::heldBytes(), size_t{2} << 20);
 }
 
 TEST_F(DrawingTest, AHitMaskIsMadeOncePerPictureAndAlpha) {

@@ -9,8 +9,9 @@ namespace {
 
 /// Smaller buffers are the allocator's own business: it keeps them close at hand anyway.
 constexpr size_t kSmallest = size_t{64} << 10;
-/// Enough for a screen's background and the sheets around it; what goes beyond is freed.
-constexpr size_t kMostHeld = size_t{16} << 20;
+/// Enough for a background that fills the screen, the largest picture that a screen opens with; what goes beyond is
+/// freed.
+constexpr size_t kMostHeld = size_t{4} << 20;
 
 struct Pool {
     std::mutex mutex;
@@ -33,8 +34,10 @@ void* take(size_t bytes) {
     if (bytes < kSmallest) return ::operator new(bytes);
     Pool& shared = pool();
     const std::scoped_lock lock(shared.mutex);
-    // The smallest block that is large enough will do: its pages are already ours, which is the point.
-    if (const auto found = shared.free.lower_bound(bytes); found != shared.free.end()) {
+    // The smallest block that is large enough will do, as long as little of it lies unused: its pages are already
+    // ours, which is the point, but what a picture does not fill still counts against the memory that we take.
+    if (const auto found = shared.free.lower_bound(bytes);
+        found != shared.free.end() && found->first <= bytes * 5 / 4) {
         const auto [size, block] = *found;
         shared.free.erase(found);
         shared.freeBytes -= size;
