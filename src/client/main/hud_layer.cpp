@@ -30,7 +30,7 @@ constexpr Vec2 kLeftMark{10, 90}, kRightMark{80, 80};
 constexpr int kRechargeOrder = 10, kRechargeGlowTag = 11;
 constexpr Vec2 kDeveloperButton{470, 32};
 /// What the gold and silver bars leave their numbers between the icon and the bar's end or its "+" button.
-constexpr double kGoldRoom = 130, kSilverRoom = 120;
+constexpr double kGoldRoom = 116, kSilverRoom = 120;
 
 struct Service {
     const char* button;
