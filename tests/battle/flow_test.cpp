@@ -92,10 +92,13 @@ TEST_F(Flow, GivingUpSendsTheMessageOfEachKindAtOnce) {
 
 TEST_F(Flow, AWinReportsEveryUnitOnceASecondLaterThoughThePlayerGivesUpMeanwhile) {
     Fight fight = fightOf(ARENA_TEN);
+    // A peer with wider ids than ours may give a general one beyond 32 bits; the fight keeps it whole.
+    fight.attackers[0].set_id(3000000007);
     fight.attackers[0].mutable_passthroughdata()->add_usedskill(4);
     fight.attackers[0].mutable_attributedata()->set_autohp(100);
     fight.attackers[0].mutable_attributedata()->set_automp(30);
     stage(fight);
+    EXPECT_EQ(ally().id, 3000000007);
     wound(ally(), 400);
     put(Buff::ARMOR_UP, ally(), {.value = 50});
     // Its haste comes after the blow that ends the fight.

@@ -148,7 +148,7 @@ public:
     Battle& battle;
     /// Its key in the fight's `heroAll`.
     int index = 0;
-    int id = 0;
+    std::int64_t id = 0;
     int cfgId = 0;
     std::string name;
     int level = 0;

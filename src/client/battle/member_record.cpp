@@ -71,7 +71,7 @@ std::optional<MemberRecord> readMember(const BattleMemberData& member, std::opti
         cclog("battle member %d is left out: it has no row, no model or broken attributes", member.cfgid());
         return {};
     }
-    MemberRecord record{.id = tables::clampedInt(member.id()),
+    MemberRecord record{.id = member.id(),
                         .cfgId = tables::clampedInt(member.cfgid()),
                         .icon = build->icon,
                         .name = member.name(),

@@ -26,7 +26,7 @@ struct SkillEntry {
 };
 
 struct MemberRecord {
-    int id = 0;
+    std::int64_t id = 0;
     int cfgId = 0;
     /// The model.
     int icon = 0;
