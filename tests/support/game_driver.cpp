@@ -116,4 +116,11 @@ std::string GameDriver::log() const {
     return engine::readFile(settings_.logFile);
 }
 
+int GameDriver::timesLogged(const std::string& line) const {
+    const std::string all = log();
+    int times = 0;
+    for (auto at = all.find(line); at != std::string::npos; at = all.find(line, at + 1)) ++times;
+    return times;
+}
+
 }  // namespace testkit

@@ -62,6 +62,8 @@ public:
     morvex::Settings& settings() { return settings_; }
     /// Everything that the client has logged in all its runs.
     std::string log() const;
+    /// How many times that line stands in the log.
+    int timesLogged(const std::string& line) const;
 
 protected:
     void beforeStep() override;

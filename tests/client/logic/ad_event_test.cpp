@@ -111,6 +111,19 @@ struct AdEventTest : testing::Test, testkit::CityDriver {
         });
     }
 
+    /// Opens a boss on an area map, fought by these generals at level 1, and taps its figure; returns the event's id.
+    int tapBossOnAreaMap(std::initializer_list<int> generals) {
+        game().bzCity = scene().addChild(std::make_unique<AreaMap>(), ORDER_LOGIC_LAYER - 1);
+        game().map->setVisible(false);
+        addGenerals(generals);
+        setGeneralLevel(1);
+        const int id = openEvent(EventType::kBossAttack);
+        engine::Node* figure = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
+        if (figure == nullptr) throw std::runtime_error("no boss on the area map");
+        tap(*figure);
+        return id;
+    }
+
     void tapFigure(int part, int tag) {
         engine::Node* figure = game().map->part(part).childByTag(tag);
         ASSERT_NE(figure, nullptr);
@@ -307,14 +320,7 @@ TEST_F(AdEventTest, ADuelStartedInTimeIsFoughtOutWhenTheEventEndsMeanwhile) {
 }
 
 TEST_F(AdEventTest, ABossFightStartedInTimeIsFoughtOutWhenTheBossRunsOutMeanwhile) {
-    game().bzCity = scene().addChild(std::make_unique<AreaMap>(), ORDER_LOGIC_LAYER - 1);
-    game().map->setVisible(false);
-    addGenerals({1005});
-    setGeneralLevel(1);
-    const int id = openEvent(EventType::kBossAttack);
-    engine::Node* figure = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
-    ASSERT_NE(figure, nullptr);
-    tap(*figure);
+    const int id = tapBossOnAreaMap({1005});
     waitForText("剩余时间：");
     tap("Button_fight");
     pick(2);
@@ -430,15 +436,8 @@ TEST_F(AdEventTest, TheCaveOpensItsChestsOneByOneAndTellsEachPrizeOnce) {
 }
 
 TEST_F(AdEventTest, TheBossIsWornDownFightAfterFightAndWhoFellAgainstItStaysOut) {
-    game().bzCity = scene().addChild(std::make_unique<AreaMap>(), ORDER_LOGIC_LAYER - 1);
-    game().map->setVisible(false);
-    addGenerals({1005, 1006, 1007, 1008});
-    setGeneralLevel(1);
-    const int id = openEvent(EventType::kBossAttack);
+    const int id = tapBossOnAreaMap({1005, 1006, 1007, 1008});
     const std::int64_t lordId = game().role->id;
-    engine::Node* figure = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
-    ASSERT_NE(figure, nullptr);
-    tap(*figure);
     waitForText("剩余时间：06:00");
     EXPECT_EQ(game().viewName, "BossAttackPanel");
     EXPECT_TRUE(shows("一群找死的家伙，谁能阻挡我西凉铁骑的步伐"));
@@ -515,14 +514,7 @@ TEST_F(AdEventTest, TheBossIsWornDownFightAfterFightAndWhoFellAgainstItStaysOut)
 }
 
 TEST_F(AdEventTest, TwoBossesUnderOneEventIdKeepTheirFallenApart) {
-    game().bzCity = scene().addChild(std::make_unique<AreaMap>(), ORDER_LOGIC_LAYER - 1);
-    game().map->setVisible(false);
-    addGenerals({1005});
-    setGeneralLevel(1);
-    const int id = openEvent(EventType::kBossAttack);
-    engine::Node* figure = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
-    ASSERT_NE(figure, nullptr);
-    tap(*figure);
+    const int id = tapBossOnAreaMap({1005});
     waitForText("剩余时间：");
     tap("Button_fight");
     pick(1);

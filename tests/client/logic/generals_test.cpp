@@ -293,12 +293,6 @@ TEST_F(GeneralsTest, AGeneralOrAPieceWithoutARowIsLeftOutAndLoggedOnce) {
     piece.id = 99'002;
     piece.cfgId = 29'999;
     game().role->bag.items.push_back(piece);
-    const auto timesLogged = [&](const std::string& line) {
-        const std::string all = log();
-        int times = 0;
-        for (auto at = all.find(line); at != std::string::npos; at = all.find(line, at + 1)) ++times;
-        return times;
-    };
     for (int opening = 0; opening < 2; ++opening) {
         tap("Btn_wu_jiang");
         EXPECT_NE(chosen().id, stray.id);

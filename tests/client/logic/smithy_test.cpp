@@ -306,12 +306,6 @@ TEST_F(SmithyTest, AKitWithoutARowIsLeftOutOfTheKitBagsAndLoggedOnce) {
     worn.index = 1;
     worn.cfgId = 39'998;
     game().role->kits.push_back(worn);
-    const auto timesLogged = [&](const std::string& line) {
-        const std::string all = log();
-        int times = 0;
-        for (auto at = all.find(line); at != std::string::npos; at = all.find(line, at + 1)) ++times;
-        return times;
-    };
     for (int opening = 0; opening < 2; ++opening) {
         openSmithy();
         tap("Button_kits_unselected");
