@@ -167,7 +167,7 @@ void ArenaRankPanel::updateFamation() {
 void ArenaRankPanel::onChallengeTapped(std::int64_t opponentId) {
     animyId = opponentId;
     if (!coolDown) {
-        const int price = kCoolDownStep * (resetCount + 1);
+        const std::int64_t price = kCoolDownStep * (resetCount + 1);
         return confirm(
             fmt::format("冷却时间未到,是否消耗{}元宝消除冷却进入战斗", price),
             [] { game().send(protocol::ArenaRankCleanCoolDownRequest()); }, this);

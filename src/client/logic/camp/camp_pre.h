@@ -50,7 +50,7 @@ private:
 
     const tables::CampRow& stage_;
     engine::Widget& root_;
-    int fightsLeft_ = 0;
+    std::int64_t fightsLeft_ = 0;
     /// The team of the first round, which every later one sends again.
     std::vector<General> generals;
     engine::Weak<UIFormation> formation;

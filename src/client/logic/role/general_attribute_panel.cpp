@@ -102,7 +102,7 @@ void GeneralAttributePanel::showStars(const General& general) {
         bar.setPercent(100);
         return utils::onClick(button, getMore);
     }
-    const int fragments = bag::getItemCount(soul);
+    const std::int64_t fragments = bag::getItemCount(soul);
     const StarStep step = starStepOf(general.star);
     label.setText(fmt::format("{}/{}", fragments, step.fragments));
     bar.setPercent(std::min(100.0, 100.0 * fragments / step.fragments));

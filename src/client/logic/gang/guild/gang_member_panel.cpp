@@ -137,7 +137,7 @@ void GangMemberPanel::drawMembers(const protocol::GangData& data) {
         utils::addAt(row, utils::getOutlinedText(member.status(), 22, other), {560, middle});
         if (member.id() != game().role->id) {
             row.setTouchEnabled(true);
-            utils::onClick(row, [id = member.id(), target = member.authority(), own = authority] {
+            utils::onClick(row, [id = member.id(), target = tables::clampedInt(member.authority()), own = authority] {
                 screens::openGangMemberInfoPanel(id, target, own);
             });
         }
