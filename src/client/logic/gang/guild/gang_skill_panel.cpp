@@ -13,6 +13,7 @@
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/label.h"
+#include "rules/guild.h"
 
 namespace morvex {
 
@@ -21,7 +22,7 @@ using tables::GangSkillRow;
 
 namespace {
 
-constexpr int kTopLevel = 60;
+constexpr int kTopLevel = rules::kTopGuildSkillLevel;
 constexpr char kFull[] = "已满级";
 constexpr double kIconScale = 0.9;
 
