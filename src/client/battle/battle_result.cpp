@@ -6,6 +6,7 @@
 #include "client/public/cfg.h"
 #include "client/public/factories.h"
 #include "client/public/touch.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/panel.h"
 #include "client/widgets/screen.h"
@@ -51,7 +52,7 @@ BattleResult& BattleResult::show(bool win, std::int64_t star, BattleConfig::Kind
 void BattleResult::dismiss() {
     game().battleDeadCount = 0;
     close();
-    if (game().battleMain) game().battleMain->close();
+    if (screens::shown().battleMain) screens::shown().battleMain->close();
 }
 
 void BattleResult::close() {

@@ -66,7 +66,7 @@ GeneralFigure::GeneralFigure(const CardConfig& config) {
         addAt(*this, utils::getOutlinedText(fmt::format("LV{}", *config.level), 18), {9, 27}, anchor::kBottomLeft);
 }
 
-void GeneralFigure::addHirePrice(int silver) {
+void GeneralFigure::addHirePrice(std::int64_t silver) {
     addAt(*this, box::getIcon(tables::kSilver), {18, -16}).setScale(0.3);
     addAt(*this, utils::getOutlinedText(fmt::format("*{}", silver), 20), {36, -16}, anchor::kLeft);
 }

@@ -43,7 +43,7 @@ public:
     std::optional<General> general;
 
 private:
-    void addHirePrice(int silver);
+    void addHirePrice(std::int64_t silver);
 
     engine::Node* _outbox;
     engine::Node* _figure;

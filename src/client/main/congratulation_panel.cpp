@@ -6,6 +6,7 @@
 #include "client/public/factories.h"
 #include "client/public/sound.h"
 #include "client/public/touch.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "engine/animation/armature.h"
 #include "engine/director.h"
@@ -47,7 +48,7 @@ void CongratulationPanel::newGeneral(const General& general) {
     Widget& root = utils::addCentered(*this, loadLayout("GUI/new_general.ExportJson"));
     utils::onClick(root.find<Widget>("Button_close"), [this] {
         close();
-        if (game().hud) game().hud->updateNewGeneral();
+        if (screens::shown().hud) screens::shown().hud->updateNewGeneral();
     });
     addName(root.find("Panel_name"), general);
     addStars(root.find("Panel_stars"), general.star);

@@ -12,6 +12,7 @@
 #include "client/public/lookups.h"
 #include "client/public/sound.h"
 #include "client/public/touch.h"
+#include "client/screens.h"
 #include "client/widgets/screen.h"
 #include "engine/animation/frame_animation.h"
 
@@ -55,7 +56,7 @@ bool isRevealable(const General& general) {
 /// front waits until that has gone. New generals still come together, the later in front.
 void HUDLayer::announceChanges() {
     // A fight's result card comes first; the notices follow at the refresh that closing the fight brings.
-    if (game().battleMain) return;
+    if (screens::shown().battleMain) return;
     for (const auto notice : {&HUDLayer::updateNewGeneral, &HUDLayer::updateLevelUp, &HUDLayer::updatePostUp}) {
         if (!hasNews()) return;
         if (noticeAwaitsTap()) {

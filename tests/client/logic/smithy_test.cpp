@@ -9,6 +9,7 @@
 #include "client/logic/smithy/unseal_panel.h"
 #include "client/public/cfg.h"
 #include "client/public/color.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -47,7 +48,7 @@ struct SmithyTest : testing::Test, testkit::GameDriver {
     }
     void expectSameLord() { EXPECT_EQ(testkit::digestOf(*game().role), testkit::serverDigestOf(*this, "smith")); }
     void openSmithy() {
-        game().map->rotationPage(1);
+        screens::shown().map->rotationPage(1);
         tap("Panel_building_6");
     }
     std::string textOf(const std::string& label) const { return find<engine::Label>(label).text(); }

@@ -64,7 +64,7 @@ std::string prizeNotice(const Role& before, int cfgId, std::int64_t count) {
     if (!held) return "";
     const std::string name = nameOf(cfgId);
     if (count > held->star) return fmt::format("武将{}升为{}星", name, count);
-    return fmt::format("获得{}碎片×{}", name, fragmentsForStars(count));
+    return fmt::format("获得{}碎片×{}", name, fragmentsForStars(tables::clampedInt(count)));
 }
 
 }  // namespace morvex

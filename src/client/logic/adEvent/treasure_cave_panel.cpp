@@ -55,7 +55,7 @@ void TreasureCavePanel::onOpen(const Reply<protocol::TreasureCaveOpenResponse>& 
     if (!succeeded(reply)) return;
     for (const protocol::CaveChest& chest : reply->itemlist()) {
         if (chest.status() == 0 || !hasAcquireItem.insert(tables::clampedInt(chest.position())).second) continue;
-        if (!isKnownReward(chest.cfgid())) continue;
+        if (!isKnownReward(tables::clampedInt(chest.cfgid()))) continue;
         tips(fmt::format("获得了{}*{}", box::getMoneyIcon(chest.cfgid()).name, chest.amount()));
     }
     drawChests(reply->itemlist());
@@ -90,7 +90,7 @@ void TreasureCavePanel::drawChest(int slot, const protocol::CaveChest& chest) {
     }
     price.setText("已打开");
     holder.setTouchEnabled(false);
-    if (!isKnownReward(chest.cfgid()))
+    if (!isKnownReward(tables::clampedInt(chest.cfgid())))
         return cclog("a chest of the cave %d holds %d, which has no row", eventId, chest.cfgid());
     auto& icon = utils::addCentered(holder, std::move(box::getMoneyIcon(chest.cfgid()).picture));
     icon.setTouchEnabled(false);

@@ -105,7 +105,7 @@ void AtlasGeneralPanel::updateInfo(const tables::GeneralRow& row) {
         });
         return;
     }
-    const int have = bag::getItemCount(row.upItem);
+    const std::int64_t have = bag::getItemCount(row.upItem);
     const auto ways = [this, &row] { openWay(row); };
     if (owned && owned->star >= tables::kTopStar) {
         showProgress("升星条件", have, 0, true);
@@ -143,7 +143,7 @@ void AtlasGeneralPanel::updateInfo(const tables::GeneralRow& row) {
     }
 }
 
-void AtlasGeneralPanel::showProgress(const std::string& title, int have, int need, bool topStar) {
+void AtlasGeneralPanel::showProgress(const std::string& title, std::int64_t have, int need, bool topStar) {
     Node& desc = root.find("Panel_desc");
     const double top = desc.contentSize().height;
     addAt(desc, utils::getOutlinedText(title, 24, color::brown), {24, top - 28}, anchor::kLeft);
@@ -233,9 +233,9 @@ void AtlasGeneralPanel::rebuild() {
 void AtlasGeneralPanel::onNetCallback(const Reply<protocol::GeneralStarUpResponse>& reply) {
     if (!reply) return ShowError(reply.errorCode());
     game().takeRole(reply->roledata());
-    if (game().hud && general) {
+    if (screens::shown().hud && general) {
         if (const General* risen = game().role->findGeneralById(general->id))
-            game().hud->updateStarUp(*risen, *general);
+            screens::shown().hud->updateStarUp(*risen, *general);
     }
     rebuild();
 }

@@ -30,7 +30,7 @@ public:
 
 private:
     void updateInfo(const tables::GeneralRow& row);
-    void showProgress(const std::string& title, int have, int need, bool topStar);
+    void showProgress(const std::string& title, std::int64_t have, int need, bool topStar);
     void openAttr(const tables::GeneralRow& row);
     void openWay(const tables::GeneralRow& row);
     void fillAttr(engine::Widget& panel, const tables::GeneralRow& row);

@@ -91,7 +91,7 @@ void AtlasWayPanel::bind(int itemId) {
     utils::addCentered(find("Image_head"), box::getItemIcon(itemId));
     auto& count = find<Label>("Label_num");
     const int need = neededByRecipes(itemId);
-    const int have = bag::getItemCount(itemId);
+    const std::int64_t have = bag::getItemCount(itemId);
     count.setVisible(need > 0);
     count.setText(fmt::format("{}/{}", have, need));
     count.setTextColor(have < need ? color::red : color::green);

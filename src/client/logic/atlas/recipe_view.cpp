@@ -80,7 +80,7 @@ void RecipeView::createAttr(int level, int nodeId) {
 void RecipeView::createMaterial(int itemId, int need, int slot) {
     Widget& icon = putIcon(find(fmt::format("Image_material{}", slot)), itemId);
     auto& count = find<Label>(fmt::format("Label_count{}", slot));
-    const int have = bag::getItemCount(itemId);
+    const std::int64_t have = bag::getItemCount(itemId);
     count.setText(fmt::format("{}/{}", have, need));
     count.setTextColor(have < need ? color::red : color::green);
     utils::onClick(icon, [this, itemId] {

@@ -42,7 +42,7 @@ void openCard(const Item& item) {
 }
 
 template <class Request>
-void sendSale(const Item& item, int count) {
+void sendSale(const Item& item, std::int64_t count) {
     Request request;
     request.set_itemcfgid(item.cfgId);
     request.set_count(count);

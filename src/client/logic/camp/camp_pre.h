@@ -50,12 +50,11 @@ private:
 
     const tables::CampRow& stage_;
     engine::Widget& root_;
-    int fightsLeft_ = 0;
-    int roundId = 1;
+    std::int64_t fightsLeft_ = 0;
     /// The team of the first round, which every later one sends again.
     std::vector<General> generals;
     engine::Weak<UIFormation> formation;
-    FightSlot battlePanel;
+    RoundFight battlePanel;
 };
 
 }  // namespace morvex

@@ -23,7 +23,7 @@ constexpr double kStepSeconds = 0.5;
 std::vector<Award> distinctItems(const protocol::SaoDangData& round) {
     std::vector<Award> items;
     for (const auto& item : round.itemlist()) {
-        if (tables::isCurrency(item.cfgid())) continue;
+        if (tables::isCurrency(tables::clampedInt(item.cfgid()))) continue;
         const auto known = std::ranges::find(items, item.cfgid(), &Award::id);
         (known != items.end() ? *known : items.emplace_back(Award{tables::clampedInt(item.cfgid()), 0})).amount +=
             item.amount();

@@ -42,7 +42,7 @@ void requestSweep(int campId, int count, const Lifetime& scope) {
         request.set_count(count);
         game().send(request);
     };
-    const int missing = count - bag::getItemCount(tables::kSweepTicket);
+    const std::int64_t missing = count - bag::getItemCount(tables::kSweepTicket);
     if (missing <= 0) return send();
     confirm(fmt::format("扫荡券不足，是否花费{0}元宝购买{0}张扫荡券", missing), send, &scope);
 }

@@ -51,7 +51,7 @@ box::Icon machineIcon(const tables::MaterialRow& machine) {
     return icon;
 }
 
-void setCount(Label& label, int owned, int needed) {
+void setCount(Label& label, std::int64_t owned, int needed) {
     label.setText(std::to_string(owned));
     label.setTextColor(owned < needed ? color::red : color::white);
 }
@@ -234,7 +234,7 @@ void MaterialPanel::createMakeDialog(int id) {
     showMachine(root, machine);
     const tables::PropRow* part = findRow(cfg().prop, machine.item1);
     root.find<Label>("Label_part").setText(part ? part->name : "");
-    const int parts = bag::getItemCount(machine.item1);
+    const std::int64_t parts = bag::getItemCount(machine.item1);
     setCount(root.find<Label>("Label_part_count"), parts, machine.num1);
     root.find<Label>("Label_part_need").setText("/" + std::to_string(machine.num1));
     const std::int64_t merit = game().role->prestige;

@@ -8,6 +8,7 @@
 #include "client/public/factories.h"
 #include "client/public/formats.h"
 #include "client/public/touch.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/messages.h"
@@ -101,7 +102,7 @@ void GeneralAttributePanel::showStars(const General& general) {
         bar.setPercent(100);
         return utils::onClick(button, getMore);
     }
-    const int fragments = bag::getItemCount(soul);
+    const std::int64_t fragments = bag::getItemCount(soul);
     const StarStep step = starStepOf(general.star);
     label.setText(fmt::format("{}/{}", fragments, step.fragments));
     bar.setPercent(std::min(100.0, 100.0 * fragments / step.fragments));
@@ -127,7 +128,7 @@ void GeneralAttributePanel::openWays(int propId) {
     auto holder = std::make_shared<Weak<Dialog>>();
     auto panel = screens::makeAtlasWayPanel(propId, [holder] {
         if (*holder) (*holder)->close();
-        if (game().generalPanel) game().generalPanel->close();
+        if (GeneralPanel* panel = findScreen<GeneralPanel>()) panel->close();
     });
     if (!panel) return;
     *holder = show(Dialog::createByNode(std::move(panel), {.openAction = DialogOpenAction::EaseInAction,
@@ -140,7 +141,7 @@ void GeneralAttributePanel::onStarUp(const Reply<protocol::GeneralStarUpResponse
     const std::optional<General> before = general_;
     game().takeRole(reply->roledata());
     const General* after = before ? game().role->findGeneralById(before->id) : nullptr;
-    if (after && game().hud) game().hud->updateStarUp(*after, *before);
+    if (after && screens::shown().hud) screens::shown().hud->updateStarUp(*after, *before);
     GeneralPanel& parent = parent_;
     parent.initUI();
     parent.update();

@@ -182,7 +182,7 @@ void EquipComposePanel::update(int id) {
 }
 
 void EquipComposePanel::showMaterial(Node& box, int itemId, int needed) {
-    const int owned = bag::getItemCount(itemId);
+    const std::int64_t owned = bag::getItemCount(itemId);
     if (box::Icon icon = box::getItemIcon(itemId)) {
         Widget& shown = utils::addCentered(box, std::move(icon));
         shown.setName(fmt::format("Material_{}", itemId));

@@ -108,7 +108,7 @@ void GemComposePanel::update(int productId) {
     if (outcome_) outcome_->removeFromParent();
     cfgID_ = productId;
     const int material = row->stoneCompose;
-    const int owned = bag::getItemCount(material);
+    const std::int64_t owned = bag::getItemCount(material);
     Node& productBox = root_.find("Panel_product");
     Node& materialBox = root_.find("Panel_material");
     productBox.removeAllChildren();
@@ -146,7 +146,7 @@ void GemComposePanel::followBag() {
 
 void GemComposePanel::drawBlessingSlot() {
     cfgBlessID_ = 0;
-    const int owned = bag::getItemCount(kBlessing);
+    const std::int64_t owned = bag::getItemCount(kBlessing);
     shownBlessings_ = owned;
     Node& slot = root_.find("Panel_bless");
     slot.removeAllChildren();

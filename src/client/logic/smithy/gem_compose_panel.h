@@ -49,7 +49,7 @@ private:
     int cfgID_ = 0;
     int cfgBlessID_ = 0;
     /// The count of blessing items that the slot shows.
-    int shownBlessings_ = 0;
+    std::int64_t shownBlessings_ = 0;
 };
 
 }  // namespace morvex

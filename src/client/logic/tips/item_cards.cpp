@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kCompareOffset = 155;
 
-std::string nameWithAmount(const tables::ItemRow& row, int amount) {
+std::string nameWithAmount(const tables::ItemRow& row, std::int64_t amount) {
     return amount > 1 ? fmt::format("{}*{}", row.name, amount) : row.name;
 }
 

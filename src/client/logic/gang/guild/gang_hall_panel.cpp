@@ -8,7 +8,6 @@
 #include "client/public/color.h"
 #include "client/public/error_code.h"
 #include "client/public/factories.h"
-#include "client/public/log.h"
 #include "client/public/touch.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/label.h"
@@ -108,10 +107,7 @@ GangHallPanel::GangHallPanel() : Screen("GangHallPanel"), root_(addPanel("GUI/ga
 template <class Response>
 void GangHallPanel::onNetCallback(const Reply<Response>& reply) {
     Wait::close();
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     last_ = stateOf(*reply);
     updateData(*last_);
     updateInfo(*last_);

@@ -6,7 +6,6 @@
 #include "client/net/dispatcher.h"
 #include "client/public/error_code.h"
 #include "client/public/factories.h"
-#include "client/public/log.h"
 #include "client/public/touch.h"
 #include "client/screens.h"
 #include "client/widgets/messages.h"
@@ -72,10 +71,7 @@ void GangPanel::close() {
 template <class Response>
 void GangPanel::onNetCallback(const Reply<Response>& reply) {
     Wait::close();
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     close();
     game().role->gangId = 0;
 }

@@ -8,7 +8,6 @@
 #include "client/public/error_code.h"
 #include "client/public/factories.h"
 #include "client/public/formats.h"
-#include "client/public/log.h"
 #include "client/public/touch.h"
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
@@ -123,10 +122,7 @@ void GangSkillPanel::research() {
 template <class Response>
 void GangSkillPanel::onNetCallback(const Reply<Response>& reply) {
     Wait::close();
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     game().takeRole(reply->roledata());
     last_ = stateOf(*reply);
     updateInfo(*last_);

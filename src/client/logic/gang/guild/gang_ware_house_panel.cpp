@@ -13,7 +13,6 @@
 #include "client/public/color.h"
 #include "client/public/error_code.h"
 #include "client/public/factories.h"
-#include "client/public/log.h"
 #include "client/public/touch.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/image_view.h"
@@ -99,10 +98,7 @@ void GangWareHousePanel::drawStocks(const Stocks& stocks) {
 }
 
 void GangWareHousePanel::onInfoCallback(const Reply<protocol::GangWareHouseInfoResponse>& reply) {
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     drawStocks(*reply);
 }
 
@@ -113,10 +109,7 @@ void GangWareHousePanel::search() {
 }
 
 void GangWareHousePanel::onResearchCallback(const Reply<protocol::GangRobResearchResponse>& reply) {
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     robId = reply->robid();
     level = tables::clampedInt(reply->animylevel());
     playSearch();
