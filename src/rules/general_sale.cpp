@@ -9,14 +9,4 @@ int salePrice(int star) {
         default: return 300;
     }
 }
-
-int saleSouls(int star) {
-    switch (star) {
-        case 1: return 7;
-        case 2: return 18;
-        case 3: return 30;
-        default: return 50;
-    }
-}
-
 }  // namespace rules

@@ -1,8 +1,14 @@
 #include "rules/generals.h"
 
 #include <algorithm>
+#include <array>
 
 namespace rules {
+
+int soulsForHeldGeneral(int star) {
+    constexpr std::array kSouls = {7, 18, 30, 50};
+    return kSouls[std::clamp<int>(star, 1, std::ssize(kSouls)) - 1];
+}
 
 SkillStep skillStepOf(int slot, int baseLevel, int generalLevel) {
     constexpr int kLesserBook = 10021;

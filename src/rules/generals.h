@@ -1,7 +1,12 @@
-// What a general's skills ask: the level at which each slot opens, and the books that raise it.
+// What a general brings when the lord holds him already, and what his skills ask: the level at which each slot
+// opens, and the books that raise it.
 #pragma once
 
 namespace rules {
+
+/// The souls that a general won or bought at that star brings instead when the lord holds him as high already: 7, 18,
+/// 30 and 50 for one to four stars, and four stars' from there on.
+int soulsForHeldGeneral(int star);
 
 constexpr int kSkillSlots = 4;
 

@@ -2,6 +2,7 @@
 
 #include "rules/arena.h"
 #include "rules/general_sale.h"
+#include "rules/generals.h"
 
 namespace rules {
 namespace {
@@ -20,14 +21,15 @@ TEST(SharedArenaRules, ClearingTheCoolDownRisesByTenAClearAndARingsFeeIsAFifthOf
     }
 }
 
-// The offered star prices him and counts his souls alike on both sides, and five stars ask no more than four.
-TEST(SharedSaleRules, TheWanderingGeneralsPriceAndSoulsFollowTheOfferedStar) {
+// The offered star prices him; a general held as high already brings souls by the star instead, for the general for
+// sale as for the turntable's, and five stars no more than four.
+TEST(SharedSaleRules, TheWanderingGeneralsPriceAndTheSoulsOfAHeldGeneralFollowTheStar) {
     struct Case {
         int star, price, souls;
     };
     for (const Case& row : {Case{1, 300, 7}, Case{2, 600, 18}, Case{3, 1500, 30}, Case{4, 300, 50}, Case{5, 300, 50}}) {
         EXPECT_EQ(salePrice(row.star), row.price) << row.star;
-        EXPECT_EQ(saleSouls(row.star), row.souls) << row.star;
+        EXPECT_EQ(soulsForHeldGeneral(row.star), row.souls) << row.star;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "localserver/rules/holdings.h"
 #include "rules/general_sale.h"
+#include "rules/generals.h"
 
 namespace localserver {
 namespace {
@@ -54,7 +55,7 @@ void takeGeneralOnSale(const tables::Config& cfg, Lord& lord, int generalCfgId, 
     } else if (owned->star() < star) {
         owned->set_star(star);
     } else {
-        grant(cfg, lord, {cfg.general.at(generalCfgId).upItem, rules::saleSouls(star)});
+        grant(cfg, lord, {cfg.general.at(generalCfgId).upItem, rules::soulsForHeldGeneral(star)});
     }
 }
 

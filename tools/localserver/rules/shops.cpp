@@ -10,6 +10,7 @@
 #include "localserver/rules/refusal.h"
 #include "localserver/world/society.h"
 #include "rules/gates.h"
+#include "rules/shops.h"
 
 namespace localserver {
 namespace {
@@ -154,30 +155,14 @@ std::string nameOf(const tables::Config& cfg, int id) {
     return item ? item->name : "";
 }
 
-/// The post, or the treasure pavilion's level, that a locked slot asks for; nothing for a slot that is open to all.
-struct Lock {
-    int fromSlot;
-    int level;
-};
-constexpr Lock kRankLocks[] = {{4, 5}, {7, 10}, {10, 16}, {13, 20}};
-constexpr Lock kPavilionLocks[] = {{6, 3}, {9, 6}, {12, 9}, {14, 11}};
-
-int neededLevel(std::span<const Lock> locks, int slot) {
-    int level = 0;
-    for (const Lock& lock : locks) {
-        if (slot >= lock.fromSlot) level = lock.level;
-    }
-    return level;
-}
-
 int pavilionLevelOf(const World& world, const Lord& lord) {
     const Guild* guild = findGuild(world, lord.role().gangid());
     return guild ? levelOf(*guild, kPavilion) : 0;
 }
 
 bool isLocked(const tables::Config& cfg, const World& world, const Lord& lord, int shopType, int slot) {
-    if (shopType == kWarMeritShop) return postOf(cfg, lord) < neededLevel(kRankLocks, slot);
-    if (shopType == kGuildShop) return pavilionLevelOf(world, lord) < neededLevel(kPavilionLocks, slot);
+    if (shopType == kWarMeritShop) return postOf(cfg, lord) < rules::postForSlot(slot).value_or(0);
+    if (shopType == kGuildShop) return pavilionLevelOf(world, lord) < rules::pavilionLevelForSlot(slot).value_or(0);
     return false;
 }
 

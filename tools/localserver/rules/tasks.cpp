@@ -15,7 +15,7 @@ using protocol::TaskData;
 using tables::TaskRow;
 
 constexpr int kClearStage = 1;
-constexpr int kDailyTickets = 17;
+using rules::kDailyTicketsTask;
 
 /// A counter is started again by the server each day; a total only grows, so a daily task counts what it gained
 /// since the day began; a state is either reached or not; a deed is counted by the handler that serves it.
@@ -70,7 +70,7 @@ constexpr Measure kMeasures[] = {
      [](const tables::Config&, const Lord& lord) -> std::int64_t { return lord.role().gangcitybattlecount(); }},
     {16, Kind::kCounter,
      [](const tables::Config&, const Lord& lord) -> std::int64_t { return lord.role().buyphycount(); }},
-    {kDailyTickets, Kind::kState, [](const tables::Config&, const Lord&) -> std::int64_t { return 1; }},
+    {kDailyTicketsTask, Kind::kState, [](const tables::Config&, const Lord&) -> std::int64_t { return 1; }},
     {18, Kind::kState, [](const tables::Config&, const Lord& lord) -> std::int64_t { return lord.role().vip(); }},
     {19, Kind::kTotal, [](const tables::Config&, const Lord& lord) -> std::int64_t { return lord.role().pay(); }},
 };
@@ -152,7 +152,7 @@ void claimTask(const tables::Config& cfg, Lord& lord, int taskId) {
     require(task, "REQUEST_PARAM_INVALID");
     require(taskOf(cfg, lord, *task).status() == kTaskDone, "TASK_NOT_FINISH");
     grant(cfg, lord, task->award1);
-    if (task->completeType == kDailyTickets && task->award2.empty()) {
+    if (task->completeType == kDailyTicketsTask && task->award2.empty()) {
         grant(cfg, lord, rules::dailyTicketsOf(lord.role().vip()));
     } else {
         grant(cfg, lord, task->award2);

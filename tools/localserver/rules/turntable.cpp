@@ -5,6 +5,7 @@
 
 #include "localserver/rules/holdings.h"
 #include "localserver/world/society.h"
+#include "rules/generals.h"
 #include "tables/lists.h"
 
 namespace localserver {
@@ -48,7 +49,7 @@ void grantGeneral(const tables::Config& cfg, Lord& lord, int cfgId, int stars) {
     } else if (stars > held->star()) {
         held->set_star(stars);
     } else {
-        grant(cfg, lord, {cfg.general.at(cfgId).upItem, kFragmentsForStars.at(stars - 1)});
+        grant(cfg, lord, {cfg.general.at(cfgId).upItem, rules::soulsForHeldGeneral(stars)});
     }
 }
 

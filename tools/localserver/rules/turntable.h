@@ -14,8 +14,6 @@ inline constexpr int kPointsPerSpin = 10;
 /// What the pool holds after it has been won, and what each spin adds to it.
 inline constexpr int kJackpotBase = 500;
 inline constexpr int kJackpotShare = 5;
-/// Fragments for a general won at this many stars whom the lord holds already at as many or more.
-inline constexpr std::array kFragmentsForStars = {7, 18, 30, 50, 50};
 
 /// "0" the jackpot; 1294 to 1297 a random soul, piece of blue equipment, general or skill book; otherwise an id and a
 /// count ("2,50"), for a general his stars.

@@ -7,6 +7,7 @@
 #include "client/model/role.h"
 #include "client/public/box.h"
 #include "client/public/lookups.h"
+#include "rules/generals.h"
 #include "tables/ids.h"
 #include "tables/lists.h"
 
@@ -20,7 +21,6 @@ struct RandomPrize {
 };
 constexpr std::array kRandomPrizes = {RandomPrize{1297, 2, "随机技能书"}, RandomPrize{1296, 5, "随机武将"},
                                       RandomPrize{1295, 3, "随机蓝装"}, RandomPrize{1294, 4, "随机将魂"}};
-constexpr std::array kFragments = {7, 18, 30, 50};
 constexpr std::array kCurrencyNames = {"银两", "元宝", "战功", "经验", "体力", "帮贡", "积分"};
 
 bool isGeneral(int id) {
@@ -54,7 +54,7 @@ std::optional<SlotPrize> slotPrizeOf(std::string_view text) {
 }
 
 int fragmentsForStars(int stars) {
-    return kFragments.at(std::clamp(stars, 1, static_cast<int>(kFragments.size())) - 1);
+    return rules::soulsForHeldGeneral(stars);
 }
 
 std::string prizeNotice(const Role& before, int cfgId, std::int64_t count) {

@@ -8,6 +8,7 @@
 #include "client/net/reply.h"
 #include "proto/ad_event.pb.h"
 #include "rules/general_sale.h"
+#include "rules/generals.h"
 
 namespace tables {
 struct GeneralRow;
@@ -35,7 +36,7 @@ inline int makeGeneralPrice(int star) {
     return rules::salePrice(star);
 }
 inline int makeGeneralSouls(int star) {
-    return rules::saleSouls(star);
+    return rules::soulsForHeldGeneral(star);
 }
 
 }  // namespace morvex

@@ -15,6 +15,7 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
+#include "rules/shops.h"
 
 namespace morvex {
 
@@ -41,21 +42,6 @@ const char* refreshFeeOf(ShopType type) {
     return "";
 }
 
-struct Lock {
-    int fromSlot;
-    int level;
-};
-constexpr Lock kPavilionLocks[] = {{6, 3}, {9, 6}, {12, 9}, {14, 11}};
-constexpr Lock kRankLocks[] = {{4, 5}, {7, 10}, {10, 16}, {13, 20}};
-
-std::optional<int> neededLevel(std::span<const Lock> locks, int slot) {
-    std::optional<int> level;
-    for (const Lock& lock : locks) {
-        if (slot >= lock.fromSlot) level = lock.level;
-    }
-    return level;
-}
-
 }  // namespace
 
 std::string ShopPanel::refreshTimeText(std::int64_t coolDown) {
@@ -69,9 +55,9 @@ double ShopPanel::scrollPercent(double innerY, double maxHeight) {
 
 std::string ShopPanel::lockText(ShopType shopType, int slot) {
     if (shopType == ShopType::Guild) {
-        if (const auto level = neededLevel(kPavilionLocks, slot)) return fmt::format("珍宝阁等级{}开启", *level);
+        if (const auto level = rules::pavilionLevelForSlot(slot)) return fmt::format("珍宝阁等级{}开启", *level);
     } else if (shopType == ShopType::WarMerit) {
-        if (const auto rank = neededLevel(kRankLocks, slot)) {
+        if (const auto rank = rules::postForSlot(slot)) {
             return fmt::format("官阶等级{}开启", cfg().positions.at(*rank).name);
         }
     }

@@ -34,7 +34,6 @@ constexpr Size kList{835, 540};
 constexpr double kRowHeight = 145;
 constexpr double kRewardScale = 0.3;
 constexpr Vec2 kMarkInset{10, 10};
-constexpr int kDailyTickets = 17;
 constexpr double kWiggleChance = 0.2;
 constexpr double kWigglePause = 1;
 constexpr double kTurnSeconds = 0.1;
@@ -67,7 +66,7 @@ void publishReward(int taskId, Node& button) {
 /// The reward in one place of a row: the table's, or for the daily sweep tickets one that grows with the VIP level.
 std::optional<tables::Award> rewardIn(const std::vector<tables::Award>& award, const TaskRow& task, bool second) {
     if (!award.empty()) return award.front();
-    if (second && task.completeType == kDailyTickets) {
+    if (second && task.completeType == rules::kDailyTicketsTask) {
         return rules::dailyTicketsOf(game().role->vip);
     }
     return std::nullopt;
