@@ -4,7 +4,7 @@
 
 #include "client/battle/battle_config.h"
 #include "client/battle/battle_module.h"
-#include "client/public/error_code.h"
+#include "client/error_code.h"
 #include "engine/core/lifetime.h"
 
 namespace engine {

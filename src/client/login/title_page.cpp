@@ -1,6 +1,6 @@
 #include "client/login/title_page.h"
 
-#include "client/public/factories.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/panel.h"
 #include "engine/animation/armature.h"
 #include "engine/animation/frame_animation.h"

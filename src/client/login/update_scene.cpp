@@ -4,12 +4,13 @@
 
 #include <array>
 
-#include "client/config.h"
+#include "client/base/config.h"
+#include "client/base/log.h"
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/login/startup_screen.h"
-#include "client/public/log.h"
 #include "client/scene.h"
+#include "client/screens.h"
 #include "engine/director.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/graphics/texture_cache.h"
@@ -67,6 +68,10 @@ void leaveUpdateFolder(const std::filesystem::path& updatePath) {
 }
 
 }  // namespace
+
+std::unique_ptr<engine::Scene> screens::makeUpdateScene() {
+    return std::make_unique<UpdateScene>();
+}
 
 UpdateScene::UpdateScene(const std::string& notice) {
     addExitListener([] { director().removeUnusedTextures(); });

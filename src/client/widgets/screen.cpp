@@ -1,8 +1,8 @@
 #include "client/widgets/screen.h"
 
 #include "client/game.h"
-#include "client/public/factories.h"
 #include "client/widgets/dialog.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/panel.h"
 #include "client/widgets/window_stack.h"
 #include "engine/director.h"

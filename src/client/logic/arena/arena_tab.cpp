@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "client/public/lookups.h"
+#include "client/lookups.h"
 #include "client/widgets/panel.h"
 
 namespace morvex {

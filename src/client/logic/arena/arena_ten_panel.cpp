@@ -2,21 +2,21 @@
 
 #include <fmt/format.h>
 
+#include "client/base/cfg.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_result.h"
+#include "client/error_code.h"
 #include "client/game.h"
+#include "client/icons/box.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/tips/tips.h"
+#include "client/lookups.h"
 #include "client/net/dispatcher.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/error_code.h"
-#include "client/public/factories.h"
-#include "client/public/lookups.h"
-#include "client/public/touch.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
+#include "client/widgets/touch.h"
 #include "proto/arena.pb.h"
 #include "proto/battle_result.pb.h"
 

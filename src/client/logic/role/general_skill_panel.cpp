@@ -1,17 +1,17 @@
 #include "client/logic/role/general_skill_panel.h"
 
+#include "client/base/cfg.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/guide_anchors.h"
+#include "client/icons/box.h"
 #include "client/logic/bag/bag.h"
 #include "client/logic/tips/tips.h"
 #include "client/net/dispatcher.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/error_code.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
+#include "client/widgets/touch.h"
 #include "proto/general.pb.h"
 
 namespace morvex {

@@ -1,16 +1,16 @@
 #include "client/logic/gang/guild/gang_hall_panel.h"
 
+#include "client/base/cfg.h"
+#include "client/base/log.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/logic/gang/guild/guild_rules.h"
 #include "client/logic/gang/guild/guild_screens.h"
 #include "client/net/dispatcher.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/error_code.h"
-#include "client/public/factories.h"
-#include "client/public/log.h"
-#include "client/public/touch.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/overlays.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/label.h"
 
 namespace morvex {
