@@ -623,13 +623,13 @@ double EveryScreen::openOnce(Opening& opening, engine::DrawList& list, const std
 
 void EveryScreen::enterWorld() {
     morvex::scene().enterGangWorldScene();
-    driver_.waitUntil("the world map", [] { return static_cast<bool>(game().worldMap); });
+    driver_.waitUntil("the world map", [] { return static_cast<bool>(screens::shown().worldMap); });
     driver_.wait(1);
 }
 
 void EveryScreen::leaveWorld() {
     morvex::scene().enterMainScene();
-    driver_.waitUntil("the city", [] { return static_cast<bool>(game().hud); });
+    driver_.waitUntil("the city", [] { return static_cast<bool>(screens::shown().hud); });
     driver_.wait(1);
 }
 

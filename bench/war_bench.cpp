@@ -2,6 +2,7 @@
 #include "client/game.h"
 #include "client/logic/gang/war/area_map_layer.h"
 #include "client/scene.h"
+#include "client/screens.h"
 #include "client/widgets/screen.h"
 #include "engine/director.h"
 #include "engine/graphics/draw_list.h"
@@ -20,7 +21,7 @@ struct Driver : testkit::GameDriver {
     void enterWorld() {
         logInAs(localserver::kVeteran);
         morvex::scene().enterGangWorldScene();
-        waitUntil("the world map", [] { return static_cast<bool>(game().worldMap); });
+        waitUntil("the world map", [] { return static_cast<bool>(screens::shown().worldMap); });
         wait(1);
     }
 };

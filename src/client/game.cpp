@@ -1,16 +1,14 @@
 #include "client/game.h"
 
-#include <fmt/core.h>
-
 #include <array>
 
 #include "client/base/cfg.h"
 #include "client/base/lists.h"
 #include "client/net/dispatcher.h"
 #include "client/net/tcp.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "engine/director.h"
-#include "engine/graphics/sprite_frame_cache.h"
 #include "proto/envelope.pb.h"
 
 namespace morvex {
@@ -19,7 +17,6 @@ namespace {
 /// Logging in and the polls never take the place of the player's own request.
 constexpr std::array kNeverRemembered = {"Login",          "RoleCreate", "ServerPushData", "ReLogin",
                                          "GetChatMessage", "Heartbeat",  "CheckTask"};
-constexpr int kEffectSheets = 22;
 
 }  // namespace
 
@@ -54,16 +51,18 @@ void Game::buildRole(const protocol::RoleData& roleData) {
 }
 
 void Game::refreshCity() {
-    if (hud) hud->refresh();
-    if (map) map->refresh();
+    const screens::Shown& shown = screens::shown();
+    if (shown.hud) shown.hud->refresh();
+    if (shown.map) shown.map->refresh();
 }
 
 void Game::backToHud() {
     viewName = GuideConfig::REFER_LAYER_HUD;
+    const screens::Shown& shown = screens::shown();
     if (isInBattle) {
-        if (worldMap) worldMap->close();
-    } else if (hud) {
-        hud->scheduleOnce(0, [this] { closeScreens(); });
+        if (shown.worldMap) shown.worldMap->close();
+    } else if (shown.hud) {
+        shown.hud->scheduleOnce(0, [this] { closeScreens(); });
     }
 }
 
@@ -71,16 +70,8 @@ void Game::closeScreens() {
     for (engine::Node* child : engine::director().runningScene()->children()) {
         // Closing one screen may have closed another.
         const bool isOpen = child->isAlive() && child->isClosable();
-        if (isOpen && child != hud.get() && child != map.get()) child->close();
+        if (isOpen && child != screens::shown().hud.get() && child != screens::shown().map.get()) child->close();
     }
-}
-
-void Game::clearBattleRes() {
-    engine::SpriteFrameCache& frames = engine::director().spriteFrames();
-    frames.removeSheet("GUI/Map_attack0.plist");
-    frames.removeSheet("GUI/Map_attack1.plist");
-    for (int i = 1; i <= kEffectSheets; ++i) frames.removeSheet(fmt::format("animations/effect_{}.plist", i));
-    engine::director().removeUnusedTextures();
 }
 
 void Game::triggerGuide(GuideTrigger code, std::optional<int> value) {

@@ -32,18 +32,6 @@ struct GuideRow;
 namespace morvex {
 
 class TCP;
-// What the core needs of these stands in "client/views.h".
-class AreaMapView;
-class BattleView;
-class CityMapView;
-class HudView;
-class WorldMapView;
-// Only their own features follow the handles of these; others use "client/screens.h".
-class CampList;
-class CampPre;
-class GeneralPanel;
-class GeneralWYMJPanel;
-class TaskPanel;
 
 class Game : public engine::Lifetime, public Current<Game> {
 public:
@@ -75,8 +63,6 @@ public:
     void backToHud();
     /// Closes every closable child of the running scene but the HUD and the city map.
     void closeScreens();
-    /// Releases the art of fights. Every screen that hosts them calls it when it closes.
-    void clearBattleRes();
 
     /// Places or removes an event's figure, where the map that hosts it is open.
     void checkOpenEvent(const AdEvent& event);
@@ -127,19 +113,8 @@ public:
     int weather = 1;
     std::optional<std::int64_t> guardEventId;
 
-    // Open screens. Each handle is empty while its screen is not there.
+    // What the screens say of themselves; the open ones are followed in `screens::shown()`
 
-    engine::Weak<HudView> hud;
-    engine::Weak<CityMapView> map;
-    engine::Weak<WorldMapView> worldMap;
-    /// The maps of the areas 2002 and 2005.
-    engine::Weak<AreaMapView> bzCity, lzCity;
-    engine::Weak<BattleView> battleMain;
-    engine::Weak<GeneralPanel> generalPanel;
-    engine::Weak<TaskPanel> taskPanel;
-    engine::Weak<GeneralWYMJPanel> generalWYMJPanel;
-    engine::Weak<CampList> campList;
-    engine::Weak<CampPre> campPre;
     /// The class name of the screen in front.
     std::string viewName;
     /// True while the world map is open, not while a fight runs.

@@ -50,12 +50,12 @@ std::unique_ptr<Node> makePortal(const AdEvent&, std::function<void()> onTap) {
 }
 
 SectionedMap* cityMap() {
-    return game().map.get();
+    return screens::shown().map.get();
 }
 
-template <engine::Weak<AreaMapView> Game::*area>
+template <engine::Weak<AreaMapView> screens::Shown::*area>
 SectionedMap* areaMap() {
-    return (game().*area).get();
+    return (screens::shown().*area).get();
 }
 
 struct FigureKind {
@@ -74,8 +74,8 @@ constexpr FigureKind kFigureKinds[] = {
     {EventType::kBully, cityMap, 1, TAG_EVENT_BULLY, makePerson, openById<screens::openBullyPanel>},
     {EventType::kGeneralForSale, cityMap, 2, TAG_EVENT_MAKE_GENERAL, makePerson,
      openById<screens::openMakeGeneralPanel>},
-    {EventType::kBossAttack, areaMap<&Game::bzCity>, 1, TAG_EVENT_BOSS_ATTACK, makePerson, openBossAttack},
-    {EventType::kTreasureCave, areaMap<&Game::lzCity>, 3, TAG_EVENT_TREASURE_CAVE, makePortal,
+    {EventType::kBossAttack, areaMap<&screens::Shown::bzCity>, 1, TAG_EVENT_BOSS_ATTACK, makePerson, openBossAttack},
+    {EventType::kTreasureCave, areaMap<&screens::Shown::lzCity>, 3, TAG_EVENT_TREASURE_CAVE, makePortal,
      openById<screens::openTreasureCavePanel>},
 };
 
@@ -99,7 +99,8 @@ void placeFigure(const FigureKind& kind, const AdEvent& event) {
 }
 
 void showMerchant(bool visible) {
-    if (game().map && game().map->mercyShopNpc) game().map->mercyShopNpc->setVisible(visible);
+    if (screens::shown().map && screens::shown().map->mercyShopNpc)
+        screens::shown().map->mercyShopNpc->setVisible(visible);
 }
 
 void closeEvent(EventType type) {
@@ -120,11 +121,11 @@ void Game::onDataPush(const Reply<protocol::ServerPushDataResponse>& reply) {
             cclog("event %d of the kind %d, found by %d, is not this lord's", event.id, data.type(), event.roleId);
             continue;
         }
-        if (hud) hud->showEventIcon(event);
+        if (HudView* hud = screens::shown().hud.get()) hud->showEventIcon(event);
         checkOpenEvent(event);
         if (!event.hasEnded()) continue;
         checkCloseEvent(event);
-        if (hud) hud->hideEventIcon(event);
+        if (HudView* hud = screens::shown().hud.get()) hud->hideEventIcon(event);
     }
     buildRole(reply->roledata());
     checkAllEventClose();

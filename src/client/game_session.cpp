@@ -297,7 +297,7 @@ void Game::onMessagePush(const Reply<protocol::GetChatMessageResponse>& reply) {
         return;
     }
     lastChatId = reply->lastindex();
-    hud ? screens::addChatData(*reply) : screens::stopChatTicker();
+    screens::shown().hud ? screens::addChatData(*reply) : screens::stopChatTicker();
 }
 
 void Game::onGuideSynchronous(const Reply<protocol::GuideSynchronousResponse>& reply) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "client/game.h"
+#include "client/screens.h"
 #include "client/views.h"
 
 namespace morvex {
@@ -68,8 +69,8 @@ engine::Node* findIn(const Holder* holder, const Controls<Holder>& controls, std
 }  // namespace
 
 engine::Node* findGuideWidgetByName(std::string_view controlId) {
-    if (engine::Node* button = findIn(game().hud.get(), kHudButtons, controlId)) return button;
-    if (engine::Node* building = findIn(game().map.get(), kBuildings, controlId)) return building;
+    if (engine::Node* button = findIn(screens::shown().hud.get(), kHudButtons, controlId)) return button;
+    if (engine::Node* building = findIn(screens::shown().map.get(), kBuildings, controlId)) return building;
     return findIn(&anchors(), kAnchored, controlId);
 }
 

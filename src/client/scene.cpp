@@ -35,6 +35,10 @@ void SceneManager::replaceScene(std::shared_ptr<engine::Scene> next) {
     engine::director().replaceScene(std::move(next));
 }
 
+screens::Shown& screens::shown() {
+    return scene().shown;
+}
+
 void SceneManager::endAll() {
     replaceScene(nullptr);
     if (loginScene) engine::director().discard(std::exchange(loginScene, nullptr));

@@ -1,10 +1,11 @@
-// The scene manager: log-in scene, main city and world map.
+// The scene manager: log-in scene, main city and world map, and the screens that the running one shows.
 #pragma once
 
 #include <functional>
 #include <memory>
 
 #include "client/base/current.h"
+#include "client/screens.h"
 #include "engine/core/lifetime.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ public:
     std::shared_ptr<LoginView> loginScene;
     engine::Weak<engine::Scene> mainScene;
     engine::Weak<engine::Scene> gangWordScene;
+    screens::Shown shown;
 };
 
 inline SceneManager& scene() {

@@ -24,12 +24,33 @@ struct GuideRow;
 
 namespace morvex {
 
+class AreaMapView;
 class AtlasEquipView;
+class BattleView;
+class CityMapView;
 enum class GuideFinish;
+class HudView;
 class LoginView;
 struct Item;
+class WorldMapView;
 
 namespace screens {
+
+// What the running scene shows
+
+/// The screens that the core and the features follow while they stand in the running scene. Each sets its handle as
+/// it comes, and the handle reads as empty once it has gone.
+struct Shown {
+    engine::Weak<HudView> hud;
+    engine::Weak<CityMapView> map;
+    engine::Weak<WorldMapView> worldMap;
+    /// The maps of the areas 2002 and 2005.
+    engine::Weak<AreaMapView> bzCity, lzCity;
+    /// From the end of its loading screen on.
+    engine::Weak<BattleView> battleMain;
+};
+/// The scene manager holds them.
+Shown& shown();
 
 // Scenes, which `scene()` runs
 
@@ -76,6 +97,7 @@ enum class ShopType { Main = 1, Travelling = 2, Mystery = 3, WarMerit = 4, Guild
 
 void openShopPanel(ShopType type);
 void openTaskPanel();
+bool isTaskPanelOpen();
 /// Has an open task screen ask for its list again; nothing while it is closed.
 void reloadTaskPanel();
 void openMailPanel();

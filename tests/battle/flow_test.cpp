@@ -4,6 +4,7 @@
 #include "client/error_code.h"
 #include "client/game.h"
 #include "client/net/dispatcher.h"
+#include "client/screens.h"
 #include "engine/ui/button.h"
 #include "proto/battle_result.pb.h"
 #include "tests/battle/duel.h"
@@ -172,7 +173,7 @@ TEST_F(Flow, ARefusedResultClosesTheFight) {
         kill(foe(), ally(2));
         driver.wait(1.3);
         EXPECT_EQ(driver.shows(ErrorCode("REQUEST_PARAM_INVALID")), kind == CAMP);
-        EXPECT_TRUE(!game().battleMain && game().battleDeadCount == 0 && host.calls.empty());
+        EXPECT_TRUE(!screens::shown().battleMain && game().battleDeadCount == 0 && host.calls.empty());
     }
 }
 
@@ -182,9 +183,9 @@ TEST_F(Flow, AFightWhoseAnswerNeverComesLetsThePlayerGo) {
         battle().surrender();
         if (cardIsShown) BattleResult::show(false, 0, CAMP, {}, battle(), [] {});
         driver.wait(64);
-        EXPECT_TRUE(game().battleMain);
+        EXPECT_TRUE(screens::shown().battleMain);
         driver.wait(1.2);
-        EXPECT_EQ(static_cast<bool>(game().battleMain), cardIsShown);
+        EXPECT_EQ(static_cast<bool>(screens::shown().battleMain), cardIsShown);
     }
 }
 
@@ -269,7 +270,7 @@ TEST_F(Flow, AFightClosedAtAnyMomentLeavesNothingBehind) {
         battle().close();
         EXPECT_EQ(census(), before) << seconds;
     }
-    EXPECT_TRUE(!game().battleMain && results().empty());
+    EXPECT_TRUE(!screens::shown().battleMain && results().empty());
 }
 
 TEST(Chests, DropByTheirRatesAndAreReportedInTheOrderPicked) {

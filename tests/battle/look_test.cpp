@@ -4,6 +4,7 @@
 #include "client/battle/battle_member.h"
 #include "client/battle/strip.h"
 #include "client/game.h"
+#include "client/screens.h"
 #include "tests/support/fight_driver.h"
 
 namespace morvex {
@@ -71,8 +72,8 @@ TEST(BattleLook, ACampaignRoundFromLoadingScreenToWinPose) {
     fight.kind = CAMP;
     fight.options = {.totalRound = 3};
     Battle& battle = driver.start(fight);
-    EXPECT_FALSE(game().battleMain);
-    driver.waitUntil("the end of the loading", [] { return bool(game().battleMain); });
+    EXPECT_FALSE(screens::shown().battleMain);
+    driver.waitUntil("the end of the loading", [] { return bool(screens::shown().battleMain); });
 
     driver.wait(1.1);
     EXPECT_TRUE(driver.shows("01:30") && driver.shows("1/3") && driver.shows("X 1"));

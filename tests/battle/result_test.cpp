@@ -3,6 +3,7 @@
 #include "client/base/cfg.h"
 #include "client/battle/battle_result.h"
 #include "client/game.h"
+#include "client/screens.h"
 #include "engine/audio/audio.h"
 #include "tests/support/fight_driver.h"
 
@@ -117,7 +118,8 @@ TEST_F(ResultCard, TakesItsTapAfterTwoSecondsAndEndsTheBattle) {
 
     driver.wait(0.5);
     driver.tapAt({640, 300});
-    EXPECT_TRUE(dismissed && !game().battleMain && !driver.tryFind<BattleResult>() && game().battleDeadCount == 0);
+    EXPECT_TRUE(dismissed && !screens::shown().battleMain && !driver.tryFind<BattleResult>() &&
+                game().battleDeadCount == 0);
     EXPECT_EQ(engine::director().audio().music(), "music/backGroundMusic/night.ogg");
 }
 
@@ -126,7 +128,7 @@ TEST_F(ResultCard, AShortcutEndsTheBattleAsFully) {
     BattleResult::show(false, 0, ARENA_RANK);
     driver.wait(0.5);
     driver.tap("Button_lose2");
-    EXPECT_TRUE(!game().battleMain && !driver.tryFind<BattleResult>() && game().battleDeadCount == 0);
+    EXPECT_TRUE(!screens::shown().battleMain && !driver.tryFind<BattleResult>() && game().battleDeadCount == 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "client/native_entry.h"
 #include "client/net/dispatcher.h"
 #include "client/scene.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/overlays.h"
 #include "client/widgets/screen.h"
@@ -72,8 +73,8 @@ protected:
     GameTest() : GameDriver({.channel = "web"}) {
         startUp();
         morvex::scene().replaceScene(std::make_shared<engine::Scene>());
-        game().map = city = &scene().add<FakeCity>();
-        game().hud = hud = &scene().add<FakeHud>();
+        screens::shown().map = city = &scene().add<FakeCity>();
+        screens::shown().hud = hud = &scene().add<FakeHud>();
     }
 
     /// `roleFields` is in the messages' text format.
@@ -126,13 +127,13 @@ TEST_F(GameTest, APushTellsTheHudOfEachEventThenBringsLordHourAndWeather) {
 
 TEST_F(GameTest, EachEventHasOneFigureOnItsMapForAsLongAsItIsOpen) {
     push(event(1, kBossAttack) + event(2, kTreasureCave));
-    game().bzCity = scene().add<FakeMap<AreaMapView>>();
-    game().lzCity = scene().add<FakeMap<AreaMapView>>();
+    screens::shown().bzCity = scene().add<FakeMap<AreaMapView>>();
+    screens::shown().lzCity = scene().add<FakeMap<AreaMapView>>();
     const std::tuple<EventType, Node*, int, const char*> kinds[] = {
         {kBully, &city->part(1), 7000, "BullyPanel"},
         {kGeneralForSale, &city->part(2), 7001, "MakeGeneralPanel"},
-        {kBossAttack, &game().bzCity->part(1), 7002, "BossAttackPanel"},
-        {kTreasureCave, &game().lzCity->part(3), 7003, "TreasureCavePanel"},
+        {kBossAttack, &screens::shown().bzCity->part(1), 7002, "BossAttackPanel"},
+        {kTreasureCave, &screens::shown().lzCity->part(3), 7003, "TreasureCavePanel"},
     };
     for (const auto& [type, host, tag, screen] : kinds) {
         SCOPED_TRACE(screen);
@@ -165,17 +166,17 @@ TEST_F(GameTest, EachEventHasOneFigureOnItsMapForAsLongAsItIsOpen) {
 TEST_F(GameTest, BackToHudClosesTheWorldMapAloneOrEverythingClosableOverTheCity) {
     const engine::Weak<Node> screen = scene().add<FakeMap<AreaMapView>>();
     const engine::Weak<Node> overlay = scene().add<Node>();
-    game().worldMap = scene().add<FakeWorld>();
+    screens::shown().worldMap = scene().add<FakeWorld>();
     game().isInBattle = true;
     game().backToHud();
     step();
-    EXPECT_TRUE(screen && !game().worldMap);
+    EXPECT_TRUE(screen && !screens::shown().worldMap);
 
     game().isInBattle = false;
     game().backToHud();
     EXPECT_TRUE(screen);
     step();
-    EXPECT_TRUE(!screen && overlay && game().hud && game().map);
+    EXPECT_TRUE(!screen && overlay && screens::shown().hud && screens::shown().map);
     EXPECT_EQ(game().viewName, "HUDLayer");
 }
 

@@ -9,6 +9,7 @@
 #include "client/net/dispatcher.h"
 #include "client/net/tcp.h"
 #include "client/scene.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/overlays.h"
 #include "engine/io/file_utils.h"
@@ -305,7 +306,7 @@ TEST_F(ForeignPeer, HoldsAndShowsTheNumbersOfAPeerWhoseFieldsAreWiderWhole) {
     EXPECT_TRUE(shows("3000000107"));
 
     // And so do the guild's funds, in the guild's hall.
-    game().map->rotationPage(1);
+    screens::shown().map->rotationPage(1);
     peer.read();
     tap("Panel_building_1");
     std::string sent;

@@ -90,7 +90,8 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
         const std::vector<engine::Node*> layers = engine::director().runningScene()->children();
         for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
             engine::Node* node = *layer;
-            if (node->isAlive() && node->isClosable() && node != game().hud.get() && node != game().map.get())
+            if (node->isAlive() && node->isClosable() && node != screens::shown().hud.get() &&
+                node != screens::shown().map.get())
                 return node;
         }
         return nullptr;
@@ -165,7 +166,7 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
         const auto loserSide = win ? BattleConfig::SIDE_DEFEND : BattleConfig::SIDE_ATTACK;
         for (int steps = 0; !BattleResult::isShown(); ++steps) {
             if (steps > 120 * 60) fail("the fight does not end");
-            auto* battle = dynamic_cast<Battle*>(game().battleMain.get());
+            auto* battle = dynamic_cast<Battle*>(screens::shown().battleMain.get());
             if (battle && battle->curPhase == BattleConfig::SCENE_FIGHT && !battle->isEnd) {
                 const std::vector<BattleMember*> losers = battle->hero[loserSide];
                 const std::vector<BattleMember*> winners = battle->hero[BattleConfig::opposite(loserSide)];
@@ -192,15 +193,15 @@ struct LeakTest : testing::Test, testkit::CampaignDriver {
         expectNoGrowth(kFights - 1, [&] {
             start();
             waitUntil(
-                "the fight", [] { return game().battleMain.get() != nullptr; }, 20);
+                "the fight", [] { return screens::shown().battleMain.get() != nullptr; }, 20);
             settle(!alwaysLost && fight++ % 2 == 0);
             dismissResult();
-            waitUntil("the fight closed", [] { return !game().battleMain; });
+            waitUntil("the fight closed", [] { return !screens::shown().battleMain; });
             expectLordAsOnServer();
             if (!fromTheCity) return;
             closeScreens();
             waitUntil(
-                "the city", [] { return game().hud && game().map; }, 20);
+                "the city", [] { return screens::shown().hud && screens::shown().map; }, 20);
         });
     }
     /// Turns the ring of the unique generals until the general stands in front, and opens his dialog.
@@ -256,7 +257,7 @@ TEST_F(LeakTest, ScreensOfTheCityLeaveNothingBehind) {
         tap("Button_battle");
         for (int screen = 0; screen < 3; ++screen) tap("Button_close");
         morvex::scene().enterMainScene();
-        waitUntil("the city", [] { return game().hud.get() != nullptr; });
+        waitUntil("the city", [] { return screens::shown().hud.get() != nullptr; });
     });
 }
 

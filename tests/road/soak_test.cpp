@@ -14,6 +14,7 @@
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/scene.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/overlays.h"
 #include "engine/graphics/draw_list.h"
@@ -203,7 +204,7 @@ private:
 
     /// Chance alone would seldom get as far as a fight, and give most up at once.
     void pressOn() {
-        if (game().battleMain) return wait(3);
+        if (screens::shown().battleMain) return wait(3);
         for (const char* name : {"Button_start", "Button_battle", "Button_100101", "Panel_building_11", "Button_4"}) {
             if (const Node* button = tryFind(name)) return tapAt(button->worldBounds().center());
         }
@@ -254,7 +255,7 @@ private:
                 ++rows[key];
             }
             // The HUD and the city under it are one screen.
-            if (!spots.empty() && *layer != game().hud.get() && random_.uniform() < 0.7) break;
+            if (!spots.empty() && *layer != screens::shown().hud.get() && random_.uniform() < 0.7) break;
         }
         if (spots.empty()) return tapAt(anywhere());
         std::vector<double> weights;
@@ -285,8 +286,9 @@ private:
     const char* pick(std::vector<const char*> choices) { return choices[random_.between(0, choices.size() - 1)]; }
 
     bool isHome() const {
-        return game().hud && std::ranges::all_of(scene().children(), [](const Node* layer) {
-                   return layer == game().hud.get() || layer == game().map.get() || !layer->isVisible();
+        return screens::shown().hud && std::ranges::all_of(scene().children(), [](const Node* layer) {
+                   return layer == screens::shown().hud.get() || layer == screens::shown().map.get() ||
+                          !layer->isVisible();
                });
     }
 

@@ -176,7 +176,7 @@ TEST(TutorialTest, EachScreenIsShownToTheLordWhenHeFirstReachesIt) {
     EXPECT_EQ(game().viewName, "WorldMapLayer");
     EXPECT_EQ(game().role->gangId, 0);
     driver.tap("Button_close");
-    driver.waitUntil("the city", [] { return game().hud && game().viewName == "HUDLayer"; });
+    driver.waitUntil("the city", [] { return screens::shown().hud && game().viewName == "HUDLayer"; });
 
     // The guild at 25, the ten-kill gauntlet at 30 and the challenge ring at 40.
     livesOnTo(driver, 25);
@@ -207,7 +207,7 @@ TEST(TutorialTest, APlayerWhoLeavesHalfWayIsTakenUpAgainInTheCity) {
         testkit::followGuideUntil(driver, "the picker", [] { return game().viewName == "UIFormation"; });
         driver.restartClient();
         driver.logInAs("pupil");
-        EXPECT_TRUE(game().map->btnCamp->hitTest(driver.find<UserGuideLayer>().spot()));
+        EXPECT_TRUE(screens::shown().map->btnCamp->hitTest(driver.find<UserGuideLayer>().spot()));
         testkit::followGuideUntil(driver, "the victory", [&] { return game().role->findCampRecord(stage) != nullptr; });
     }
 }

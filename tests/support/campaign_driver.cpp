@@ -5,6 +5,7 @@
 #include "client/battle/battle_result.h"
 #include "client/game.h"
 #include "client/logic/formation/ui_formation.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "localserver/rules/veteran.h"
 
@@ -40,8 +41,8 @@ void CampaignDriver::setOut() {
 void CampaignDriver::fightUntil(const std::string& what, const std::function<bool()>& condition) {
     for (double seconds = 0; !condition(); seconds += kGlance) {
         if (seconds > kLongestStage) fail("waited in vain until " + what);
-        for (size_t slot = 1; game().battleMain && slot <= kTeamSize; ++slot) {
-            const auto* head = game().battleMain->tryFind<engine::Widget>(fmt::format("Head_{}", slot));
+        for (size_t slot = 1; screens::shown().battleMain && slot <= kTeamSize; ++slot) {
+            const auto* head = screens::shown().battleMain->tryFind<engine::Widget>(fmt::format("Head_{}", slot));
             if (head && head->isTouchEnabled() && !condition()) tapAt(head->worldBounds().center());
         }
         wait(kGlance);

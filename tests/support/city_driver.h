@@ -3,6 +3,7 @@
 
 #include "client/game.h"
 #include "client/scene.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "tests/support/game_driver.h"
 
@@ -39,7 +40,7 @@ public:
 
     void enterCityAgain() {
         morvex::scene().enterMainScene();
-        waitUntil("the city", [] { return morvex::game().hud.get() != nullptr; });
+        waitUntil("the city", [] { return morvex::screens::shown().hud.get() != nullptr; });
         step();
     }
 

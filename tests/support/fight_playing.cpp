@@ -4,6 +4,7 @@
 #include "client/battle/battle_result.h"
 #include "client/game.h"
 #include "client/logic/general_figure.h"
+#include "client/screens.h"
 #include "tests/support/game_driver.h"
 
 namespace testkit {
@@ -22,8 +23,9 @@ void pickGenerals(Driver& driver, std::size_t count) {
 void playFight(Driver& driver, const std::function<bool()>& done, double seconds) {
     for (double played = 0; !done(); played += 0.5) {
         if (played > seconds) throw engine::Error("the fight does not end");
-        for (int slot = 1; morvex::game().battleMain && slot <= 5; ++slot) {
-            const auto* head = morvex::game().battleMain->tryFind<engine::Widget>(fmt::format("Head_{}", slot));
+        for (int slot = 1; morvex::screens::shown().battleMain && slot <= 5; ++slot) {
+            const auto* head =
+                morvex::screens::shown().battleMain->tryFind<engine::Widget>(fmt::format("Head_{}", slot));
             if (head && head->isTouchEnabled() && !morvex::BattleResult::isShown())
                 driver.tapAt(head->worldBounds().center());
         }

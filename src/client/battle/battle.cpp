@@ -4,6 +4,7 @@
 #include "client/battle/battle_member.h"
 #include "client/game.h"
 #include "client/globals.h"
+#include "client/screens.h"
 #include "client/widgets/loading.h"
 #include "client/widgets/panel.h"
 #include "engine/director.h"
@@ -86,7 +87,7 @@ void Battle::build() {
     registCallback();
     initData();
     initUnit();
-    game().battleMain = this;
+    screens::shown().battleMain = this;
     playOpening();
 }
 

@@ -4,6 +4,7 @@
 #include "client/battle/battle_media.h"
 #include "client/battle/result_cards.h"
 #include "client/game.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/panel.h"
@@ -51,7 +52,7 @@ BattleResult& BattleResult::show(bool win, std::int64_t star, BattleConfig::Kind
 void BattleResult::dismiss() {
     game().battleDeadCount = 0;
     close();
-    if (game().battleMain) game().battleMain->close();
+    if (screens::shown().battleMain) screens::shown().battleMain->close();
 }
 
 void BattleResult::close() {

@@ -2,6 +2,7 @@
 
 #include "client/battle/battle.h"
 #include "client/game.h"
+#include "client/screens.h"
 #include "client/widgets/overlays.h"
 #include "proto/battle_data.pb.h"
 
@@ -9,7 +10,7 @@ namespace morvex {
 
 void closeRunningFight(engine::Node* picker) {
     Wait::close();
-    if (game().battleMain) game().battleMain->close();
+    if (screens::shown().battleMain) screens::shown().battleMain->close();
     if (picker) picker->close();
 }
 
@@ -28,6 +29,10 @@ Battle& FightSlot::start(BattleConfig::Type type, const protocol::BattleData& da
 
 void FightSlot::abandon() {
     if (Battle* battle = battle_.get()) battle->abandon();
+}
+
+void RoundFight::askNext(const Message& request) {
+    game().send(request);
 }
 
 }  // namespace morvex

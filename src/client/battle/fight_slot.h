@@ -5,6 +5,7 @@
 #include "client/battle/battle_config.h"
 #include "client/battle/battle_module.h"
 #include "client/error_code.h"
+#include "client/net/codec.h"
 #include "engine/core/lifetime.h"
 
 namespace engine {
@@ -55,6 +56,42 @@ public:
 
 private:
     engine::Weak<Battle> battle_;
+};
+
+/// A fight of several rounds: each round's start reply brings its fight, and each result but the last asks for the
+/// next round, whose start reply shows it in place of the one that is over. A run starts at round 1, and ends with its
+/// last result or a refusal.
+class RoundFight : public FightSlot {
+public:
+    /// The round asked for or on screen, counted from 1.
+    int round() const { return round_; }
+    /// A new run's first round comes next.
+    void begin() { round_ = 1; }
+
+    /// As `FightSlot::refused`; a refusal ends the run.
+    template <class Body>
+    bool refused(const Reply<Body>& reply) {
+        if (!FightSlot::refused(reply)) return false;
+        begin();
+        return true;
+    }
+    /// Whether a round's result ends the run. Otherwise the round is counted and the request that `nextRound` makes for
+    /// the result's battle id goes out.
+    template <class Result, class NextRound>
+    bool isLast(const Result& result, NextRound&& nextRound) {
+        if (result.isended()) {
+            begin();
+            return true;
+        }
+        ++round_;
+        askNext(nextRound(result.battleid()));
+        return false;
+    }
+
+private:
+    void askNext(const Message& request);
+
+    int round_ = 1;
 };
 
 }  // namespace morvex

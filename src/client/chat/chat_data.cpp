@@ -47,7 +47,8 @@ void ChatData::addData(const protocol::GetChatMessageResponse& reply) {
         keepLast(line->channel == kWorldChannel ? worldChatList_ : gangChatList_, *line, kHistory);
     }
     // Without a line to show, a ticker would only stop at its first tick.
-    if (!chatScheduler.isArmed() && !Global_SMS_Content.empty() && game().hud) startTicker(*game().hud);
+    if (!chatScheduler.isArmed() && !Global_SMS_Content.empty() && screens::shown().hud)
+        startTicker(*screens::shown().hud);
 }
 
 void ChatData::stopSchedule() {
@@ -66,7 +67,8 @@ void ChatData::tick() {
         if (tickerHud_ && tickerHud_->Chat_bg) tickerHud_->Chat_bg->setVisible(false);
         return;
     }
-    if (!tickerHud_ || tickerHud_.get() != game().hud.get() || !tickerHud_->Chat_bg) return chatScheduler.cancel();
+    if (!tickerHud_ || tickerHud_.get() != screens::shown().hud.get() || !tickerHud_->Chat_bg)
+        return chatScheduler.cancel();
     Node& strip = *tickerHud_->Chat_bg;
     strip.setVisible(true);
     const ChatLine line = Global_SMS_Content.front();

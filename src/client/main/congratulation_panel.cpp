@@ -3,6 +3,7 @@
 #include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/main/notice_dialogs.h"
+#include "client/screens.h"
 #include "client/sound.h"
 #include "client/views.h"
 #include "client/widgets/factories.h"
@@ -47,7 +48,7 @@ void CongratulationPanel::newGeneral(const General& general) {
     Widget& root = utils::addCentered(*this, loadLayout("GUI/new_general.ExportJson"));
     utils::onClick(root.find<Widget>("Button_close"), [this] {
         close();
-        if (game().hud) game().hud->updateNewGeneral();
+        if (screens::shown().hud) screens::shown().hud->updateNewGeneral();
     });
     addName(root.find("Panel_name"), general);
     addStars(root.find("Panel_stars"), general.star);

@@ -4,6 +4,7 @@
 #include "client/error_code.h"
 #include "client/game.h"
 #include "client/net/dispatcher.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/messages.h"
 #include "proto/exchange.pb.h"
@@ -35,7 +36,7 @@ bool Exchanges::accept(const Reply<Body>& reply, const engine::Weak<ExchangeDial
         return false;
     }
     game().buildRole(reply->roledata());
-    if (game().hud) game().hud->refresh();
+    if (screens::shown().hud) screens::shown().hud->refresh();
     return true;
 }
 

@@ -187,7 +187,7 @@ template <class Body>
 void FuncLayer::onNetCallback(const Reply<Body>& reply) {
     if (!reply) return ShowError(reply.errorCode());
     game().buildRole(reply->roledata());
-    if (game().hud) game().hud->refresh();
+    if (screens::shown().hud) screens::shown().hud->refresh();
 }
 
 void FuncLayer::registCallback() {

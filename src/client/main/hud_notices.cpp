@@ -7,6 +7,7 @@
 #include "client/main/congratulation_panel.h"
 #include "client/main/hud_layer.h"
 #include "client/main/notice_dialogs.h"
+#include "client/screens.h"
 #include "client/sound.h"
 #include "client/text/formats.h"
 #include "client/widgets/color.h"
@@ -55,7 +56,7 @@ bool isRevealable(const General& general) {
 /// front waits until that has gone. New generals still come together, the later in front.
 void HUDLayer::announceChanges() {
     // A fight's result card comes first; the notices follow at the refresh that closing the fight brings.
-    if (game().battleMain) return;
+    if (screens::shown().battleMain) return;
     for (const auto notice : {&HUDLayer::updateNewGeneral, &HUDLayer::updateLevelUp, &HUDLayer::updatePostUp}) {
         if (!hasNews()) return;
         if (noticeAwaitsTap()) {

@@ -39,17 +39,17 @@ void MainScene::onEnter() {
 }
 
 void MainScene::buildCity() {
-    game().map = addChild(std::make_unique<MapLayer>(), ORDER_MAP_LAYER);
+    screens::shown().map = addChild(std::make_unique<MapLayer>(), ORDER_MAP_LAYER);
     HUDLayer& hud = addChild(std::make_unique<HUDLayer>(), ORDER_HUD_LAYER);
-    game().hud = hud;
+    screens::shown().hud = hud;
     hud.checkNewGuide();
     game().refreshCity();
     utils::onKeyBack(*this, askToQuit);
 }
 
 void MainScene::onExit() {
-    game().hud = nullptr;
-    game().map = nullptr;
+    screens::shown().hud = nullptr;
+    screens::shown().map = nullptr;
     for (const CitySheet& sheet : kSheets) {
         if (!sheet.isPublic) engine::director().spriteFrames().removeSheet(std::string(sheet.path) + ".plist");
     }

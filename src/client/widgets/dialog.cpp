@@ -5,7 +5,6 @@
 #include "client/game.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/touch.h"
-#include "client/widgets/window_stack.h"
 #include "engine/scene/action.h"
 #include "engine/ui/layout_reader.h"
 
@@ -23,7 +22,8 @@ Action pulse() {
 }  // namespace
 
 Dialog::Dialog(std::unique_ptr<Node> content, DialogOptions options)
-    : mask(options.mask.empty() ? nullptr : &utils::addBackdrop(*this, options.mask)),
+    : Screen(options.order),
+      mask(options.mask.empty() ? nullptr : &utils::addBackdrop(*this, options.mask)),
       root(utils::addCentered(*this, std::move(content))),
       _config(std::move(options)) {
     addTouchListener({.began = [this](const Touch&) { return _config.modal; },
@@ -34,7 +34,6 @@ Dialog::Dialog(std::unique_ptr<Node> content, DialogOptions options)
     if (_config.autoClose) scheduleOnce(_config.autoCloseTime, [this] { close(); });
     if (_config.dragable) utils::dragable(root);
     root.addEnterListener([this] { playOpenAction(); });
-    followWindowStack(*this);
 }
 
 std::unique_ptr<Dialog> Dialog::createByJson(const std::string& layoutFile, DialogOptions options) {
@@ -50,8 +49,7 @@ void Dialog::playOpenAction() {
     if (_config.openAction == DialogOpenAction::OrbitCamera) root.runAction(act::orbit(0.5, 90, -90));
 }
 
-void Dialog::close() {
-    if (std::exchange(closing_, true)) return;
+void Dialog::leave() {
     if (_config.closeAction == DialogCloseAction::EaseInAction) {
         // Its buttons must not act a second time while it fades.
         add<Node>().addTouchListener({.began = [this](const Touch&) { return _config.modal; }});
@@ -60,12 +58,10 @@ void Dialog::close() {
     } else {
         removeFromParent();
     }
-    restackWindows(this);
     if (_config.moduleName == "atlas") {
         game().finishGuideStep(GuideFinish::AtlasDialogClosed);
         game().viewName = "GeneralPanel";
     }
-    if (closeListener_) std::exchange(closeListener_, {})();
 }
 
 }  // namespace morvex

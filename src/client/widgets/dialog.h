@@ -32,32 +32,27 @@ struct DialogOptions {
     std::string moduleName;
 };
 
-/// `show(Dialog::createByJson(...))`, or derive from it. A reply handler that it owns ends however it closes.
-class Dialog : public engine::Layer {
+/// `show(Dialog::createByJson(...))`, or derive from it. A screen that leaves the session's view name as it is. A reply
+/// handler that it owns ends however it closes.
+class Dialog : public Screen {
 public:
     explicit Dialog(std::unique_ptr<engine::Node> content, DialogOptions options = {});
 
     static std::unique_ptr<Dialog> createByJson(const std::string& layoutFile, DialogOptions options = {});
     static std::unique_ptr<Dialog> createByNode(std::unique_ptr<engine::Node> node, DialogOptions options = {});
 
-    int order() const { return _config.order; }
-    bool isClosable() const override { return true; }
-    /// A second call does nothing.
-    void close() override;
-    bool isClosing() const { return closing_; }
-    /// Called once, at the moment of `close`, whoever calls it.
-    void setCloseListener(std::function<void()> listener) { closeListener_ = std::move(listener); }
-
     /// Null without a mask.
     engine::ImageView* const mask;
     engine::Node& root;
+
+protected:
+    /// Fades out first with `DialogCloseAction::EaseInAction`.
+    void leave() override;
 
 private:
     void playOpenAction();
 
     DialogOptions _config;
-    bool closing_ = false;
-    std::function<void()> closeListener_;
 };
 
 }  // namespace morvex

@@ -1,16 +1,37 @@
 #include "client/widgets/screen.h"
 
+#include <fmt/core.h>
+
 #include "client/game.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/panel.h"
 #include "client/widgets/window_stack.h"
 #include "engine/director.h"
+#include "engine/graphics/sprite_frame_cache.h"
 
 namespace morvex {
 
-Screen::Screen(std::string viewName, int order) : order_(order) {
+namespace {
+
+/// As many as the loading screen loads.
+constexpr int kEffectSheets = 22;
+
+void dropFightArt() {
+    engine::SpriteFrameCache& frames = engine::director().spriteFrames();
+    frames.removeSheet("GUI/Map_attack0.plist");
+    frames.removeSheet("GUI/Map_attack1.plist");
+    for (int i = 1; i <= kEffectSheets; ++i) frames.removeSheet(fmt::format("animations/effect_{}.plist", i));
+    engine::director().removeUnusedTextures();
+}
+
+}  // namespace
+
+Screen::Screen(std::string viewName, int order) : Screen(order) {
     game().viewName = std::move(viewName);
+}
+
+Screen::Screen(int order) : order_(order) {
     followWindowStack(*this);
 }
 
@@ -24,13 +45,26 @@ engine::Widget& Screen::addPanel(const std::string& layoutFile) {
 }
 
 void Screen::close() {
-    removeFromParent();
+    if (std::exchange(closing_, true)) return;
+    leave();
+    restackWindows(this);
+    if (hostsFights_) dropFightArt();
+    if (closeListener_) std::exchange(closeListener_, {})();
 }
 
 engine::Scene& runningScene() {
     engine::Scene* scene = engine::director().runningScene();
     if (!scene) throw engine::Error("no scene is running");
     return *scene;
+}
+
+engine::Node* findLayer(bool (*matches)(const engine::Node& layer)) {
+    const engine::Scene* scene = engine::director().runningScene();
+    if (!scene) return nullptr;
+    const std::vector<engine::Node*> layers = scene->children();
+    const auto found = std::ranges::find_if(layers.rbegin(), layers.rend(),
+                                            [&](const engine::Node* layer) { return matches(*layer); });
+    return found == layers.rend() ? nullptr : *found;
 }
 
 namespace {
@@ -45,8 +79,8 @@ bool anyLayer(const std::function<bool(const engine::Node&)>& wanted) {
 bool celebrationShown() {
     // One that fades out has been answered, and the next may come in front of it.
     return anyLayer([](const engine::Node& layer) {
-        const auto* dialog = dynamic_cast<const Dialog*>(&layer);
-        return layer.zOrder() == ORDER_CONGRATULATION_LAYER && !(dialog && dialog->isClosing());
+        const auto* screen = dynamic_cast<const Screen*>(&layer);
+        return layer.zOrder() == ORDER_CONGRATULATION_LAYER && !(screen && screen->isClosing());
     });
 }
 

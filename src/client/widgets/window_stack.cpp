@@ -1,7 +1,6 @@
 #include "client/widgets/window_stack.h"
 
 #include "client/globals.h"
-#include "client/widgets/dialog.h"
 #include "client/widgets/screen.h"
 #include "engine/director.h"
 #include "engine/ui/button.h"
@@ -16,8 +15,8 @@ constexpr char kCloseButton[] = "UI/btn_close.png";
 
 bool isWindow(const Node& layer, const Node* leaving) {
     if (&layer == leaving || !layer.isVisible() || layer.zOrder() >= ORDER_WAITING) return false;
-    if (const auto* dialog = dynamic_cast<const Dialog*>(&layer)) return !dialog->isClosing();
-    return dynamic_cast<const Screen*>(&layer) != nullptr;
+    const auto* screen = dynamic_cast<const Screen*>(&layer);
+    return screen && !screen->isClosing();
 }
 
 struct CloseButton {

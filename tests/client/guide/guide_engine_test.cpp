@@ -52,7 +52,7 @@ struct GuideEngineTest : testing::Test, testkit::GameDriver {
     static int stepId() { return userGuide().currentStep() ? userGuide().currentStep()->id : 0; }
     Button& addButton(Vec2 position) {
         auto button = utils::getUniversalButton("按钮", 24, [this] { ++taps; });
-        return utils::addAt(*game().hud, std::move(button), position);
+        return utils::addAt(*screens::shown().hud, std::move(button), position);
     }
 
     testkit::TempFolder script;
@@ -94,7 +94,7 @@ TEST_F(GuideEngineTest, CommittedStepIsResumedAfterARestartAndScrollsTheCity) {
     logIn();
     EXPECT_EQ(stepId(), 103);
     const Vec2 spot = find<UserGuideLayer>().spot();
-    EXPECT_TRUE(game().map->btnSmithy->hitTest(spot));
+    EXPECT_TRUE(screens::shown().map->btnSmithy->hitTest(spot));
     EXPECT_TRUE((Rect{{}, kDesignSize}.contains(spot)));
 }
 
@@ -142,7 +142,7 @@ TEST_F(GuideEngineTest, MaskOverAControlThatCannotBeUsedLetsThePlayerGoElsewhere
 
 TEST_F(GuideEngineTest, SpotFollowsItsControlAroundButNotAsItSwells) {
     logInWith({row(1, 1, 105, 214, pointingAt("Button_battle"))});
-    Node& holder = utils::addAt(*game().hud, std::make_unique<Node>(), {});
+    Node& holder = utils::addAt(*screens::shown().hud, std::make_unique<Node>(), {});
     Button& button =
         utils::addAt(holder, utils::getUniversalButton("按钮", 24, [] {}), {600, 300}, anchor::kBottomLeft);
     anchors().Btn_Camp_Pre_Start = button;

@@ -113,21 +113,21 @@ struct AdEventTest : testing::Test, testkit::CityDriver {
 
     /// Opens a boss on an area map, fought by these generals at level 1, and taps its figure; returns the event's id.
     int tapBossOnAreaMap(std::initializer_list<int> generals) {
-        game().bzCity = scene().addChild(std::make_unique<AreaMap>(), ORDER_LOGIC_LAYER - 1);
-        game().map->setVisible(false);
+        screens::shown().bzCity = scene().addChild(std::make_unique<AreaMap>(), ORDER_LOGIC_LAYER - 1);
+        screens::shown().map->setVisible(false);
         addGenerals(generals);
         setGeneralLevel(1);
         const int id = openEvent(EventType::kBossAttack);
-        engine::Node* figure = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
+        engine::Node* figure = screens::shown().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
         if (figure == nullptr) throw std::runtime_error("no boss on the area map");
         tap(*figure);
         return id;
     }
 
     void tapFigure(int part, int tag) {
-        engine::Node* figure = game().map->part(part).childByTag(tag);
+        engine::Node* figure = screens::shown().map->part(part).childByTag(tag);
         ASSERT_NE(figure, nullptr);
-        game().map->rotationPage(part);
+        screens::shown().map->rotationPage(part);
         tap(*figure);
         waitUntil("the panel", [] { return !Wait::isShown(); });
         wait(0.3);
@@ -160,7 +160,8 @@ TEST_F(AdEventTest, TheGeneralForSaleJoinsRisesOrBringsHisSouls) {
                 localserver::addUnit(context.cfg, context.lord(), generalId)->set_star(row.ownedStar);
         });
         // The city shows the general whom the event offers.
-        const auto* figure = dynamic_cast<engine::Armature*>(game().map->part(2).childByTag(TAG_EVENT_MAKE_GENERAL));
+        const auto* figure =
+            dynamic_cast<engine::Armature*>(screens::shown().map->part(2).childByTag(TAG_EVENT_MAKE_GENERAL));
         ASSERT_NE(figure, nullptr);
         EXPECT_EQ(figure->modelName(), std::to_string(cfg().general.at(generalId).icon));
         tapFigure(2, TAG_EVENT_MAKE_GENERAL);
@@ -213,7 +214,8 @@ TEST_F(AdEventTest, AnEndedOfferIsRefusedAndTheCountdownAsksAgainOnTime) {
                              [](Context& context, localserver::EventState&) { context.role().set_gold(0); });
     server().edit(
         kLord, [&](Context& context) { localserver::stateOf(context.lord(), id).set_closesat(context.now + 90'500); });
-    const auto* figure = dynamic_cast<engine::Armature*>(game().map->part(2).childByTag(TAG_EVENT_MAKE_GENERAL));
+    const auto* figure =
+        dynamic_cast<engine::Armature*>(screens::shown().map->part(2).childByTag(TAG_EVENT_MAKE_GENERAL));
     ASSERT_NE(figure, nullptr);
     const std::string shownModel = figure->modelName();
     tapFigure(2, TAG_EVENT_MAKE_GENERAL);
@@ -268,7 +270,7 @@ TEST_F(AdEventTest, TheBullyIsFoughtByOneGeneralAndPaysWhenBeaten) {
         EXPECT_TRUE(shows("只允许上阵1个"));
         wait(1.1);
         tap("Button_start");
-        waitUntil("the duel", [] { return game().battleMain.get() != nullptr; });
+        waitUntil("the duel", [] { return screens::shown().battleMain.get() != nullptr; });
         const auto starts = server().requestsOf<protocol::BullyBattleRequest>();
         ASSERT_EQ(starts.size(), row.win ? 2u : 1u);
         EXPECT_EQ(starts.back().armyid(), row.armyId);
@@ -281,7 +283,7 @@ TEST_F(AdEventTest, TheBullyIsFoughtByOneGeneralAndPaysWhenBeaten) {
         expectLordAsOnServer();
         dismissResult();
         EXPECT_EQ(tryFind<BullyPanel>(), nullptr);
-        EXPECT_EQ(game().battleMain.get(), nullptr);
+        EXPECT_EQ(screens::shown().battleMain.get(), nullptr);
         const auto* event = game().role->findEventById(id);
         EXPECT_EQ(event && !event->hasEnded(), !row.win);
     }
@@ -303,7 +305,7 @@ TEST_F(AdEventTest, ADuelStartedInTimeIsFoughtOutWhenTheEventEndsMeanwhile) {
     tap("Button_fight");
     pick(1);
     tap("Button_start");
-    waitUntil("the duel", [] { return game().battleMain.get() != nullptr; });
+    waitUntil("the duel", [] { return screens::shown().battleMain.get() != nullptr; });
     // The event's time runs out in the middle of the duel, and the hours move on twice.
     push([&](Context& context) {
         localserver::stateOf(context.lord(), id).set_closesat(context.now);
@@ -316,7 +318,7 @@ TEST_F(AdEventTest, ADuelStartedInTimeIsFoughtOutWhenTheEventEndsMeanwhile) {
     expectLordAsOnServer();
     dismissResult();
     EXPECT_EQ(tryFind<BullyPanel>(), nullptr);
-    EXPECT_EQ(game().battleMain.get(), nullptr);
+    EXPECT_EQ(screens::shown().battleMain.get(), nullptr);
 }
 
 TEST_F(AdEventTest, ABossFightStartedInTimeIsFoughtOutWhenTheBossRunsOutMeanwhile) {
@@ -325,7 +327,7 @@ TEST_F(AdEventTest, ABossFightStartedInTimeIsFoughtOutWhenTheBossRunsOutMeanwhil
     tap("Button_fight");
     pick(2);
     tap("Button_start");
-    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    waitUntil("the fight", [] { return screens::shown().battleMain.get() != nullptr; });
     // The boss's time runs out in the middle of the fight, and the hours move on twice.
     push([&](Context& context) {
         localserver::stateOf(context.lord(), id).set_closesat(context.now);
@@ -335,7 +337,7 @@ TEST_F(AdEventTest, ABossFightStartedInTimeIsFoughtOutWhenTheBossRunsOutMeanwhil
             localserver::moveEventsOn(context.lord(), context.realm.sky.period, context.now, context.dice);
         }
     });
-    ASSERT_NE(game().battleMain.get(), nullptr);
+    ASSERT_NE(screens::shown().battleMain.get(), nullptr);
     const int silver = game().role->copper;
     fightToTheEnd();
     EXPECT_TRUE(BattleResult::isShown());
@@ -347,7 +349,7 @@ TEST_F(AdEventTest, ABossFightStartedInTimeIsFoughtOutWhenTheBossRunsOutMeanwhil
         << "who fell is marked";
     dismissResult();
     ASSERT_NE(tryFind<BossAttackPanel>(), nullptr);
-    EXPECT_EQ(game().battleMain.get(), nullptr);
+    EXPECT_EQ(screens::shown().battleMain.get(), nullptr);
     // The boss is gone now, and its panel says so.
     waitForText("事件已结束");
     wait(1.5);
@@ -379,8 +381,8 @@ TEST_F(AdEventTest, AnEventPanelWhoseEventHasEndedSaysSoAndOffersNoFight) {
 
 TEST_F(AdEventTest, TheCaveOpensItsChestsOneByOneAndTellsEachPrizeOnce) {
     // The area map is opened over the city, which no longer takes taps.
-    game().lzCity = scene().addChild(std::make_unique<AreaMap>(), ORDER_LOGIC_LAYER - 1);
-    game().map->setVisible(false);
+    screens::shown().lzCity = scene().addChild(std::make_unique<AreaMap>(), ORDER_LOGIC_LAYER - 1);
+    screens::shown().map->setVisible(false);
     const std::pair<int, int> prizes[] = {{tables::kSilver, 5000}, {tables::kIngots, 30}, {10001, 3}};
     const int id = openEvent(EventType::kTreasureCave, [&](Context& context, localserver::EventState& state) {
         for (const auto& [prize, amount] : prizes) {
@@ -391,7 +393,7 @@ TEST_F(AdEventTest, TheCaveOpensItsChestsOneByOneAndTellsEachPrizeOnce) {
         context.role().set_gold(100);
     });
     const auto tapPortal = [&] {
-        engine::Node* portal = game().lzCity->part(3).childByTag(TAG_EVENT_TREASURE_CAVE);
+        engine::Node* portal = screens::shown().lzCity->part(3).childByTag(TAG_EVENT_TREASURE_CAVE);
         ASSERT_NE(portal, nullptr);
         tap(*portal->children().back());
         waitForText("剩余时间：");
@@ -432,7 +434,7 @@ TEST_F(AdEventTest, TheCaveOpensItsChestsOneByOneAndTellsEachPrizeOnce) {
     expectLordAsOnServer();
     EXPECT_EQ(serverRole().gold(), 60);
     EXPECT_TRUE(game().role->findEventById(id)->hasEnded());
-    EXPECT_EQ(game().lzCity->part(3).childByTag(TAG_EVENT_TREASURE_CAVE), nullptr);
+    EXPECT_EQ(screens::shown().lzCity->part(3).childByTag(TAG_EVENT_TREASURE_CAVE), nullptr);
 }
 
 TEST_F(AdEventTest, TheBossIsWornDownFightAfterFightAndWhoFellAgainstItStaysOut) {
@@ -455,7 +457,7 @@ TEST_F(AdEventTest, TheBossIsWornDownFightAfterFightAndWhoFellAgainstItStaysOut)
     tap("Button_fight");
     pick(2);
     tap("Button_start");
-    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    waitUntil("the fight", [] { return screens::shown().battleMain.get() != nullptr; });
     const protocol::BossBattleRequest start = server().requestsOf<protocol::BossBattleRequest>().back();
     EXPECT_EQ(start.ownerid(), lordId);
     EXPECT_EQ(start.eventid(), id);
@@ -465,7 +467,7 @@ TEST_F(AdEventTest, TheBossIsWornDownFightAfterFightAndWhoFellAgainstItStaysOut)
     expectLordAsOnServer();
     dismissResult();
     ASSERT_NE(tryFind<BossAttackPanel>(), nullptr);
-    EXPECT_EQ(game().battleMain.get(), nullptr);
+    EXPECT_EQ(screens::shown().battleMain.get(), nullptr);
     waitUntil("the ranking", [&] { return !rankedNames().empty(); });
     EXPECT_THAT(rankedNames(), testing::Contains(std::string(kLord)));
     screenshot("event_boss_ranked");
@@ -487,7 +489,7 @@ TEST_F(AdEventTest, TheBossIsWornDownFightAfterFightAndWhoFellAgainstItStaysOut)
     setGeneralLevel(60);
     pick(3);
     tap("Button_start");
-    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    waitUntil("the fight", [] { return screens::shown().battleMain.get() != nullptr; });
     const int goldBefore = game().role->gold;
     fightToTheEnd();
     wait(1);
@@ -500,7 +502,7 @@ TEST_F(AdEventTest, TheBossIsWornDownFightAfterFightAndWhoFellAgainstItStaysOut)
     EXPECT_THAT(rankedNames(), testing::Contains(std::string(kLord)));
     push();
     EXPECT_TRUE(game().role->findEventById(id)->hasEnded());
-    EXPECT_EQ(game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK), nullptr);
+    EXPECT_EQ(screens::shown().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK), nullptr);
 
     tap("Button_fight");
     pick(1);
@@ -519,7 +521,7 @@ TEST_F(AdEventTest, TwoBossesUnderOneEventIdKeepTheirFallenApart) {
     tap("Button_fight");
     pick(1);
     tap("Button_start");
-    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    waitUntil("the fight", [] { return screens::shown().battleMain.get() != nullptr; });
     fightToTheEnd();
     expectLordAsOnServer();
     dismissResult();
@@ -571,10 +573,10 @@ TEST_F(AdEventTest, TheBossStandsOnTheRealAreaMapAndOpensItsPanelFromThere) {
     wait(0.5);
     tap("Button_area_2002");
     waitForWidget("Button_income");
-    ASSERT_TRUE(game().bzCity);
+    ASSERT_TRUE(screens::shown().bzCity);
     // The figure comes with the next push.
     push();
-    engine::Node* figure = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
+    engine::Node* figure = screens::shown().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
     ASSERT_NE(figure, nullptr);
     wait(0.5);
     screenshot("event_boss_on_area_map");
@@ -652,7 +654,7 @@ TEST_F(AdEventTest, TheBanditsAreFoughtInTheCompoundUntilTheLastHasLeft) {
         return tryFind<engine::Node>(fmt::format("guard_npc_{}", id * 10 + place));
     };
 
-    game().map->rotationPage(1);
+    screens::shown().map->rotationPage(1);
     tap("Panel_building_1");
     waitForText(world.society().guilds(0).name());
     tap("Button_tab_2_unselect");
@@ -672,7 +674,7 @@ TEST_F(AdEventTest, TheBanditsAreFoughtInTheCompoundUntilTheLastHasLeft) {
     tap("Button_fight");
     pick(3);
     tap("Button_start");
-    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    waitUntil("the fight", [] { return screens::shown().battleMain.get() != nullptr; });
     const protocol::GuardBattleRequest start = server().requestsOf<protocol::GuardBattleRequest>().back();
     EXPECT_EQ(start.npcid(), id * 10 + 1);
     EXPECT_NE(start.generalid3(), 0);
@@ -690,8 +692,8 @@ TEST_F(AdEventTest, TheBanditsAreFoughtInTheCompoundUntilTheLastHasLeft) {
     tap("Button_fight");
     pick(3);
     tap("Button_start");
-    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
-    for (double seconds = 0; game().battleMain; seconds += 0.5) {
+    waitUntil("the fight", [] { return screens::shown().battleMain.get() != nullptr; });
+    for (double seconds = 0; screens::shown().battleMain; seconds += 0.5) {
         if (seconds > 300) fail("the fight does not end");
         wait(0.5);
     }
@@ -707,7 +709,7 @@ TEST_F(AdEventTest, TheBanditsAreFoughtInTheCompoundUntilTheLastHasLeft) {
     tap("Button_fight");
     pick(3);
     tap("Button_start");
-    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    waitUntil("the fight", [] { return screens::shown().battleMain.get() != nullptr; });
     fightToTheEnd();
     wait(1);
     EXPECT_TRUE(shows("帮派贡献"));
@@ -729,7 +731,7 @@ TEST_F(AdEventTest, TheBanditsAreFoughtInTheCompoundUntilTheLastHasLeft) {
     tap("Button_fight");
     pick(3);
     tap("Button_start");
-    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    waitUntil("the fight", [] { return screens::shown().battleMain.get() != nullptr; });
     fightToTheEnd();
     expectLordAsOnServer();
     dismissResult();
@@ -749,7 +751,7 @@ TEST_F(AdEventTest, ABanditFightStartedInTimeIsFoughtOutWhenTheEventEndsMeanwhil
     addGenerals({1005, 1006});
     setGeneralLevel(60);
     const int id = openEvent(EventType::kGuard);
-    game().map->rotationPage(1);
+    screens::shown().map->rotationPage(1);
     tap("Panel_building_1");
     waitForText(world.society().guilds(0).name());
     tap("Button_tab_2_unselect");
@@ -760,14 +762,14 @@ TEST_F(AdEventTest, ABanditFightStartedInTimeIsFoughtOutWhenTheEventEndsMeanwhil
     tap("Button_fight");
     pick(3);
     tap("Button_start");
-    waitUntil("the fight", [] { return game().battleMain.get() != nullptr; });
+    waitUntil("the fight", [] { return screens::shown().battleMain.get() != nullptr; });
     // The event's time runs out in the middle of the fight, and the hours move on twice.
     push([&](Context& context) {
         localserver::stateOf(context.lord(), id).set_closesat(context.now);
         for (int hour = 0; hour < 2; ++hour)
             localserver::moveEventsOn(context.lord(), context.realm.sky.period, context.now, context.dice);
     });
-    ASSERT_NE(game().battleMain.get(), nullptr);
+    ASSERT_NE(screens::shown().battleMain.get(), nullptr);
     fightToTheEnd();
     wait(1);
     EXPECT_TRUE(BattleResult::isShown());
@@ -778,7 +780,7 @@ TEST_F(AdEventTest, ABanditFightStartedInTimeIsFoughtOutWhenTheEventEndsMeanwhil
     EXPECT_EQ(server().lord(kLord).contribution(), 15);
     dismissResult();
     EXPECT_EQ(tryFind<GuardPanel>(), nullptr);
-    EXPECT_EQ(game().battleMain.get(), nullptr);
+    EXPECT_EQ(screens::shown().battleMain.get(), nullptr);
 }
 }  // namespace
 }  // namespace morvex

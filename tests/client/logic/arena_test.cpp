@@ -85,11 +85,11 @@ struct ArenaTest : testing::Test, testkit::GameDriver {
         waitUntil(
             "the fight",
             [this] {
-                auto* battle = dynamic_cast<Battle*>(game().battleMain.get());
+                auto* battle = dynamic_cast<Battle*>(screens::shown().battleMain.get());
                 return battle && battle != lastFight_.get() && battle->curPhase == BattleConfig::SCENE_FIGHT;
             },
             40);
-        auto& battle = dynamic_cast<Battle&>(*game().battleMain);
+        auto& battle = dynamic_cast<Battle&>(*screens::shown().battleMain);
         lastFight_ = battle;
         return battle;
     }
@@ -358,7 +358,7 @@ TEST_P(RefusedResultTest, ShowsItsErrorAndClosesTheFight) {
     server().script(result, {.errorCode = "SYSTEM_ERROR"});
     decide(true);
     waitForText("服务器端异常", 5);
-    waitUntil("the fight closes", [] { return !game().battleMain; });
+    waitUntil("the fight closes", [] { return !screens::shown().battleMain; });
     EXPECT_EQ(game().role->copper, before.copper);
     EXPECT_FALSE(BattleResult::isShown());
 }
@@ -452,7 +452,7 @@ TEST_F(ArenaTest, ARefusedNextRoundClosesTheFightAndTheNextRunStartsAtRoundOne) 
     tap("Button_start");
     decide(true);
     waitForText("服务器端异常", 10);
-    waitUntil("the fight closes", [] { return !game().battleMain; });
+    waitUntil("the fight closes", [] { return !screens::shown().battleMain; });
     wait(1.1);
     tap("Button_get");
     pickTeam(2);

@@ -5,6 +5,7 @@
 #include "client/game.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/gang/war/building_def.h"
+#include "client/screens.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/cities.h"
 #include "localserver/rules/lords.h"
@@ -73,7 +74,7 @@ struct CityBattleTest : testing::Test, testkit::CampaignDriver {
     }
     /// The attack's cost and count are taken with its first round.
     void waitUntilTheFightBegins() {
-        waitUntil("the first round", [] { return static_cast<bool>(game().battleMain); });
+        waitUntil("the first round", [] { return static_cast<bool>(screens::shown().battleMain); });
     }
     const protocol::RoleData& stored() { return server().lord("lord").role(); }
     void expectBothSidesAgree() {
@@ -124,7 +125,7 @@ TEST_F(CityBattleTest, AStrongLordTakesTheGateCountyRoundByRoundAndGarrisonsIt) 
     wait(1.6);
     screenshot("war_county_victory");
     dismissResult();
-    EXPECT_FALSE(game().battleMain);
+    EXPECT_FALSE(screens::shown().battleMain);
     EXPECT_TRUE(shows("所属：lord"));
     EXPECT_EQ(game().role->token, before.token + 30);
     EXPECT_EQ(game().role->gangCityBattleCount, 1);
@@ -163,7 +164,7 @@ TEST_F(CityBattleTest, AWeakLordPaysTheDetourAndLosesWithoutTakingTheCounty) {
     expectBothSidesAgree();
     fightToTheEnd();
     dismissResult();
-    EXPECT_FALSE(game().battleMain);
+    EXPECT_FALSE(screens::shown().battleMain);
     EXPECT_TRUE(shows("所属：无"));
     EXPECT_EQ(game().role->token, 15);
     EXPECT_EQ(game().role->gangCityBattleCount, 1);
@@ -181,7 +182,7 @@ TEST_F(CityBattleTest, ARefusedNextRoundClosesTheFinishedFight) {
     pickAndStart();
     fightUntil("the refusal", [this] { return shows("今日攻城次数已用完"); });
     wait(0.5);
-    EXPECT_FALSE(game().battleMain);
+    EXPECT_FALSE(screens::shown().battleMain);
     EXPECT_TRUE(shows("所属："));
 }
 
@@ -316,7 +317,7 @@ TEST_F(GuildWarTest, DeclaresOnACommanderyStormsItBuildingByBuildingAndGarrisons
             setLocalHour(23);
             pickAndStart();
             waitForText("每日18点到22点，可由帮主宣战攻打");
-            EXPECT_FALSE(game().battleMain);
+            EXPECT_FALSE(screens::shown().battleMain);
             wait(1.2);
             setLocalHour(20);
         }
@@ -325,7 +326,7 @@ TEST_F(GuildWarTest, DeclaresOnACommanderyStormsItBuildingByBuildingAndGarrisons
         wait(1.6);
         if (attack == 0) screenshot("war_guild_attack_result");
         dismissResult();
-        EXPECT_FALSE(game().battleMain);
+        EXPECT_FALSE(screens::shown().battleMain);
         expectBothSidesAgree();
     }
     ASSERT_EQ(ownerOf(kCommandery), guildId);

@@ -77,7 +77,7 @@ struct GuildTest : testing::Test, testkit::GameDriver {
     }
 
     void tapGuildBuilding() {
-        game().map->rotationPage(1);
+        screens::shown().map->rotationPage(1);
         tap("Panel_building_1");
     }
 
@@ -137,11 +137,11 @@ struct GuildTest : testing::Test, testkit::GameDriver {
         waitUntil(
             "the fight",
             [this] {
-                auto* battle = dynamic_cast<Battle*>(game().battleMain.get());
+                auto* battle = dynamic_cast<Battle*>(screens::shown().battleMain.get());
                 return battle && battle->curPhase == BattleConfig::SCENE_FIGHT;
             },
             40);
-        return dynamic_cast<Battle&>(*game().battleMain);
+        return dynamic_cast<Battle&>(*screens::shown().battleMain);
     }
 
     /// Strikes the defenders down.
@@ -668,7 +668,7 @@ TEST_F(GuildTest, TheWarehouseFindsATargetAndARaidWinsItsMaterials) {
     screenshot("guild_warehouse_won");
     wait(2.1);
     tapAt(testkit::kEmptyCorner);
-    waitUntil("the fight closed", [&] { return !game().battleMain; });
+    waitUntil("the fight closed", [&] { return !screens::shown().battleMain; });
     expectLordAsOnServer();
     EXPECT_EQ(find<engine::Label>("Label_wood").text(), std::to_string(after.wood()));
     EXPECT_EQ(find<engine::Label>("Label_iron").text(), std::to_string(after.iron()));
@@ -701,7 +701,7 @@ TEST_F(GuildTest, RefusedRaidsShowTheErrorAndLeaveNoFight) {
     pickTeam(2);
     tap("Button_start");
     waitForText(ErrorCode("GANG_ROB_NOT_ENOUGH"));
-    EXPECT_FALSE(game().battleMain);
+    EXPECT_FALSE(screens::shown().battleMain);
     EXPECT_NE(tryFind<UIFormation>(), nullptr);
     screenshot("guild_warehouse_refused");
     wait(1.5);
@@ -717,7 +717,7 @@ TEST_F(GuildTest, RefusedRaidsShowTheErrorAndLeaveNoFight) {
     server().edit("player", [](localserver::Context& context) { context.lord().mutable_guild()->clear_raid(); });
     win(battle);
     waitForText(ErrorCode("REQUEST_PARAM_INVALID"), 20);
-    waitUntil("the fight closed", [&] { return !game().battleMain; });
+    waitUntil("the fight closed", [&] { return !screens::shown().battleMain; });
     EXPECT_FALSE(BattleResult::isShown());
     EXPECT_NE(tryFind<GangWareHousePanel>(), nullptr);
     expectLordAsOnServer();

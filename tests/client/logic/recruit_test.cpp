@@ -35,12 +35,12 @@ using namespace recruit;
 
 struct RecruitTest : testing::Test, testkit::CityDriver {
     RecruitTest() {
-        game().map->rotationPage(3);
+        screens::shown().map->rotationPage(3);
         openPlatform();
     }
 
     void openPlatform() {
-        game().map->rotationPage(3);
+        screens::shown().map->rotationPage(3);
         tap("Panel_building_9");
         waitForWidget("Button_refresh");
         waitUntil("the platform", [] { return !Wait::isShown(); });

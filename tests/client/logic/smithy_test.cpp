@@ -8,6 +8,7 @@
 #include "client/logic/smithy/kits_meter_panel.h"
 #include "client/logic/smithy/smithy_panel.h"
 #include "client/logic/smithy/unseal_panel.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/color.h"
 #include "engine/ui/button.h"
@@ -47,7 +48,7 @@ struct SmithyTest : testing::Test, testkit::GameDriver {
     }
     void expectSameLord() { EXPECT_EQ(testkit::digestOf(*game().role), testkit::serverDigestOf(*this, "smith")); }
     void openSmithy() {
-        game().map->rotationPage(1);
+        screens::shown().map->rotationPage(1);
         tap("Panel_building_6");
     }
     std::string textOf(const std::string& label) const { return find<engine::Label>(label).text(); }

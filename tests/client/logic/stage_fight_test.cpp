@@ -61,7 +61,7 @@ TEST_F(StageFightTest, FromTheCityThroughAVictoryADefeatAndASweep) {
     EXPECT_TRUE(shows("主公等级") && shows("体力上限"));
     EXPECT_FALSE(shows("武将等级上限"));
     EXPECT_EQ(game().lastTriggerGuideCondValue, "100101");
-    EXPECT_FALSE(game().campPre || game().battleMain);
+    EXPECT_FALSE(findScreen<CampPre>() || screens::shown().battleMain);
     ASSERT_NE(game().role->findCampRecord(kFirstStage), nullptr);
     EXPECT_EQ(game().role->findCampRecord(kFirstStage)->star, 3);
     EXPECT_EQ(game().role->copper, start.copper + silver);
@@ -89,7 +89,7 @@ TEST_F(StageFightTest, FromTheCityThroughAVictoryADefeatAndASweep) {
     setOut();
     fightToTheEnd();
     dismissResult();
-    EXPECT_TRUE(game().campPre && !game().battleMain);
+    EXPECT_TRUE(findScreen<CampPre>() && !screens::shown().battleMain);
     EXPECT_EQ(game().role->findCampRecord(kHardStage), nullptr);
     EXPECT_EQ(game().role->exp, beforeDefeat.exp);
     expectBothSidesAgree();
@@ -118,7 +118,7 @@ TEST_F(StageFightTest, ARefusedStartKeepsThePickerAndAnUnreadableRoundClosesTheF
     wait(1.1);
     tap("Button_start");
     fightUntil("the refusal", [this] { return shows("服务器端异常"); });
-    EXPECT_FALSE(game().battleMain);
+    EXPECT_FALSE(screens::shown().battleMain);
     wait(1.1);
     tap("Button_battle");
     EXPECT_EQ(game().viewName, "UIFormation");

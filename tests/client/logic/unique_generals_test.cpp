@@ -11,6 +11,7 @@
 #include "client/logic/recruit/unique_ring.h"
 #include "client/logic/recruit/unique_rules.h"
 #include "client/model/role.h"
+#include "client/screens.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/overlays.h"
 #include "engine/scene/input.h"
@@ -130,7 +131,7 @@ struct UniqueGeneralsTest : testing::Test, testkit::GameDriver {
 
     /// By the platform's button, as a player comes.
     void openRing() {
-        game().map->rotationPage(3);
+        screens::shown().map->rotationPage(3);
         tap("Panel_building_9");
         waitForWidget("Button_refresh");
         wait(0.5);
@@ -165,7 +166,7 @@ struct UniqueGeneralsTest : testing::Test, testkit::GameDriver {
         testkit::pickGenerals(*this, members);
         tap("Button_start");
         waitUntil(
-            "the fight", [] { return game().battleMain.get() != nullptr; }, 20);
+            "the fight", [] { return screens::shown().battleMain.get() != nullptr; }, 20);
     }
 
     /// Gives the general to a weak lord of the world, so that a persuasion can be won.
@@ -226,7 +227,7 @@ TEST_F(UniqueGeneralsTest, TheRingTurnsOnePlaceAtMostAndFollowsTheFinger) {
     tap("Button_platform");
     waitForWidget("Button_refresh");
     EXPECT_EQ(tryFind<GeneralWYMJPanel>(), nullptr);
-    EXPECT_EQ(game().generalWYMJPanel.get(), nullptr);
+    EXPECT_EQ(findScreen<GeneralWYMJPanel>(), nullptr);
 }
 
 TEST_F(UniqueGeneralsTest, GiftsRaiseTheFavourThatTheBarsAndTheGateGoBy) {
@@ -317,7 +318,7 @@ TEST_F(UniqueGeneralsTest, AChallengeIsLostOrWonRoundByRoundAndMakesTheLordTheMa
     expectLordAsOnServer();
     testkit::dismissResult(*this);
     screenshot("unique_after_loss");
-    EXPECT_EQ(game().battleMain.get(), nullptr);
+    EXPECT_EQ(screens::shown().battleMain.get(), nullptr);
     EXPECT_EQ(frontWidget().tryFind<engine::Label>("Label_master"), nullptr);
 
     edit([&](Context& context) { *context.role().mutable_generalsdata() = roster; });
@@ -397,7 +398,7 @@ TEST_F(UniqueGeneralsTest, ARefusalAfterAFightShowsItsErrorAndClosesTheFight) {
     server().script("ZMWYMJBattle", {.errorCode = "PHYSICAL_NOT_ENOUGH"});
     playUntil(ErrorCode("PHYSICAL_NOT_ENOUGH"));
     wait(1);
-    EXPECT_EQ(game().battleMain.get(), nullptr);
+    EXPECT_EQ(screens::shown().battleMain.get(), nullptr);
     EXPECT_FALSE(BattleResult::isShown());
     EXPECT_NE(tryFind<GeneralWYMJPanel>(), nullptr);
     expectLordAsOnServer();
@@ -410,7 +411,7 @@ TEST_F(UniqueGeneralsTest, ARefusalAfterAFightShowsItsErrorAndClosesTheFight) {
     server().script("ZMWYMJFanJianResult", {.errorCode = "GENERAL_SOLUTION_COUNT_FULL"});
     playUntil(ErrorCode("GENERAL_SOLUTION_COUNT_FULL"));
     wait(1);
-    EXPECT_EQ(game().battleMain.get(), nullptr);
+    EXPECT_EQ(screens::shown().battleMain.get(), nullptr);
     EXPECT_FALSE(BattleResult::isShown());
     EXPECT_NE(localserver::masterOf(testkit::worldOf(server()), kHeld)->role().roleid(), lord().role().roleid());
 }

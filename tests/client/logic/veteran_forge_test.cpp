@@ -36,7 +36,7 @@ TEST_F(VeteranForgeTest, EveryTabShowsWhatHeOwns) {
     screenshot("veteran_armory_owned");
     find<MaterialPanel>().close();
 
-    game().map->rotationPage(1);
+    screens::shown().map->rotationPage(1);
     tap("Panel_building_6");
     screenshot("veteran_smithy_unseal");
     tap("Button_compose_unselected");

@@ -5,6 +5,7 @@
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/logic/gang/war/world_map_scene.h"
+#include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/color.h"
 #include "client/widgets/overlays.h"
@@ -71,7 +72,7 @@ struct WorldMapTest : testing::Test, testkit::GameDriver {
 TEST_F(WorldMapTest, OpensFromTheCityGatesItsAreasByLevelAndLeadsBackToANewCity) {
     enterWorld();
     EXPECT_EQ(game().viewName, "WorldMapLayer");
-    EXPECT_TRUE(game().isInBattle && game().worldMap && !game().map && !game().hud);
+    EXPECT_TRUE(game().isInBattle && screens::shown().worldMap && !screens::shown().map && !screens::shown().hud);
     EXPECT_EQ(labelWith("等级：20 - 75").style().color, color::green);
     EXPECT_EQ(labelWith("等级：35 - 75").style().color, color::red);
     screenshot("war_world_map");
@@ -94,8 +95,8 @@ TEST_F(WorldMapTest, OpensFromTheCityGatesItsAreasByLevelAndLeadsBackToANewCity)
     wait(0.6);
 
     tap("Button_close");
-    waitUntil("the city", [] { return game().map && game().hud; });
-    EXPECT_FALSE(game().isInBattle || game().worldMap);
+    waitUntil("the city", [] { return screens::shown().map && screens::shown().hud; });
+    EXPECT_FALSE(game().isInBattle || screens::shown().worldMap);
 }
 
 TEST_F(WorldMapTest, EachHeldCountyAddsTwoAndAHalfPercentToWhatEveryCountyPays) {
@@ -191,7 +192,7 @@ TEST_F(WorldMapTest, AnAreaMapDragsWithinItsEdgesShowsItsCitiesAndCollectsIncome
     });
     enterWorld();
     enterArea(2002);
-    EXPECT_TRUE(game().bzCity);
+    EXPECT_TRUE(screens::shown().bzCity);
     EXPECT_TRUE(shows("掠夺次数：5/5"));
     EXPECT_TRUE(shows("占领城池：1/1"));
     EXPECT_TRUE(shows(fmt::format("战功：{}", game().role->prestige)));
@@ -200,7 +201,7 @@ TEST_F(WorldMapTest, AnAreaMapDragsWithinItsEdgesShowsItsCitiesAndCollectsIncome
     tapAt(find("Button_area_2000").worldBounds().center());
     wait(0.2);
     EXPECT_FALSE(shows("35级开放"));
-    EXPECT_TRUE(game().bzCity);
+    EXPECT_TRUE(screens::shown().bzCity);
 
     tap("Button_4");
     wait(0.5);
@@ -231,7 +232,7 @@ TEST_F(WorldMapTest, AnAreaMapDragsWithinItsEdgesShowsItsCitiesAndCollectsIncome
     wait(0.5);
     tap("Button_close");
     wait(0.5);
-    EXPECT_FALSE(game().bzCity);
+    EXPECT_FALSE(screens::shown().bzCity);
 }
 
 TEST_F(WorldMapTest, TheCavesPortalStandsOnItsAreaAndTheBossOnHisAndTheirTapsOpenThem) {
@@ -245,9 +246,9 @@ TEST_F(WorldMapTest, TheCavesPortalStandsOnItsAreaAndTheBossOnHisAndTheirTapsOpe
     enterArea(2005);
     openEvent(tables::EventType::kTreasureCave);
     openEvent(tables::EventType::kBossAttack);
-    engine::Node* portal = game().lzCity->part(3).childByTag(TAG_EVENT_TREASURE_CAVE);
+    engine::Node* portal = screens::shown().lzCity->part(3).childByTag(TAG_EVENT_TREASURE_CAVE);
     ASSERT_NE(portal, nullptr);
-    EXPECT_EQ(game().lzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK), nullptr);
+    EXPECT_EQ(screens::shown().lzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK), nullptr);
     drag({1100, 400}, {200, 400}, 0.5);
     wait(0.3);
     screenshot("war_area_cave");
@@ -258,15 +259,15 @@ TEST_F(WorldMapTest, TheCavesPortalStandsOnItsAreaAndTheBossOnHisAndTheirTapsOpe
     wait(0.6);
     tap("Button_close");
     wait(0.5);
-    EXPECT_FALSE(game().lzCity);
+    EXPECT_FALSE(screens::shown().lzCity);
     // A later push finds no map to place the portal on.
     server().pushNow();
     wait(0.5);
 
     enterArea(2002);
-    engine::Node* boss = game().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
+    engine::Node* boss = screens::shown().bzCity->part(1).childByTag(TAG_EVENT_BOSS_ATTACK);
     ASSERT_NE(boss, nullptr);
-    EXPECT_EQ(game().bzCity->part(3).childByTag(TAG_EVENT_TREASURE_CAVE), nullptr);
+    EXPECT_EQ(screens::shown().bzCity->part(3).childByTag(TAG_EVENT_TREASURE_CAVE), nullptr);
     screenshot("war_area_boss");
     tap(*boss);
     wait(0.5);
@@ -312,10 +313,10 @@ TEST_F(WorldMapTest, AFirstReportRefusedOrUnreadableClosesTheAreaMapAndSaysWhy) 
         server().script("GangAreaInfo", row.failure);
         tap("Button_area_2005");
         wait(0.6);
-        EXPECT_FALSE(game().lzCity || Wait::isShown());
+        EXPECT_FALSE(screens::shown().lzCity || Wait::isShown());
         EXPECT_TRUE(shows(row.said));
         if (row.said != "服务器端异常") screenshot("world_area_refused");
-        EXPECT_TRUE(game().worldMap);
+        EXPECT_TRUE(screens::shown().worldMap);
         wait(2);
     }
 }

@@ -7,6 +7,7 @@
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/guide_anchors.h"
+#include "client/screens.h"
 #include "engine/audio/audio.h"
 #include "engine/core/utf8.h"
 #include "engine/ui/widget.h"
@@ -83,7 +84,7 @@ protected:
 
 TEST_F(FirstBattle, PlaysEveryStepWithoutATap) {
     game().battleDeadCount = 7;
-    EXPECT_FALSE(game().battleMain);
+    EXPECT_FALSE(screens::shown().battleMain);
     const std::map<int, size_t> speeches{{1, 19}, {3, 24}, {4, 14}, {7, 21}, {9, 9}, {12, 9}, {14, 18}};
     for (int step = 1; step <= 15; ++step) {
         SCOPED_TRACE(step);

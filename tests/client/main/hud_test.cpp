@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "client/base/cfg.h"
+#include "client/screens.h"
 #include "client/widgets/color.h"
 #include "engine/ui/label.h"
 #include "tests/support/city_driver.h"
@@ -62,10 +63,10 @@ TEST_F(HudTest, PanelSlidesBetweenTwoPlacesEvenWhenTappedInMidSlide) {
     tap("Btn_shrinkage");
     wait(0.6);
     EXPECT_NEAR(panel.position().x, home + 400, 0.01);
-    EXPECT_TRUE(game().hud->hide);
+    EXPECT_TRUE(screens::shown().hud->hide);
     screenshot("hud_panel_out");
     tap("Btn_shrinkage");
-    EXPECT_FALSE(game().hud->hide);
+    EXPECT_FALSE(screens::shown().hud->hide);
 }
 
 TEST_F(HudTest, RedMarksSayWhereSomethingWaits) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "client/globals.h"
+#include "client/screens.h"
 #include "client/widgets/dialog.h"
 #include "engine/audio/audio.h"
 #include "engine/graphics/sprite_frame_cache.h"
@@ -21,7 +22,7 @@ struct CityMapTest : testing::Test, testkit::CityDriver {
     bool lanternsBurn() const { return find("land").childByTag(2)->isVisible(); }
     void shootPages(const std::string& name) {
         for (const int page : {1, 2, 3}) {
-            game().map->rotationPage(page);
+            screens::shown().map->rotationPage(page);
             screenshot(fmt::format("city_{}_{}", name, page));
         }
     }
@@ -49,7 +50,7 @@ TEST_F(CityMapTest, BuildingsOpenTheirScreensOnlyBehindTheirGates) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.screen);
-        game().map->rotationPage(row.page);
+        screens::shown().map->rotationPage(row.page);
         const engine::Rect bounds = find(row.building).worldBounds();
         EXPECT_TRUE(bounds.origin.x >= 0 && bounds.origin.x + bounds.size.width <= 1280);
         if (row.refusal) {
@@ -73,7 +74,7 @@ TEST_F(CityMapTest, LeavingForTheWorldMapEndsTheCityAndKeepsThePublicSheets) {
     pretend([](Role& role) { role.level = 20; });
     EXPECT_TRUE(opens("WorldMapScene", [this] { tap("Panel_building_12"); }));
     morvex::scene().replaceScene(std::make_shared<engine::Scene>());
-    EXPECT_FALSE(game().map || game().hud);
+    EXPECT_FALSE(screens::shown().map || screens::shown().hud);
     EXPECT_FALSE(director().spriteFrames().hasSheet("GUI/MAP_MA~10.plist"));
     EXPECT_TRUE(director().spriteFrames().hasSheet("GUI/UI_PUB~11.plist"));
 }
@@ -95,7 +96,7 @@ TEST_F(CityMapTest, DragsPanTheLandWithinItsEndsAndALongOneIsNoTap) {
     EXPECT_EQ(landX(), -1280);
 
     for (const double distance : {60, 61}) {
-        game().map->rotationPage(3);
+        screens::shown().map->rotationPage(3);
         const engine::Vec2 arena = find("Panel_building_10").worldBounds().center();
         drag(arena, arena + engine::Vec2{distance, 0}, 1.0 / 60);
         EXPECT_EQ(landX(), -1280 + distance);
@@ -104,8 +105,8 @@ TEST_F(CityMapTest, DragsPanTheLandWithinItsEndsAndALongOneIsNoTap) {
         wait(1.1);
     }
 
-    game().map->rotationPage(2);
-    game().map->rotationPage(4);
+    screens::shown().map->rotationPage(2);
+    screens::shown().map->rotationPage(4);
     drag({200, 100}, {200 + 479, 100}, 1.0 / 60);
     EXPECT_EQ(landX(), -479) << "a move that reaches the end is dropped whole";
 }
@@ -126,12 +127,12 @@ TEST_F(CityMapTest, RedMarksFollowTheLord) {
 }
 
 TEST_F(CityMapTest, MerchantCountsDownAndARefreshStartsHimOver) {
-    game().map->rotationPage(1);
+    screens::shown().map->rotationPage(1);
     pretend([](Role& role) { role.isShop3Open = true, role.shop3Cooldown = 3; });
-    EXPECT_TRUE(game().map->mercyShopNpc->isShown());
+    EXPECT_TRUE(screens::shown().map->mercyShopNpc->isShown());
     wait(2);
     EXPECT_TRUE(shows("00:02"));
-    game().map->refresh();
+    screens::shown().map->refresh();
     for (const char* left : {"00:03", "00:02", "00:01"}) {
         wait(1);
         EXPECT_TRUE(shows(left));
@@ -212,11 +213,11 @@ TEST_F(CityMapTest, EventFiguresStandInTheStreetClearOfTheBuildings) {
         for (const EventType type : {EventType::kMysteryMerchant, EventType::kBully, EventType::kGeneralForSale})
             localserver::openEvent(context.lord(), type, 1, context.now);
     });
-    game().map->rotationPage(1);
+    screens::shown().map->rotationPage(1);
     wait(1);
     screenshot("city_events");
     for (const auto& [part, tag] : {std::pair{1, TAG_EVENT_BULLY}, {2, TAG_EVENT_MAKE_GENERAL}}) {
-        const engine::Vec2 middle = game().map->part(part).childByTag(tag)->worldBounds().center();
+        const engine::Vec2 middle = screens::shown().map->part(part).childByTag(tag)->worldBounds().center();
         for (const engine::Node* node : shownNodes())
             EXPECT_FALSE(node->name().starts_with("Panel_building") && node->hitTest(middle)) << node->name();
     }

@@ -90,7 +90,7 @@ TEST_F(NoticesTest, StarUpShowsGrowthAndGain) {
                   .intellectGrowth = 1.75,
                   .agilityGrowth = 4};
     after.star = 4;
-    game().hud->updateStarUp(after, before);
+    screens::shown().hud->updateStarUp(after, before);
     EXPECT_EQ(rise("Label_level"), "LV 1>LV 1");
     EXPECT_EQ(rise("Label_strGrow"), "2>2.5");
     EXPECT_EQ(rise("Label_agiGrow"), "3>4");
@@ -135,7 +135,7 @@ TEST_F(NoticesTest, AGeneralWithoutARowIsLeftOutOfTheRevealAndLoggedOnce) {
     stray.cfgGeneralId = 9'999;
     game().role->generals.push_back(stray);
     for (int refresh = 0; refresh < 2; ++refresh) {
-        game().hud->refresh();
+        screens::shown().hud->refresh();
         wait(0.5);
         EXPECT_EQ(tryFind<CongratulationPanel>(), nullptr);
     }

@@ -28,7 +28,7 @@ struct ChatTest : testing::Test, testkit::GameDriver {
         }
         return reply;
     }
-    engine::Node& strip() { return *game().hud->Chat_bg; }
+    engine::Node& strip() { return *screens::shown().hud->Chat_bg; }
     bool rowShows(const std::string& list, const std::string& text) {
         for (const engine::Node* row : find<engine::ScrollView>(list).inner().children()) {
             for (const engine::Node* part : row->children()) {

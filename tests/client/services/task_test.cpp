@@ -7,6 +7,7 @@
 #include "client/logic/task/task_panel.h"
 #include "client/main/exchange_dialog.h"
 #include "client/net/dispatcher.h"
+#include "client/screens.h"
 #include "engine/ui/scroll_view.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/lords.h"
@@ -81,7 +82,7 @@ struct TaskTest : testing::Test, CityDriver {
         record.set_star(3);
     }
     void openTasks() {
-        game().map->rotationPage(1);
+        screens::shown().map->rotationPage(1);
         tap("Panel_building_7");
         waitForReply();
     }

@@ -112,7 +112,7 @@ void BossAttackPanel::onBattleResultCallback(const Reply<protocol::BossBattleRes
 
 void BossAttackPanel::close() {
     FightEventPanel::close();
-    game().viewName = game().bzCity ? "AreaMapLayer" : "HUDLayer";
+    game().viewName = screens::shown().bzCity ? "AreaMapLayer" : "HUDLayer";
 }
 
 void screens::openBossAttackPanel(std::int64_t eventId, std::int64_t ownerId) {

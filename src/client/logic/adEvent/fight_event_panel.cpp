@@ -6,6 +6,11 @@
 
 namespace morvex {
 
+FightEventPanel::FightEventPanel(std::string viewName, const std::string& layoutFile, int order, std::int64_t eventId)
+    : EventPanel(std::move(viewName), layoutFile, order, eventId) {
+    hostFights();
+}
+
 void FightEventPanel::openFormation(FormationOptions options, std::function<void(UIFormation&)> start) {
     // An event that is over offers no fight.
     if (hasEnded()) return tips("事件已结束");
@@ -24,11 +29,6 @@ void FightEventPanel::showFight(const protocol::BattleData& data, BattleConfig::
     options.treasureNum = 0;
     options.eventId = eventId;
     battlePanel.start(BattleConfig::BATTLE_TYPE_PVE, data, kind, std::move(options), formation.get());
-}
-
-void FightEventPanel::close() {
-    EventPanel::close();
-    game().clearBattleRes();
 }
 
 }  // namespace morvex

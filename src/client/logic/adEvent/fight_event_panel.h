@@ -12,12 +12,9 @@
 namespace morvex {
 
 class FightEventPanel : public EventPanel, public BattleModule {
-public:
-    /// Frees the fights' art as well.
-    void close() override;
-
 protected:
-    using EventPanel::EventPanel;
+    /// It hosts fights.
+    FightEventPanel(std::string viewName, const std::string& layoutFile, int order, std::int64_t eventId);
 
     /// The team picker with the start text of every event fight and no preset; its start sends nothing for an empty
     /// team.

@@ -118,7 +118,7 @@ void MakeGeneralPanel::onMake(const Reply<protocol::MakeGeneralResponse>& reply)
     if (!oldGeneral) return;
     if (oldGeneral->star < generalData.star()) {
         const General* now = game().role->findGeneralById(oldGeneral->id);
-        if (now && game().hud) game().hud->updateStarUp(*now, *oldGeneral);
+        if (now && screens::shown().hud) screens::shown().hud->updateStarUp(*now, *oldGeneral);
     } else {
         const int souls = makeGeneralSouls(tables::clampedInt(generalData.star()));
         tips(fmt::format("获得{}碎片×{}", generalData.name(), souls));

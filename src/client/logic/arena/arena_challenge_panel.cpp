@@ -44,7 +44,7 @@ std::string modeText(int type) {
 }  // namespace
 
 ArenaChallengePanel::ArenaChallengePanel() : ArenaTabPanel("GUI/arena_challenge.ExportJson") {
-    game().send(protocol::ArenaChallengeInfoRequest());
+    requestInfo();
     game().finishGuideStep(GuideFinish::ArenaChallengeOpened);
     dispatcher().on(this, &ArenaChallengePanel::onInitCallback);
     dispatcher().on(this, &ArenaChallengePanel::onSetCallback);
@@ -59,6 +59,10 @@ ArenaChallengePanel::ArenaChallengePanel() : ArenaTabPanel("GUI/arena_challenge.
 }
 
 // The rings
+
+void ArenaChallengePanel::requestInfo() const {
+    game().send(protocol::ArenaChallengeInfoRequest());
+}
 
 void ArenaChallengePanel::onInitCallback(const Reply<protocol::ArenaChallengeInfoResponse>& reply) {
     if (succeeded(reply)) updateData(*reply);
@@ -186,14 +190,11 @@ void ArenaChallengePanel::onSetCallback(const Reply<protocol::ArenaSetChallengeR
     Wait::close();
     if (!succeeded(reply)) return;
     if (_uiFormation) _uiFormation->close();
-    game().takeRole(reply->roledata());
-    game().send(protocol::ArenaChallengeInfoRequest());
+    retake(reply->roledata());
 }
 
 void ArenaChallengePanel::onGiveUpCallback(const Reply<protocol::ArenaChallengeGiveUpResponse>& reply) {
-    if (!succeeded(reply)) return;
-    game().takeRole(reply->roledata());
-    game().send(protocol::ArenaChallengeInfoRequest());
+    if (succeeded(reply)) retake(reply->roledata());
 }
 
 // The contest
@@ -209,15 +210,18 @@ void ArenaChallengePanel::onBattleCallback(const Reply<protocol::ArenaChallengeB
 void ArenaChallengePanel::onBattleResultCallback(const Reply<protocol::ArenaChallengeBattleResultResponse>& reply) {
     // A refusal closes the fight by itself.
     if (!succeeded(reply)) return;
-    if (!reply->isended()) {
-        ++(reply->result() ? animyRoundId : myRoundId);
-        return game().send(boutRequest(reply->battleid()));
-    }
+    // The side that lost a bout sends its next team.
+    const bool won = reply->result();
+    if (!fight_.isLast(*reply, [this, won](std::int64_t battleId) {
+            ++(won ? animyRoundId : myRoundId);
+            return boutRequest(battleId);
+        }))
+        return;
     const std::int64_t copper = game().role->copper;
     game().takeRole(reply->roledata());
     BattleResult::show(reply->result(), reply->star(), BattleConfig::ARENA_CHALLENGE,
                        {.money = game().role->copper - copper});
-    game().send(protocol::ArenaChallengeInfoRequest());
+    requestInfo();
 }
 
 }  // namespace morvex

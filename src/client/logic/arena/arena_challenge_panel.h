@@ -29,6 +29,7 @@ private:
     void updateData(const protocol::ArenaChallengeInfoResponse& data);
     std::unique_ptr<engine::Widget> ringCard(const protocol::ChallengeData& ring);
 
+    void requestInfo() const override;
     void showFormation();
     void showBattleFormation();
     protocol::ArenaChallengeBattleRequest boutRequest(std::int64_t battleId) const;

@@ -53,6 +53,7 @@ ArenaPanel::ArenaPanel(ArenaTab tab)
     : Screen("ArenaPanel"), root_(addPanel("GUI/arena.ExportJson")), content_(root_.find("Panel_main")) {
     anchors().Btn_Area_Ten = root_.find<Widget>(widgetsOf(ArenaTab::Ten).selected);
     anchors().Btn_Area_Challenge = root_.find<Widget>(widgetsOf(ArenaTab::Challenge).selected);
+    hostFights();
     utils::onClick(root_.find<Widget>("Button_close"), [this] { close(); });
     for (const ArenaTab each : kTabs) {
         tabs_.add(each, root_.find<Widget>(widgetsOf(each).selected), root_.find<Widget>(widgetsOf(each).unselected),
@@ -68,11 +69,6 @@ int ArenaPanel::levelOf(ArenaTab tab) {
         case ArenaTab::Challenge: return 40;
         default: return 0;
     }
-}
-
-void ArenaPanel::close() {
-    Screen::close();
-    game().clearBattleRes();
 }
 
 void ArenaPanel::selectTab(ArenaTab tab) {

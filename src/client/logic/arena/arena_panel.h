@@ -14,9 +14,6 @@ public:
     /// Opens on that tab, as a tap on it would, so that its level gate applies.
     explicit ArenaPanel(ArenaTab tab = ArenaTab::Rank);
 
-    /// Frees the fights' pictures too.
-    void close() override;
-
     /// The tab that the last selection of any hub made, while it lives.
     static engine::Weak<engine::Node> childPanel;
 

@@ -59,7 +59,7 @@ ArenaRankPanel::ArenaRankPanel()
     auto& formationButton = root_.find<Widget>("Button_formation");
     utils::onClick(formationButton, [this] { showFormation(); });
     anchors().Btn_Area_Formation = formationButton;
-    utils::onClick(root_.find<Widget>("Button_change"), [] { game().send(protocol::ArenaRankInfoRequest()); });
+    utils::onClick(root_.find<Widget>("Button_change"), [this] { requestInfo(); });
     utils::onClick(root_.find<Widget>("Button_record"), [] {});
     sendAndWait(protocol::ArenaRankInfoRequest());
     coolDown = true;
@@ -67,6 +67,10 @@ ArenaRankPanel::ArenaRankPanel()
 }
 
 // The tab
+
+void ArenaRankPanel::requestInfo() const {
+    game().send(protocol::ArenaRankInfoRequest());
+}
 
 void ArenaRankPanel::onInitCallback(const Reply<protocol::ArenaRankInfoResponse>& reply) {
     Wait::close();

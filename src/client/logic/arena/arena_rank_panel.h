@@ -34,6 +34,7 @@ private:
     void showRow(int row, const protocol::ArenaData* opponent);
     void startCoolDown(std::int64_t seconds);
     void stopCoolDown();
+    void requestInfo() const override;
     void onChallengeTapped(std::int64_t opponentId);
     void updateFamation();
 

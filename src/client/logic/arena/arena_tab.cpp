@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "client/game.h"
 #include "client/lookups.h"
 #include "client/widgets/panel.h"
 
@@ -10,6 +11,11 @@ namespace morvex {
 ArenaTabPanel::ArenaTabPanel(const std::string& layoutFile) : root_(*addChild(Panel::createByJson(layoutFile)).root) {
     setAnchor(engine::anchor::kBottomLeft);
     setContentSize(root_.contentSize());
+}
+
+void ArenaTabPanel::retake(const protocol::RoleData& lord) const {
+    game().takeRole(lord);
+    requestInfo();
 }
 
 std::string awardsText(const std::vector<tables::Award>& awards) {

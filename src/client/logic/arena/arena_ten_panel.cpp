@@ -39,8 +39,7 @@ constexpr Color kFallen{125, 125, 125};
 }  // namespace
 
 ArenaTenPanel::ArenaTenPanel() : ArenaTabPanel("GUI/arena_ten.ExportJson") {
-    roundId = 1;
-    game().send(protocol::ArenaTenInfoRequest());
+    requestInfo();
     dispatcher().on(this, &ArenaTenPanel::onInitCallback<protocol::ArenaTenInfoResponse>);
     dispatcher().on(this, &ArenaTenPanel::onInitCallback<protocol::ArenaTenResetResponse>);
     dispatcher().on(this, &ArenaTenPanel::onBattleCallback);
@@ -51,6 +50,10 @@ ArenaTenPanel::ArenaTenPanel() : ArenaTabPanel("GUI/arena_ten.ExportJson") {
 }
 
 // The tab
+
+void ArenaTenPanel::requestInfo() const {
+    game().send(protocol::ArenaTenInfoRequest());
+}
 
 template <class Body>
 void ArenaTenPanel::onInitCallback(const Reply<Body>& reply) {
@@ -161,46 +164,36 @@ void ArenaTenPanel::showFormation() {
 void ArenaTenPanel::startRun(UIFormation& picker) {
     if (!picker.requireMembers()) return;
     generals = picker.getSelectGenerals();
-    roundId = 1;
+    fight_.begin();
     sendAndWait(roundRequest(0));
 }
 
 protocol::ArenaTenBattleRequest ArenaTenPanel::roundRequest(std::int64_t battleId) const {
     protocol::ArenaTenBattleRequest request;
     request.set_battleid(battleId);
-    request.set_roundid(roundId);
+    // The opponent of the run's fight, 1 to 10.
+    request.set_roundid(fight_.round());
     setGeneralIds(request, generals);
     return request;
 }
 
 void ArenaTenPanel::onBattleCallback(const Reply<protocol::ArenaTenBattleResponse>& reply) {
     Wait::close();
-    if (fight_.refused(reply)) {
-        // The next run starts afresh.
-        roundId = 1;
-        return;
-    }
+    if (fight_.refused(reply)) return;
     fight_.start(BattleConfig::BATTLE_TYPE_PVP, reply->battledata(), BattleConfig::ARENA_TEN,
-                 {.moduleObj = this, .curRound = roundId, .roundId = roundId}, _uiFormation.get());
+                 {.moduleObj = this, .curRound = fight_.round(), .roundId = fight_.round()}, _uiFormation.get());
 }
 
 void ArenaTenPanel::onBattleResultCallback(const Reply<protocol::ArenaTenBattleResultResponse>& reply) {
     // A refusal closes the fight by itself.
     if (!succeeded(reply)) return;
-    if (!reply->isended()) {
-        ++roundId;
-        return game().send(roundRequest(reply->battleid()));
-    }
-    roundId = 1;
+    if (!fight_.isLast(*reply, [this](std::int64_t battleId) { return roundRequest(battleId); })) return;
     BattleResult::show(reply->result(), reply->star(), BattleConfig::ARENA_TEN);
-    game().takeRole(reply->roledata());
-    game().send(protocol::ArenaTenInfoRequest());
+    retake(reply->roledata());
 }
 
 void ArenaTenPanel::onAwardResultCallback(const Reply<protocol::ArenaTenAwardResponse>& reply) {
-    if (!succeeded(reply)) return;
-    game().takeRole(reply->roledata());
-    game().send(protocol::ArenaTenInfoRequest());
+    if (succeeded(reply)) retake(reply->roledata());
 }
 
 void ArenaTenPanel::onBoxResultCallback(const Reply<protocol::ArenaTenBoxResponse>& reply) {

@@ -34,6 +34,7 @@ private:
     void showBoxes(const std::array<bool, 3>& shut);
     void showResets(std::int64_t refreshCount);
 
+    void requestInfo() const override;
     void showFormation();
     void startRun(UIFormation& picker);
     protocol::ArenaTenBattleRequest roundRequest(std::int64_t battleId) const;
@@ -42,8 +43,6 @@ private:
     void onAwardResultCallback(const Reply<protocol::ArenaTenAwardResponse>& reply);
     void onBoxResultCallback(const Reply<protocol::ArenaTenBoxResponse>& reply);
 
-    /// The opponent of the current run's fight, 1 to 10.
-    int roundId = 1;
     /// The team of the run, which every round sends again.
     std::vector<General> generals;
     int boxId = 0;

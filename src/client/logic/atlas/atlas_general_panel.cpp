@@ -233,9 +233,9 @@ void AtlasGeneralPanel::rebuild() {
 void AtlasGeneralPanel::onNetCallback(const Reply<protocol::GeneralStarUpResponse>& reply) {
     if (!reply) return ShowError(reply.errorCode());
     game().takeRole(reply->roledata());
-    if (game().hud && general) {
+    if (screens::shown().hud && general) {
         if (const General* risen = game().role->findGeneralById(general->id))
-            game().hud->updateStarUp(*risen, *general);
+            screens::shown().hud->updateStarUp(*risen, *general);
     }
     rebuild();
 }

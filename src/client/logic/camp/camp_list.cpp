@@ -52,7 +52,7 @@ CampList::CampList(std::optional<int> page)
       pageIndex(page),
       campData(game().role->campData) {
     setTag(1);
-    game().campList = *this;
+    hostFights();
     auto& closeButton = root_.find<Widget>("Button_close");
     anchors().Btn_Camp_close = closeButton;
     utils::onClick(closeButton, [this] { close(); });
@@ -62,7 +62,7 @@ CampList::CampList(std::optional<int> page)
     sendAndWait(protocol::InitCampRequest());
     preloadMap();
     game().finishGuideStep(GuideFinish::CampListOpened);
-    schedule(0, [this] { showChrome(!game().campPre); });
+    schedule(0, [this] { showChrome(!findScreen<CampPre>()); });
 }
 
 // A stage's dialog brings a title and a close button of its own; the page's would show twice above it.
@@ -73,7 +73,7 @@ void CampList::showChrome(bool shown) {
 
 void CampList::openPreDialog(int campId) {
     if (const CampRow* stage = findRow(cfg().camp, campId)) openStage(*stage, game().role->findCampRecord(campId));
-    showChrome(!game().campPre);
+    showChrome(!findScreen<CampPre>());
 }
 
 void CampList::close() {
@@ -81,8 +81,7 @@ void CampList::close() {
     game().finishGuideStep(GuideFinish::CampListClosed);
     Screen::close();
     screens::reloadTaskPanel();
-    game().clearBattleRes();
-    game().viewName = game().taskPanel ? "TaskPanel" : "HUDLayer";
+    game().viewName = screens::isTaskPanelOpen() ? "TaskPanel" : "HUDLayer";
 }
 
 void CampList::onInitCamp(const Reply<protocol::InitCampResponse>& reply) {
@@ -163,7 +162,7 @@ void CampList::drawStage(Node& page, const CampRow& stage) {
     }
     utils::onClick(button, [this, &stage] {
         openStage(stage, recordOf(stage.id));
-        showChrome(!game().campPre);
+        showChrome(!findScreen<CampPre>());
     });
 }
 

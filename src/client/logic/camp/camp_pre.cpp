@@ -54,7 +54,6 @@ const tables::MonsterRow& bossOf(const tables::CampRow& stage) {
 CampPre::CampPre(const tables::CampRow& stage, const CampRecord* record)
     : Screen("CampPre", ORDER_PRE_LAYER), stage_(stage), root_(addPanel("GUI/camp_pre.ExportJson")) {
     setTag(2);
-    game().campPre = *this;
     utils::onClick(root_.find<Widget>("Button_close"), [this] { close(); });
     auto& fight = root_.find<Widget>("Button_battle");
     utils::onClick(fight, [this] { onFightTapped(); });
@@ -147,14 +146,14 @@ void CampPre::onFightTapped() {
 void CampPre::startFight(UIFormation& picker) {
     if (!picker.requireMembers()) return;
     generals = picker.getSelectGenerals();
-    roundId = 1;
+    battlePanel.begin();
     sendAndWait(roundRequest(0));
 }
 
 protocol::BattleRequest CampPre::roundRequest(std::int64_t battleId) const {
     protocol::BattleRequest request;
     request.set_battleid(battleId);
-    request.set_roundid(roundId);
+    request.set_roundid(battlePanel.round());
     request.set_campid(stage_.id);
     setGeneralIds(request, generals);
     return request;
@@ -165,8 +164,8 @@ void CampPre::onBattle(const Reply<protocol::BattleResponse>& reply) {
     const protocol::BattleData& data = reply->battledata();
     battlePanel.start(BattleConfig::BATTLE_TYPE_PVE, data, BattleConfig::CAMP,
                       {.moduleObj = this,
-                       .curRound = roundId,
-                       .roundId = roundId,
+                       .curRound = battlePanel.round(),
+                       .roundId = battlePanel.round(),
                        .totalRound = data.totalround(),
                        .treasureNum = tables::clampedInt(data.treasurenum()),
                        .campId = stage_.id},
@@ -174,9 +173,7 @@ void CampPre::onBattle(const Reply<protocol::BattleResponse>& reply) {
 }
 
 void CampPre::onBattleResultCallback(const Reply<protocol::BattleResultResponse>& reply) {
-    if (reply->isended()) return endFight(reply);
-    ++roundId;
-    game().send(roundRequest(reply->battleid()));
+    if (battlePanel.isLast(*reply, [this](std::int64_t battleId) { return roundRequest(battleId); })) endFight(reply);
 }
 
 void CampPre::endFight(const Reply<protocol::BattleResultResponse>& reply) {

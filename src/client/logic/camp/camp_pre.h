@@ -51,11 +51,10 @@ private:
     const tables::CampRow& stage_;
     engine::Widget& root_;
     std::int64_t fightsLeft_ = 0;
-    int roundId = 1;
     /// The team of the first round, which every later one sends again.
     std::vector<General> generals;
     engine::Weak<UIFormation> formation;
-    FightSlot battlePanel;
+    RoundFight battlePanel;
 };
 
 }  // namespace morvex

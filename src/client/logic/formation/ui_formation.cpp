@@ -91,7 +91,7 @@ bool UIFormation::requireMembers() const {
 void UIFormation::close() {
     if (!parent()) return;
     Screen::close();
-    if (game().generalWYMJPanel) screens::reloadGeneralWYMJPanel();
+    screens::reloadGeneralWYMJPanel();
 }
 
 // The tabs

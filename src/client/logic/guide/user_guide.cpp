@@ -58,7 +58,7 @@ std::vector<const Step*> triggeredGuides() {
 }
 
 void scrollCityTo(const Node& widget) {
-    CityMapView* map = game().map.get();
+    CityMapView* map = screens::shown().map.get();
     if (!map) return;
     const std::pair<const Node*, int> pages[] = {
         {map->btnGang.get(), 1},    {map->btnSmithy.get(), 1}, {map->btnTask.get(), 1}, {map->btnShop1.get(), 2},
@@ -75,8 +75,8 @@ bool strongestGeneralIsArmed() {
 }
 
 bool onlyCityIsOpen() {
-    return game().hud && std::ranges::all_of(runningScene().children(), [](const Node* layer) {
-               return layer == game().hud.get() || layer == game().map.get() ||
+    return screens::shown().hud && std::ranges::all_of(runningScene().children(), [](const Node* layer) {
+               return layer == screens::shown().hud.get() || layer == screens::shown().map.get() ||
                       dynamic_cast<const UserGuideLayer*>(layer);
            });
 }
@@ -235,7 +235,7 @@ bool UserGuide::guideIsFinish(const Step& step) {
             return game().role && game().role->findGeneralByCfgId(numberIn(step.conditionVar2));
         case GuideFinish::WeaponWorn: return game().role && strongestGeneralIsArmed();
         case GuideFinish::OnlyCityOpen: return onlyCityIsOpen();
-        case GuideFinish::BattleRunning: return static_cast<bool>(game().battleMain);
+        case GuideFinish::BattleRunning: return static_cast<bool>(screens::shown().battleMain);
         case GuideFinish::TaskDone:
             if (wasReported && game().lastFinishGuideCondValue == step.conditionVar2) return true;
             askForTask(numberIn(step.conditionVar2));

@@ -93,6 +93,7 @@ GeneralRecruitPanel::GeneralRecruitPanel()
       root_(addPanel("GUI/recruit_main.ExportJson")),
       stage_(root_.find<Widget>("Panel_select")),
       freeTxt(utils::addAt(*this, outlined("刷新武将 （免费次数：0）", 24), {640, 690})) {
+    hostFights();
     game().finishGuideStep(GuideFinish::RecruitOpened);
     dispatcher().on(this, &GeneralRecruitPanel::onNetCallback);
     dispatcher().on(this, &GeneralRecruitPanel::onRefreshNetCallback);
@@ -459,7 +460,6 @@ void GeneralRecruitPanel::close() {
     revealPending = false;
     Screen::close();
     game().viewName = "HUDLayer";
-    game().clearBattleRes();
 }
 
 void screens::openGeneralRecruitPanel() {

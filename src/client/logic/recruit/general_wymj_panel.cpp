@@ -74,6 +74,7 @@ GeneralWYMJPanel::GeneralWYMJPanel()
     : Screen("GeneralWYMJPanel"),
       root_(addPanel("GUI/hire_general_main.ExportJson")),
       ring_(addChild(std::make_unique<Node>(), kRingZ)) {
+    hostFights();
     dispatcher().on(this, &GeneralWYMJPanel::onNetCallback);
     dispatcher().on(this, &GeneralWYMJPanel::onFightNetCallback);
     dispatcher().on(this, &GeneralWYMJPanel::onSolutionNetCallback);
@@ -81,7 +82,6 @@ GeneralWYMJPanel::GeneralWYMJPanel()
     dispatcher().on(this, &GeneralWYMJPanel::onSwornCallback);
     initUI();
     if (auto* back = root_.tryFind<Widget>("Button_back_0")) utils::onClick(*back, [this] { backButtonClicked(); });
-    game().generalWYMJPanel = *this;
     game().finishGuideStep(GuideFinish::UniqueGeneralsOpened);
 }
 
@@ -258,18 +258,12 @@ protocol::UniqueGeneralEntry* GeneralWYMJPanel::entryOf(int entryId) {
     return found == generalList.end() ? nullptr : &*found;
 }
 
-void GeneralWYMJPanel::close() {
-    game().generalWYMJPanel = {};
-    Screen::close();
-    game().clearBattleRes();
-}
-
 void screens::openGeneralWYMJPanel() {
     show<GeneralWYMJPanel>();
 }
 
 void screens::reloadGeneralWYMJPanel() {
-    if (GeneralWYMJPanel* panel = game().generalWYMJPanel.get()) panel->reload();
+    if (GeneralWYMJPanel* panel = findScreen<GeneralWYMJPanel>()) panel->reload();
 }
 
 }  // namespace morvex

@@ -32,7 +32,6 @@ class UIFormation;
 class GeneralWYMJPanel : public Screen, public BattleModule {
 public:
     GeneralWYMJPanel();
-    void close() override;
 
     /// Asks for the list again; the ring keeps its turn.
     void reload();

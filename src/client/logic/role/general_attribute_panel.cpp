@@ -5,6 +5,7 @@
 #include "client/game.h"
 #include "client/logic/bag/bag.h"
 #include "client/net/dispatcher.h"
+#include "client/screens.h"
 #include "client/text/formats.h"
 #include "client/views.h"
 #include "client/widgets/dialog.h"
@@ -127,7 +128,7 @@ void GeneralAttributePanel::openWays(int propId) {
     auto holder = std::make_shared<Weak<Dialog>>();
     auto panel = screens::makeAtlasWayPanel(propId, [holder] {
         if (*holder) (*holder)->close();
-        if (game().generalPanel) game().generalPanel->close();
+        if (GeneralPanel* panel = findScreen<GeneralPanel>()) panel->close();
     });
     if (!panel) return;
     *holder = show(Dialog::createByNode(std::move(panel), {.openAction = DialogOpenAction::EaseInAction,
@@ -140,7 +141,7 @@ void GeneralAttributePanel::onStarUp(const Reply<protocol::GeneralStarUpResponse
     const std::optional<General> before = general_;
     game().takeRole(reply->roledata());
     const General* after = before ? game().role->findGeneralById(before->id) : nullptr;
-    if (after && game().hud) game().hud->updateStarUp(*after, *before);
+    if (after && screens::shown().hud) screens::shown().hud->updateStarUp(*after, *before);
     GeneralPanel& parent = parent_;
     parent.initUI();
     parent.update();

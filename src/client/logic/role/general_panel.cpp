@@ -104,7 +104,6 @@ GeneralPanel::GeneralPanel(screens::GeneralTab startTab)
     bindTabs(startTab);
     toggle(kAttributeTab);
     dispatcher().on(this, &GeneralPanel::onLevelUp);
-    game().generalPanel = *this;
 }
 
 void GeneralPanel::close() {
@@ -114,8 +113,7 @@ void GeneralPanel::close() {
     Screen::close();
     game().equipList = bag::getAllEquip();
     game().refreshCity();
-    if (game().taskPanel) screens::reloadTaskPanel();
-    game().generalPanel = {};
+    screens::reloadTaskPanel();
 }
 
 // The tabs
@@ -373,7 +371,7 @@ void screens::openGeneralPanel(GeneralTab tab) {
 }
 
 void screens::refreshGeneralBagTab() {
-    if (game().generalPanel) game().generalPanel->toggle(GeneralPanel::kBagTab);
+    if (GeneralPanel* panel = findScreen<GeneralPanel>()) panel->toggle(GeneralPanel::kBagTab);
 }
 
 }  // namespace morvex

@@ -92,7 +92,6 @@ TaskPanel::TaskPanel()
     for (size_t tab = 0; tab < 2; ++tab)
         tabPairs_.add(tab, *tabs[2 * tab], *tabs[2 * tab + 1], [this, tab] { selectTab(tab); });
     selectTab(0);
-    game().taskPanel = *this;
 }
 
 void TaskPanel::selectTab(size_t index) {
@@ -215,7 +214,7 @@ void TaskPanel::goToFunc(int completeType, int target) {
     switch (completeType) {
         case 1: return screens::openCampStage(target);
         case 5:
-            if (game().hud) game().hud->createExchangeDialog(ExchangeKind::Silver);
+            if (screens::shown().hud) screens::shown().hud->createExchangeDialog(ExchangeKind::Silver);
             return;
         case 7:
         case 8: return screens::openCampList();
@@ -235,7 +234,7 @@ void TaskPanel::goToFunc(int completeType, int target) {
                 scene().enterGangWorldScene();
             });
         case 16:
-            if (game().hud) game().hud->createExchangeDialog(ExchangeKind::Stamina);
+            if (screens::shown().hud) screens::shown().hud->createExchangeDialog(ExchangeKind::Stamina);
             return;
         case 17: return close();
         case 18:
@@ -272,8 +271,12 @@ void screens::openTaskPanel() {
     show<TaskPanel>();
 }
 
+bool screens::isTaskPanelOpen() {
+    return findScreen<TaskPanel>() != nullptr;
+}
+
 void screens::reloadTaskPanel() {
-    if (game().taskPanel) game().taskPanel->reload();
+    if (TaskPanel* panel = findScreen<TaskPanel>()) panel->reload();
 }
 
 }  // namespace morvex

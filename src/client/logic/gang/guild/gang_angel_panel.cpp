@@ -1,7 +1,6 @@
 #include "client/logic/gang/guild/gang_angel_panel.h"
 
 #include "client/base/cfg.h"
-#include "client/base/log.h"
 #include "client/error_code.h"
 #include "client/game.h"
 #include "client/logic/gang/guild/gang_building_panel.h"
@@ -112,19 +111,13 @@ void GangAngelPanel::updateInfo(const Response& reply) {
 
 void GangAngelPanel::onNetCallback(const Reply<protocol::GangAngelInfoResponse>& reply) {
     Wait::close();
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     updateInfo(*reply);
 }
 
 void GangAngelPanel::onPrayCallback(const Reply<protocol::GangPrayResponse>& reply) {
     Wait::close();
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     updateInfo(*reply);
     game().takeRole(reply->roledata());
     if (GangPanel::mark) GangPanel::mark->removeFromParent();
@@ -134,10 +127,7 @@ void GangAngelPanel::onPrayCallback(const Reply<protocol::GangPrayResponse>& rep
 
 void GangAngelPanel::onAwardCallback(const Reply<protocol::GangAwardResponse>& reply) {
     btnDraw.setTouchEnabled(true);
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     auto& draws = root_.find<Label>("Label_draws");
     draws.setText(std::to_string(std::max(0, std::atoi(draws.text().c_str()) - 1)));
     wheelAction(std::clamp(tables::clampedInt(reply->index()), 1, kBoxes));

@@ -1,6 +1,5 @@
 #include "client/logic/gang/guild/gang_application_panel.h"
 
-#include "client/base/log.h"
 #include "client/error_code.h"
 #include "client/game.h"
 #include "client/logic/gang/guild/guild_rules.h"
@@ -44,10 +43,7 @@ GangApplicationPanel::GangApplicationPanel()
 template <class Response>
 void GangApplicationPanel::onNetCallback(const Reply<Response>& reply) {
     Wait::close();
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     protocol::GangInitListResponse list;
     *list.mutable_gangdata() = reply->gangdata();
     *list.mutable_applyid() = reply->applyid();
@@ -157,10 +153,7 @@ void GangCreatePanel::create() {
 
 void GangCreatePanel::onNetCallback(const Reply<protocol::GangCreateResponse>& reply) {
     Wait::close();
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     game().takeRole(reply->roledata());
     close();
 }

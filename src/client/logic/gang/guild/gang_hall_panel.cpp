@@ -1,7 +1,6 @@
 #include "client/logic/gang/guild/gang_hall_panel.h"
 
 #include "client/base/cfg.h"
-#include "client/base/log.h"
 #include "client/error_code.h"
 #include "client/game.h"
 #include "client/logic/gang/guild/guild_rules.h"
@@ -113,10 +112,7 @@ GangHallPanel::GangHallPanel() : Screen("GangHallPanel"), root_(addPanel("GUI/ga
 template <class Response>
 void GangHallPanel::onNetCallback(const Reply<Response>& reply) {
     Wait::close();
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     last_ = stateOf(*reply);
     updateData(*last_);
     updateInfo(*last_);

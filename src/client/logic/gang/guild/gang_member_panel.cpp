@@ -1,6 +1,5 @@
 #include "client/logic/gang/guild/gang_member_panel.h"
 
-#include "client/base/log.h"
 #include "client/error_code.h"
 #include "client/game.h"
 #include "client/icons/box.h"
@@ -52,10 +51,6 @@ Color nameColor(const protocol::GangMemberData& member) {
     }
 }
 
-void logError(const std::string& code) {
-    cclog("error_code %s", code);
-}
-
 }  // namespace
 
 GangMemberPanel::GangMemberPanel() : root_(addChild(Panel::createByJson("GUI/gang_member.ExportJson"))) {
@@ -83,19 +78,14 @@ void GangMemberPanel::sendAnnouncement() {
 }
 
 void GangMemberPanel::onAnnounceCallback(const Reply<protocol::GangChangeAnnounceResponse>& reply) {
-    if (reply) return;
-    logError(reply.errorCode());
     // What was refused is not shown as if it stood: the guild's own announcement comes back.
-    ShowError(reply.errorCode());
+    if (succeeded(reply)) return;
     game().send(protocol::GangInitDataRequest());
 }
 
 void GangMemberPanel::onInitCallback(const Reply<protocol::GangInitDataResponse>& reply) {
     Wait::close();
-    if (!reply) {
-        logError(reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     const protocol::GangData& data = reply->gangdata();
     root_.find<Label>("Label_name").setText(data.name());
     root_.find<Label>("Label_level").setText(fmt::format("LV {}", data.level()));
@@ -180,10 +170,7 @@ void GangApplyListPanel::close() {
 template <class Response>
 void GangApplyListPanel::onNetCallback(const Reply<Response>& reply) {
     Wait::close();
-    if (!reply) {
-        logError(reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     drawList(reply->applydata());
 }
 
@@ -245,10 +232,7 @@ GangMemberInfoPanel::GangMemberInfoPanel(std::int64_t roleId, int targetAuthorit
 
 void GangMemberInfoPanel::onInfoCallback(const Reply<protocol::LookRoleInfoResponse>& reply) {
     Wait::close();
-    if (!reply) {
-        logError(reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     root_.find<Label>("Label_name").setText(reply->name());
     root_.find<Label>("Label_level").setText(std::to_string(reply->level()));
     root_.find<Label>("Label_power").setText(std::to_string(reply->power()));
@@ -280,10 +264,7 @@ void GangMemberInfoPanel::onInfoCallback(const Reply<protocol::LookRoleInfoRespo
 
 void GangMemberInfoPanel::onAuthorityCallback(const Reply<protocol::GangChangeAuthorityResponse>& reply) {
     Wait::close();
-    if (!reply) {
-        logError(reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     auto& button = root_.find<Button>("Button_authority");
     button.setTitle(button.title() == "升副帮主" ? "降为成员" : "升副帮主");
     game().send(protocol::GangInitDataRequest());
@@ -291,10 +272,7 @@ void GangMemberInfoPanel::onAuthorityCallback(const Reply<protocol::GangChangeAu
 
 void GangMemberInfoPanel::onFireCallback(const Reply<protocol::GangFireResponse>& reply) {
     Wait::close();
-    if (!reply) {
-        logError(reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     game().send(protocol::GangInitDataRequest());
     close();
 }

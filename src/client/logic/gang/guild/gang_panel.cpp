@@ -1,6 +1,5 @@
 #include "client/logic/gang/guild/gang_panel.h"
 
-#include "client/base/log.h"
 #include "client/error_code.h"
 #include "client/game.h"
 #include "client/logic/gang/guild/gang_building_panel.h"
@@ -72,10 +71,7 @@ void GangPanel::close() {
 template <class Response>
 void GangPanel::onNetCallback(const Reply<Response>& reply) {
     Wait::close();
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     close();
     game().role->gangId = 0;
 }

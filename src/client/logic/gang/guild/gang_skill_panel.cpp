@@ -1,7 +1,6 @@
 #include "client/logic/gang/guild/gang_skill_panel.h"
 
 #include "client/base/cfg.h"
-#include "client/base/log.h"
 #include "client/error_code.h"
 #include "client/game.h"
 #include "client/logic/gang/guild/guild_screens.h"
@@ -122,10 +121,7 @@ void GangSkillPanel::research() {
 template <class Response>
 void GangSkillPanel::onNetCallback(const Reply<Response>& reply) {
     Wait::close();
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     game().takeRole(reply->roledata());
     last_ = stateOf(*reply);
     updateInfo(*last_);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "client/base/log.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_result.h"
 #include "client/error_code.h"
@@ -102,10 +101,7 @@ void GangWareHousePanel::drawStocks(const Stocks& stocks) {
 }
 
 void GangWareHousePanel::onInfoCallback(const Reply<protocol::GangWareHouseInfoResponse>& reply) {
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     drawStocks(*reply);
 }
 
@@ -116,10 +112,7 @@ void GangWareHousePanel::search() {
 }
 
 void GangWareHousePanel::onResearchCallback(const Reply<protocol::GangRobResearchResponse>& reply) {
-    if (!reply) {
-        cclog("error_code %s", reply.errorCode());
-        return ShowError(reply.errorCode());
-    }
+    if (!succeeded(reply)) return;
     robId = reply->robid();
     level = tables::clampedInt(reply->animylevel());
     playSearch();

@@ -79,8 +79,8 @@ std::optional<int> slotNumberOf(const Node& slot) {
 
 AreaMapLayer::AreaMapLayer(int areaId) : areaId_(areaId) {
     game().viewName = "AreaMapLayer";
-    if (areaId == 2002) game().bzCity = *this;
-    if (areaId == 2005) game().lzCity = *this;
+    if (areaId == 2002) screens::shown().bzCity = *this;
+    if (areaId == 2005) screens::shown().lzCity = *this;
     if (const auto* cities = cfg().getGangCitys(areaId)) {
         for (const auto& [id, city] : *cities) cities_[id] = city;
     }
@@ -349,9 +349,9 @@ void AreaMapLayer::close() {
     if (!parent()) return;
     if (msgLayer_) msgLayer_->removeFromParent();
     removeFromParent();
-    if (game().bzCity.get() == this) game().bzCity = nullptr;
-    if (game().lzCity.get() == this) game().lzCity = nullptr;
-    if (game().worldMap) static_cast<WorldMapLayer&>(*game().worldMap).refresh();
+    if (screens::shown().bzCity.get() == this) screens::shown().bzCity = nullptr;
+    if (screens::shown().lzCity.get() == this) screens::shown().lzCity = nullptr;
+    if (screens::shown().worldMap) static_cast<WorldMapLayer&>(*screens::shown().worldMap).refresh();
 }
 
 }  // namespace morvex

@@ -50,6 +50,7 @@ CityMapLayer::CityMapLayer(int cityId)
       _cfgCity(cfg().city.at(cityId)),
       root_(addPanel("GUI/gang_city.ExportJson")),
       _cityId(cityId) {
+    hostFights();
     const tables::CityRow* seat = war::isCounty(_cfgCity) ? cfg().city.find(_cfgCity.hierarchy) : nullptr;
     const std::string head = seat ? seat->cityName : _cfgCity.areaName;
     root_.find<Label>("Label_title").setText(head + "-" + _cfgCity.cityName);
@@ -79,7 +80,6 @@ void CityMapLayer::onEnter() {
 void CityMapLayer::close() {
     if (!parent()) return;
     Screen::close();
-    game().clearBattleRes();
 }
 
 void CityMapLayer::loadCity() {

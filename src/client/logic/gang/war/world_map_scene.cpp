@@ -124,10 +124,10 @@ void WorldMapScene::onEnter() {
 
 void WorldMapScene::onExit() {
     // However the scene is left, nothing may point at its layers.
-    game().worldMap = nullptr;
+    screens::shown().worldMap = nullptr;
     game().isInBattle = false;
-    game().bzCity = nullptr;
-    game().lzCity = nullptr;
+    screens::shown().bzCity = nullptr;
+    screens::shown().lzCity = nullptr;
     for (const char* sheet : kSheets) director().spriteFrames().removeSheet(std::string(sheet) + ".plist");
     director().removeUnusedTextures();
 }
@@ -140,7 +140,7 @@ std::unique_ptr<Scene> screens::makeWorldMapScene() {
 
 WorldMapLayer::WorldMapLayer() : map_(add<Node>()) {
     game().viewName = "WorldMapLayer";
-    game().worldMap = *this;
+    screens::shown().worldMap = *this;
     game().isInBattle = true;
     if (game().role->isMusicOpen) playMusic("music/backGroundMusic/btscene.ogg");
 
@@ -316,7 +316,7 @@ void WorldMapLayer::close() {
     if (game().role->isMusicOpen)
         playMusic(utils::isNight() ? "music/backGroundMusic/night.ogg" : "music/backGroundMusic/morning.ogg");
     scene().enterMainScene();
-    game().worldMap = nullptr;
+    screens::shown().worldMap = nullptr;
 }
 
 }  // namespace morvex
