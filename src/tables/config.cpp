@@ -1,4 +1,5 @@
 #include "tables/config.h"
+#include "tables/limits.h"
 
 #include <algorithm>
 
@@ -140,11 +141,9 @@ std::vector<int> Config::getWayList(int itemId) const {
 }
 
 double Config::getGangPersonalCityCost(const CityRow& county) {
-    constexpr double kShareOfProduce = 0.3;
-    constexpr double kWorthOfAnItem = 4000;
     const auto produce = std::ranges::find(county.adware, county.type, &Award::id);
     if (produce == county.adware.end()) return 0;
-    return produce->amount * (isCurrency(produce->id) ? 1 : kWorthOfAnItem) * kShareOfProduce;
+    return produce->amount * (isCurrency(produce->id) ? 1 : kItemWorthInSilver) * kCountyShareOfProduce;
 }
 
 int Config::getPost(std::int64_t tokens) const {

@@ -1,4 +1,4 @@
-// The caps and needs that follow from a level or a star, and stand in no table.
+// The caps, needs and shares that follow from a level, a star or a produce, and stand in no table.
 #pragma once
 
 #include <algorithm>
@@ -45,5 +45,9 @@ constexpr int pillExperience(int propId) {
     const int index = propId - kFirstPill;
     return index >= 0 && index < std::ssize(kExperience) ? kExperience[index] : 0;
 }
+
+/// What an attack on a county costs of its produce, an item of which is reckoned at so much silver.
+constexpr double kCountyShareOfProduce = 0.3;
+constexpr double kItemWorthInSilver = 4000;
 
 }  // namespace tables

@@ -1,13 +1,15 @@
 // The ways into the city's buildings. Each opens its screen, or tells the lord what he still lacks.
 #pragma once
 
+#include "rules/gates.h"
+
 namespace morvex::gates {
 
 /// The lord levels at which they open.
-constexpr int kArenaLevel = 10;
-constexpr int kShopLevel = 15;
-constexpr int kWorldMapLevel = 20;
-constexpr int kGuildLevel = 25;
+using rules::kArenaLevel;
+using rules::kGuildLevel;
+using rules::kShopLevel;
+using rules::kWorldMapLevel;
 
 void enterTasks();
 void enterCampaign();

@@ -11,22 +11,9 @@ namespace {
 constexpr double kPollSeconds = 0.1;
 constexpr double kRetrySeconds = 5;
 constexpr double kConnectTimeoutSeconds = 3;
-constexpr size_t kLengthBytes = 4;
 constexpr size_t kMaxEnvelopeBytes = 16 << 20;
 
-size_t readLength(const std::string& field) {
-    size_t length = 0;
-    for (const unsigned char byte : field) length = length << 8 | byte;
-    return length;
-}
-
 }  // namespace
-
-std::string toFrame(const std::string& envelope) {
-    std::string frame;
-    for (const int shift : {24, 16, 8, 0}) frame += static_cast<char>(envelope.size() >> shift);
-    return frame + envelope;
-}
 
 TCP::TCP(engine::Scheduler& scheduler, EnvelopeHandler onEnvelope)
     : scheduler_(scheduler), onEnvelope_(std::move(onEnvelope)) {}
@@ -88,11 +75,11 @@ void TCP::_reconnect(Retry when) {
 /// A length field and its envelope are never read in the same poll, so a message takes at least two.
 void TCP::pollReceive() {
     _tcp->flush();
-    if (!gather(pendingLength_ == 0 ? kLengthBytes : pendingLength_)) return;
+    if (!gather(pendingLength_ == 0 ? rules::kFrameLengthBytes : pendingLength_)) return;
     const std::string bytes = std::exchange(gathered_, {});
     if (std::exchange(pendingLength_, 0) != 0) return onEnvelope_(bytes);
 
-    pendingLength_ = readLength(bytes);
+    pendingLength_ = rules::frameLength(bytes);
     if (pendingLength_ > kMaxEnvelopeBytes) {
         cclog("tcp frame of %d bytes refused", pendingLength_);
         reConnect();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/scheduler.h"
+#include "rules/frame.h"
 
 namespace engine {
 class TcpSocket;
@@ -13,8 +14,7 @@ class TcpSocket;
 
 namespace morvex {
 
-/// The envelope behind its length, as four bytes with the highest first.
-std::string toFrame(const std::string& envelope);
+using rules::toFrame;
 
 /// It does not notice a connection that the peer or the network dropped: its owner's heartbeat calls `reConnect`.
 class TCP : public engine::Lifetime {

@@ -33,10 +33,7 @@ struct ArmoryTest : testing::Test, testkit::GameDriver {
     int machines(int cfgId) { return static_cast<int>(game().role->getMaterialByCfgId(cfgId).size()); }
 };
 
-TEST_F(ArmoryTest, EachLineOffersItsHighestUnlockedMachineInThePlaceWhereItFirstStood) {
-    EXPECT_THAT(MaterialPanel::makeableMachines(1), ElementsAre(kBallista));
-    EXPECT_THAT(MaterialPanel::makeableMachines(4), ElementsAre(kBallista + 1, kCatapult, kArrowTower));
-    EXPECT_THAT(MaterialPanel::makeableMachines(7), ElementsAre(kBallista + 2, kCatapult + 1, kArrowTower + 1, 2022));
+TEST_F(ArmoryTest, EachTypePreviewsTheFirstMachineOfALineThatTheArmoryCannotMakeYet) {
     EXPECT_THAT(MaterialPanel::lockedPreviews(1), ElementsAre(kCatapult, kArrowTower, 2029));
     EXPECT_THAT(MaterialPanel::lockedPreviews(22), ElementsAre(0, 0, 0));
 }

@@ -29,6 +29,7 @@
 #include "proto/battle_result.pb.h"
 #include "proto/gang_warehouse.pb.h"
 #include "proto/guild.pb.h"
+#include "rules/guild.h"
 #include "tests/support/game_driver.h"
 #include "tests/support/world_editing.h"
 
@@ -652,8 +653,8 @@ TEST_F(GuildTest, TheWarehouseFindsATargetAndARaidWinsItsMaterials) {
     pickTeam(3);
     tap("Button_start");
     Battle& battle = fightStarted();
-    EXPECT_EQ(battle.type, target.robid() < GangWareHousePanel::kFirstGuildId ? BattleConfig::BATTLE_TYPE_PVE
-                                                                              : BattleConfig::BATTLE_TYPE_PVP);
+    EXPECT_EQ(battle.type,
+              rules::isBandWarehouse(target.robid()) ? BattleConfig::BATTLE_TYPE_PVE : BattleConfig::BATTLE_TYPE_PVP);
     EXPECT_EQ(battle.config.robId, target.robid());
     EXPECT_EQ(lordOnServer().guild().raids(), 1);
     const int contributionBefore = lordOnServer().contribution();

@@ -108,9 +108,6 @@ TEST(RecruitRules, CountersPricesAndHands) {
     EXPECT_EQ(challengesLeftText(1, 2), "今日剩余猜拳次数：3/5");
     EXPECT_EQ(challengesLeftText(9, 0), "今日剩余猜拳次数：9/9");
     EXPECT_EQ(challengesLeftText(10, 4), "今日剩余猜拳次数：无限");
-    EXPECT_EQ(refreshPrice(0), 50);
-    EXPECT_EQ(refreshPrice(11), 400);
-    EXPECT_EQ(refreshPrice(12), 1000);
     for (const Hand own : {kRock, kScissors, kPaper}) {
         const Hand beaten = opponentHand(own, kWin);
         EXPECT_EQ(opponentHand(beaten, kLose), own);
@@ -121,41 +118,6 @@ TEST(RecruitRules, CountersPricesAndHands) {
     EXPECT_EQ(opponentHand(kRock, kWin), kScissors);
     EXPECT_EQ(opponentHand(kScissors, kWin), kPaper);
     EXPECT_EQ(opponentHand(kPaper, kWin), kRock);
-}
-
-TEST(RecruitRules, TheServerPricesRefreshesAndChallengesAndLimitsThemAsThePlatformSays) {
-    for (const auto& [refreshes, price] : std::vector<std::pair<int, int>>{
-             {0, 50}, {1, 50}, {2, 100}, {5, 100}, {6, 200}, {8, 200}, {9, 400}, {11, 400}, {12, 1000}, {40, 1000}}) {
-        EXPECT_EQ(localserver::refreshPrice(refreshes), price) << refreshes;
-    }
-    for (const auto& [vip, limit] : std::vector<std::pair<int, std::optional<int>>>{{0, 5},
-                                                                                    {1, 5},
-                                                                                    {2, 6},
-                                                                                    {3, 6},
-                                                                                    {4, 7},
-                                                                                    {5, 7},
-                                                                                    {6, 8},
-                                                                                    {7, 8},
-                                                                                    {8, 9},
-                                                                                    {9, 9},
-                                                                                    {10, std::nullopt},
-                                                                                    {15, std::nullopt}}) {
-        EXPECT_EQ(localserver::challengeLimit(vip), limit) << vip;
-    }
-    const tables::Award silver{tables::kSilver, 10000};
-    const auto ingots = [](int amount) { return tables::Award{tables::kIngots, amount}; };
-    for (const auto& [played, cost] : std::vector<std::pair<int, std::optional<tables::Award>>>{{0, std::nullopt},
-                                                                                                {1, silver},
-                                                                                                {2, ingots(10)},
-                                                                                                {3, ingots(20)},
-                                                                                                {4, ingots(50)},
-                                                                                                {5, ingots(50)},
-                                                                                                {6, ingots(100)},
-                                                                                                {7, ingots(100)},
-                                                                                                {8, ingots(150)},
-                                                                                                {20, ingots(150)}}) {
-        EXPECT_EQ(localserver::challengeCost(played), cost) << played;
-    }
 }
 
 /// The day's refreshes and challenges are counted apart, so that a price that read the other count would be off.

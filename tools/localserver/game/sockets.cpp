@@ -10,7 +10,8 @@
 namespace localserver {
 namespace {
 
-constexpr std::size_t kLengthBytes = 4;
+using rules::kFrameLengthBytes;
+
 /// Far above any request of the game; with the cap on connections it bounds what half-sent frames can hold.
 constexpr std::size_t kLongestRequest = 256 << 10;
 
@@ -57,11 +58,6 @@ std::uint32_t peerAddressOf(const Socket& socket) {
     return ntohl(address.sin_addr.s_addr);
 }
 
-std::string toFrame(std::string_view envelope) {
-    const std::uint32_t length = htonl(envelope.size());
-    return std::string(reinterpret_cast<const char*>(&length), kLengthBytes).append(envelope);
-}
-
 std::optional<std::string> FrameStream::receive() {
     while (isOpen()) {
         if (auto envelope = takeEnvelope()) return envelope;
@@ -78,14 +74,12 @@ std::optional<std::string> FrameStream::receive() {
 }
 
 std::optional<std::string> FrameStream::takeEnvelope() {
-    if (incoming_.size() < kLengthBytes) return std::nullopt;
-    std::uint32_t length = 0;
-    std::memcpy(&length, incoming_.data(), kLengthBytes);
-    length = ntohl(length);
+    if (incoming_.size() < kFrameLengthBytes) return std::nullopt;
+    const std::size_t length = rules::frameLength(incoming_);
     if (length > kLongestRequest) close();
-    if (!isOpen() || incoming_.size() < kLengthBytes + length) return std::nullopt;
-    std::string envelope = incoming_.substr(kLengthBytes, length);
-    incoming_.erase(0, kLengthBytes + length);
+    if (!isOpen() || incoming_.size() < kFrameLengthBytes + length) return std::nullopt;
+    std::string envelope = incoming_.substr(kFrameLengthBytes, length);
+    incoming_.erase(0, kFrameLengthBytes + length);
     return envelope;
 }
 

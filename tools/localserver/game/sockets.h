@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "rules/frame.h"
+
 namespace localserver {
 
 /// Owns a file descriptor.
@@ -34,8 +36,7 @@ Socket acceptFrom(const Socket& listener);
 /// The peer's IPv4 address as a number, or 0.
 std::uint32_t peerAddressOf(const Socket& socket);
 
-/// The envelope behind its length, four bytes big-endian.
-std::string toFrame(std::string_view envelope);
+using rules::toFrame;
 
 /// A connection that carries frames.
 class FrameStream {

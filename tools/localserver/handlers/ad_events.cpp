@@ -9,6 +9,7 @@
 #include "localserver/world/society.h"
 #include "proto/ad_event.pb.h"
 #include "proto/battle_result.pb.h"
+#include "rules/general_sale.h"
 #include "tables/lists.h"
 
 namespace localserver {
@@ -47,7 +48,7 @@ void showSale(Context& context, const MakeGeneralUIRequest& request, MakeGeneral
 /// He follows his new lord, so the event ends with the purchase.
 void buyGeneral(Context& context, const MakeGeneralRequest& request, MakeGeneralResponse&) {
     const EventState state = saleOf(context, request.eventid());
-    spend(context.lord(), {tables::kIngots, salePrice(state.star())});
+    spend(context.lord(), {tables::kIngots, rules::salePrice(state.star())});
     takeGeneralOnSale(context.cfg, context.lord(), state.generalcfgid(), state.star());
     endEvent(context.lord(), request.eventid());
 }

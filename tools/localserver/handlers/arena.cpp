@@ -5,12 +5,11 @@
 #include "localserver/rules/arena_teams.h"
 #include "localserver/rules/teams.h"
 #include "localserver/world/society.h"
+#include "rules/gates.h"
 
 namespace localserver {
 
 namespace {
-
-constexpr int kLevelForRanking = 10;
 
 void addArenaHandlers(Router& router) {
     addArenaRankHandlers(router);
@@ -33,7 +32,7 @@ void beginArenaDay(const tables::Config&, Lord& lord) {
 /// The city's arena shows its mark while a ranked fight may start.
 void describeArena(const tables::Config&, const Lord& lord, Millis now, protocol::RoleData& role) {
     const ArenaLord& arena = lord.arena();
-    role.set_canrank(role.level() >= kLevelForRanking &&
+    role.set_canrank(role.level() >= rules::kArenaLevel &&
                      arena.fightsused() < kRankFightsPerDay + arena.fightsbought() && arena.cooldownends() <= now);
 }
 

@@ -11,15 +11,13 @@
 #include "localserver/world/society.h"
 #include "proto/arena.pb.h"
 #include "proto/battle_result.pb.h"
+#include "rules/gates.h"
 
 namespace localserver {
 namespace {
 
 using namespace protocol;
 
-constexpr int kLevelForRanking = 10;
-constexpr int kCoolDownStep = 10;  // ingots: 10, 20, 30 … for the clears of a day
-constexpr int kFightPrice = 20;
 constexpr int kRankBattleId = 2000;
 constexpr int kFirstDefenderId = 9001;
 /// The kind of the world's challenges that the ranking arena records.
@@ -135,7 +133,7 @@ void describeLadder(Context& context, Response& response, bool drawAgain) {
 
 Lord& rankedLord(Context& context) {
     Lord& lord = context.lord();
-    require(lord.role().level() >= kLevelForRanking, "LEVEL_NOT_REACH");
+    require(lord.role().level() >= rules::kArenaLevel, "LEVEL_NOT_REACH");
     enterLadder(context.world(), lord.role().roleid());
     return lord;
 }
@@ -202,7 +200,7 @@ void cleanCoolDown(Context& context, const ArenaRankCleanCoolDownRequest&, Arena
     Lord& lord = context.lord();
     ArenaLord& arena = *lord.mutable_arena();
     require(coolDownSeconds(arena, context.now) > 0, "REQUEST_PARAM_INVALID");
-    spend(lord, {tables::kIngots, kCoolDownStep * (arena.cooldownscleared() + 1)});
+    spend(lord, {tables::kIngots, rules::coolDownClearPrice(arena.cooldownscleared())});
     arena.set_cooldownscleared(arena.cooldownscleared() + 1);
     arena.clear_cooldownends();
 }
@@ -211,7 +209,7 @@ void buyCount(Context& context, const ArenaRankBuyCountRequest&, ArenaRankBuyCou
     Lord& lord = context.lord();
     ArenaLord& arena = *lord.mutable_arena();
     require(fightsLeft(arena) == 0, "REQUEST_PARAM_INVALID");
-    spend(lord, {tables::kIngots, kFightPrice});
+    spend(lord, {tables::kIngots, rules::kRankFightPrice});
     arena.set_fightsbought(arena.fightsbought() + 1);
 }
 

@@ -11,18 +11,19 @@
 #include "localserver/world/society.h"
 #include "proto/arena.pb.h"
 #include "proto/battle_result.pb.h"
+#include "rules/arena.h"
+#include "rules/gates.h"
 
 namespace localserver {
 namespace {
 
 using namespace protocol;
 
-constexpr int kLevelForRings = 40;
-constexpr int kLeastStake = 10'000;
-constexpr int kMostStake = 100'000;
-constexpr int kLeastBouts = 5;
-constexpr int kMostBouts = 20;
-constexpr double kFeeShare = 0.2;
+using rules::kLeastBouts;
+using rules::kLeastStake;
+using rules::kMostBouts;
+using rules::kMostStake;
+
 constexpr double kRefundShare = 0.8;
 constexpr int kFirstBattleId = 3000;
 
@@ -109,7 +110,7 @@ void challengeInfo(Context& context, const ArenaChallengeInfoRequest&, ArenaChal
 void setChallenge(Context& context, const ArenaSetChallengeRequest& request, ArenaSetChallengeResponse&) {
     World& world = context.world();
     Lord& lord = context.lord();
-    require(lord.role().level() >= kLevelForRings, "LEVEL_NOT_REACH");
+    require(lord.role().level() >= rules::kRingLevel, "LEVEL_NOT_REACH");
     require(!findRing(world, lord.role().roleid()), "REQUEST_PARAM_INVALID");
     const int type = request.type() == 1 ? 1 : 2;
     // The stake and the count are numbers; whatever they say, the ring stays within the ranges that the picker offers.
@@ -132,7 +133,7 @@ void giveUp(Context& context, const ArenaChallengeGiveUpRequest&, ArenaChallenge
 
 void setOut(Context& context, const ArenaChallengeBattleRequest& request, const Ring& ring) {
     Lord& lord = context.lord();
-    require(lord.role().level() >= kLevelForRings, "LEVEL_NOT_REACH");
+    require(lord.role().level() >= rules::kRingLevel, "LEVEL_NOT_REACH");
     require(request.type() == ring.type(), "REQUEST_PARAM_INVALID");
     ArenaContest contest;
     contest.set_ownerid(ring.roleid());
@@ -144,7 +145,7 @@ void setOut(Context& context, const ArenaChallengeBattleRequest& request, const 
     require(!contest.teams().empty(), "REQUEST_PARAM_INVALID");
     contest.set_myround(1);
     contest.set_animyround(1);
-    contest.set_fee(static_cast<int>(std::floor(ring.money() * kFeeShare)));
+    contest.set_fee(static_cast<int>(rules::ringFee(ring.money())));
     spend(lord, {tables::kSilver, contest.fee()});
     *lord.mutable_arena()->mutable_contest() = std::move(contest);
 }

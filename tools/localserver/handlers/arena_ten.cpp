@@ -7,15 +7,16 @@
 #include "localserver/rules/tasks.h"
 #include "proto/arena.pb.h"
 #include "proto/battle_result.pb.h"
+#include "rules/arena.h"
+#include "rules/gates.h"
 
 namespace localserver {
 namespace {
 
 using namespace protocol;
 
-constexpr int kOpponents = 10;
-constexpr int kBoxes = 3;
-constexpr int kLevelForGauntlet = 30;
+constexpr int kOpponents = rules::kGauntletOpponents;
+constexpr int kBoxes = rules::kGauntletBoxes;
 /// The client picks the battlefield by the remainder of the battle id.
 constexpr int kFirstBattleId = 1000;
 constexpr int kFirstDefenderId = 9001;
@@ -24,10 +25,7 @@ int battleIdOf(int round) {
     return kFirstBattleId + round;
 }
 
-/// The kills that open a box, 1 to 3: 5, 7 and 9.
-int killsForBox(int box) {
-    return 2 * box + 3;
-}
+using rules::killsForBox;
 
 LineUp opponentOf(const tables::Config& cfg, int round, int lordLevel) {
     const tables::MultiKillRow& row = cfg.multiKill.at(round);
@@ -87,7 +85,7 @@ void tenReset(Context& context, const ArenaTenResetRequest&, ArenaTenResetRespon
 void setOut(Context& context, const ArenaTenBattleRequest& request) {
     Lord& lord = context.lord();
     ArenaLord& arena = *lord.mutable_arena();
-    require(lord.role().level() >= kLevelForGauntlet, "LEVEL_NOT_REACH");
+    require(lord.role().level() >= rules::kGauntletLevel, "LEVEL_NOT_REACH");
     require(!arena.awardwaiting(), "ARENA_GET_AWARD");
     require(!arena.challenged(), "ARENA_HAVE_CHALLENGE_ALREADY");
     ArenaTenRun& run = *arena.mutable_run();

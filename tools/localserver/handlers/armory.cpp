@@ -5,6 +5,7 @@
 #include "localserver/rules/claims.h"
 #include "localserver/rules/forge.h"
 #include "localserver/rules/holdings.h"
+#include "rules/armory.h"
 
 namespace localserver {
 namespace {
@@ -22,7 +23,7 @@ void armoryUp(Context& context, const ArmoryUpRequest&, ArmoryUpResponse&) {
 void makeMaterial(Context& context, const MakeMaterialRequest& request, MakeMaterialResponse&) {
     const tables::MaterialRow* machine = context.cfg.material.find(request.cfgmaterialid());
     require(machine, "REQUEST_PARAM_INVALID");
-    const std::vector<int> makeable = makeableMachines(context.cfg, context.role().materiallevel());
+    const std::vector<int> makeable = rules::makeableMachines(context.cfg, context.role().materiallevel());
     require(std::ranges::find(makeable, machine->id) != makeable.end(), "LEVEL_NOT_REACH");
     Lord& lord = context.lord();
     spend(lord, {machine->item1, machine->num1});

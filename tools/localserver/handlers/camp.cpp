@@ -8,6 +8,7 @@
 #include "localserver/rules/teams.h"
 #include "proto/battle_result.pb.h"
 #include "proto/camp.pb.h"
+#include "rules/campaign.h"
 
 namespace localserver {
 namespace {
@@ -16,7 +17,7 @@ using namespace protocol;
 using tables::CampRow;
 
 constexpr int kBattlefields = 9;
-constexpr int kRepeatedSweepVip = 4;
+using rules::kRepeatedSweepVip;
 constexpr int kResetPrice = 20;
 constexpr int kLevelForMerchants = 10;
 constexpr double kTravellingMerchantChance = 0.06;

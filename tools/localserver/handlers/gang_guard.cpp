@@ -7,6 +7,7 @@
 #include "localserver/rules/teams.h"
 #include "localserver/world/society.h"
 #include "proto/gang_guard.pb.h"
+#include "rules/guild.h"
 
 namespace localserver {
 namespace {
@@ -40,10 +41,6 @@ void recallCity(Context& context, const GangRecallCityRequest& request, GangReca
 
 constexpr Millis kLongestPaidDuty = 24 * 60 * kMinute;
 
-constexpr int guardPayPerHalfHour(int barracksLevel) {
-    return (barracksLevel + 1) * 200;
-}
-
 Millis dutyOf(const Lord& lord, Millis now) {
     return std::clamp<Millis>(now - lord.war().guardsince(), 0, kLongestPaidDuty);
 }
@@ -52,7 +49,7 @@ Millis dutyOf(const Lord& lord, Millis now) {
 int earnedBy(const World& world, const Lord& lord, Millis duty) {
     const Guild* guild = findGuild(world, lord.role().gangid());
     const int barracks = guild ? levelOf(*guild, kBarracks) : 0;
-    return static_cast<int>(guardPayPerHalfHour(barracks) * (duty / kMinute) / 30);
+    return static_cast<int>(rules::guardPayPerHalfHour(barracks) * (duty / kMinute) / 30);
 }
 
 std::string dutyText(Millis duty) {

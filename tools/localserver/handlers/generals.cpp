@@ -2,16 +2,14 @@
 #include "proto/general.pb.h"
 
 #include "localserver/handlers/generals_parts.h"
-#include "localserver/rules/forge.h"
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/units.h"
+#include "rules/generals.h"
 
 namespace localserver {
 namespace {
 
 using namespace protocol;
-
-constexpr int kLevelsPerSkillSlot = 15;
 
 GeneralData& generalOf(Lord& lord, int generalId) {
     GeneralData& general = unitOf(lord, generalId);
@@ -60,11 +58,11 @@ void skillUp(Context& context, const SkillUpRequest& request, SkillUpResponse&) 
     const int slot = request.skillnum();
     require(slot >= 1 && slot <= 4, "REQUEST_PARAM_INVALID");
     const int skillId = context.cfg.general.at(general.cfgid()).skills.at(slot - 1);
-    require(skillId != 0 && general.level() >= (slot - 1) * kLevelsPerSkillSlot, "LEVEL_NOT_REACH");
+    require(skillId != 0 && general.level() >= rules::skillSlotLevel(slot), "LEVEL_NOT_REACH");
     while (general.skilldata_size() < 4) general.add_skilldata();
     SkillData& skill = *general.mutable_skilldata(slot - 1);
     const std::int64_t base = std::max<std::int64_t>(skill.skilllevel(), 1);
-    const SkillStep step = skillStepOf(slot, base, general.level());
+    const rules::SkillStep step = rules::skillStepOf(slot, base, general.level());
     require(base < step.cap, "LEVEL_IS_FULL");
     spend(lord, {step.book, step.books});
     skill.set_skilllevel(base + 1);

@@ -8,6 +8,7 @@
 #include "localserver/rules/refusal.h"
 #include "localserver/world/society.h"
 #include "proto/guild.pb.h"
+#include "rules/guild.h"
 
 namespace localserver {
 namespace {
@@ -16,19 +17,10 @@ using namespace protocol;
 
 constexpr Millis kHour = 60 * kMinute;
 /// Of each material, per point of durability that a repair puts back.
-constexpr int kRepairCost = 30;
 /// Of a building's most durability, lost each day.
 constexpr double kDailyWear = 0.05;
 /// The hours of a guild's life that are lived one by one after an absence: a week.
 constexpr Millis kLivedHours = 7 * 24;
-
-struct Uses {
-    bool stone, wood, iron;
-};
-
-/// What each building's repair and upgrade take beside funds, by index.
-constexpr Uses kUses[kBuildings] = {
-    {true, true, true}, {true, true, true}, {true, true, false}, {false, true, true}, {true, false, true}};
 
 GuildClock& clockOf(World& world, const Guild& guild, Millis now) {
     bool isNew = false;
@@ -44,7 +36,7 @@ GuildClock& clockOf(World& world, const Guild& guild, Millis now) {
 int outputOf(const tables::Config& cfg, const World& world, const Guild& guild) {
     const int angel = angelLevelOf(world, guild.id());
     const double bonus = angel > 0 ? cfg.angel.at(angel).gangmaterialsAdd : 0;
-    return static_cast<int>(std::lround((200 * levelOf(guild, kWarehouse) + 400) * (1 + bonus)));
+    return static_cast<int>(std::lround(rules::hourlyOutput(levelOf(guild, kWarehouse)) * (1 + bonus)));
 }
 
 Building buildingAt(int index) {
@@ -80,8 +72,8 @@ void repair(Context& context, const GangBuildingRepairRequest& request, GangBuil
     const int level = levelOf(guild, building);
     const int missing = 100 * level - guild.durability(building - 1);
     require(missing > 0, "GANG_NO_NEED_REPAIR");
-    const Uses uses = kUses[building - 1];
-    const int cost = kRepairCost * missing;
+    const rules::BuildingUses uses = rules::usesOf(building);
+    const int cost = rules::kRepairCost * missing;
     const int wood = uses.wood ? cost : 0, iron = uses.iron ? cost : 0, stone = uses.stone ? cost : 0;
     requireStock(guild, 0, wood, iron, stone);
     addStock(guild, 0, -wood, -iron, -stone);
@@ -99,7 +91,7 @@ void upgrade(Context& context, const GangBuildingUpRequest& request, GangBuildin
     require(building == kHall || level < levelOf(guild, kHall), "GANG_HALL_LEVEL_NOT_ENOUGH");
     const tables::GangRow* row = context.cfg.gang.find((building - 1) * kTopBuildingLevel + level + 1);
     require(row, "GANG_LEVEL_FULL");
-    const Uses uses = kUses[building - 1];
+    const rules::BuildingUses uses = rules::usesOf(building);
     const int wood = uses.wood ? row->wood : 0, iron = uses.iron ? row->iron : 0, stone = uses.stone ? row->stone : 0;
     requireStock(guild, row->fund, wood, iron, stone);
     addStock(guild, -row->fund, -wood, -iron, -stone);

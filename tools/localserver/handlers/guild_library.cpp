@@ -6,19 +6,17 @@
 #include "localserver/rules/refusal.h"
 #include "localserver/world/society.h"
 #include "proto/guild.pb.h"
+#include "rules/guild.h"
 
 namespace localserver {
 namespace {
 
 using namespace protocol;
 
-constexpr int kSkills = 8;
-constexpr int kTopSkillLevel = 60;
-/// Research goes this far for each level of the library.
-constexpr int kResearchPerLibraryLevel = 5;
+using rules::kGuildSkills;
 
 int skillAt(int index) {
-    require(index >= 1 && index <= kSkills, "REQUEST_PARAM_INVALID");
+    require(index >= 1 && index <= kGuildSkills, "REQUEST_PARAM_INVALID");
     return index - 1;
 }
 
@@ -27,13 +25,13 @@ GuildResearch& researchOf(World& world, const Guild& guild) {
 }
 
 void fill(GuildResearch& research, GuildLord& share) {
-    while (research.levels_size() < kSkills) research.add_levels(0);
-    while (share.skills_size() < kSkills) share.add_skills(0);
+    while (research.levels_size() < kGuildSkills) research.add_levels(0);
+    while (share.skills_size() < kGuildSkills) share.add_skills(0);
 }
 
 template <class Response>
 void describe(const Guild& guild, const GuildResearch& research, const Lord& lord, Response& response) {
-    for (int skill = 0; skill < kSkills; ++skill) {
+    for (int skill = 0; skill < kGuildSkills; ++skill) {
         response.add_level(lord.guild().skills(skill));
         response.add_levelmax(research.levels(skill));
     }
@@ -65,8 +63,8 @@ void research(Context& context, const GangSkillResearchRequest& request, GangSki
     requireAuthority(library.guild, library.lord.role().roleid(), kDeputy);
     const int skill = skillAt(request.index());
     const int level = library.research.levels(skill);
-    require(level < kTopSkillLevel, "GANG_SKILL_FULL");
-    require(level < kResearchPerLibraryLevel * levelOf(library.guild, kLibrary), "GANG_LIARARY_LEVEL_NOT_ENOUGH");
+    require(level < rules::kTopGuildSkillLevel, "GANG_SKILL_FULL");
+    require(level < rules::researchCap(levelOf(library.guild, kLibrary)), "GANG_LIARARY_LEVEL_NOT_ENOUGH");
     const tables::GangSkillRow& row = context.cfg.gangSkill.at(level + 1);
     require(library.guild.money() >= row.bangMoney, "GANG_FUND_NOT_ENOUGH");
     addStock(library.guild, -row.bangMoney, 0, 0, 0);
@@ -78,7 +76,7 @@ void study(Context& context, const GangSkillStudyRequest& request, GangSkillStud
     const Library library = libraryOf(context);
     const int skill = skillAt(request.index());
     const int level = library.lord.guild().skills(skill);
-    require(level < kTopSkillLevel, "GANG_SKILL_FULL");
+    require(level < rules::kTopGuildSkillLevel, "GANG_SKILL_FULL");
     require(level < library.research.levels(skill), "GANG_SKILL_LEVEL_NOT_ENOUGH");
     const tables::GangSkillRow& row = context.cfg.gangSkill.at(level + 1);
     spend(library.lord, {tables::kGuildContribution, row.bangContribution});

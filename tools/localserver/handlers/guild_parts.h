@@ -17,11 +17,6 @@ void addGuildShrineHandlers(Router& router);
 /// The warehouse: its stocks and the raids on other warehouses.
 void addGuildWarehouseHandlers(Router& router);
 
-/// Six hours of the hourly output of a warehouse of that level.
-int sixHoursOutputOf(int level);
-/// Of each material, what a won raid takes from a warehouse of that level: a share of six hours' output.
-int raidTakeOf(int level);
-
 /// Runs the guild's clock up to now: the warehouse's output of each whole hour goes into its stocks, its members live
 /// that hour (`liveGuildHour`), and each whole day wears its buildings down.
 void runGuildClock(Context& context, Guild& guild);

@@ -11,13 +11,15 @@
 #include "localserver/world/society.h"
 #include "proto/battle_result.pb.h"
 #include "proto/gang_warehouse.pb.h"
+#include "rules/guild.h"
 
 namespace localserver {
 namespace {
 
 using namespace protocol;
 
-constexpr int kRaidsADay = 2;
+using rules::kRaidsADay;
+
 /// A warehouse is raided no more often than this in a day.
 constexpr int kMostRaidsSuffered = 5;
 /// Targets are found among warehouses this many levels above or below the raider's own.
@@ -32,16 +34,10 @@ constexpr int kQuietFrom = 2;
 constexpr int kQuietTo = 8;
 constexpr int kContributionPerWin = 30;
 constexpr int kContributionPerLevel = 10;
-/// Of six hours' output, what one won raid takes.
-constexpr double kRaidShare = 0.06;
 
 constexpr std::array<const char*, kTopBuildingLevel> kBands = {"黄巾余部", "黑山军",   "白波军",   "泰山寇",
                                                                "山越部",   "西凉马贼", "南蛮洞",   "乌桓骑",
                                                                "鲜卑部",   "羌胡营",   "江东水寨", "五斗米道"};
-
-bool isBand(int robId) {
-    return robId < kFirstGuildId;
-}
 
 void requireRaidHours(const Context& context) {
     const Millis local = context.now + context.realm.options.utcOffset;
@@ -149,7 +145,7 @@ void search(Context& context, const GangRobResearchRequest&, GangRobResearchResp
     response.set_robid(raid.robid());
     response.set_name(raid.name());
     response.set_animylevel(raid.level());
-    response.set_animycount(isBand(raid.robid()) ? 0 : timesRaided(world, raid.robid(), day));
+    response.set_animycount(rules::isBandWarehouse(raid.robid()) ? 0 : timesRaided(world, raid.robid(), day));
     response.set_mycount(share.raids());
 }
 
@@ -165,7 +161,7 @@ void rob(Context& context, const GangRobRequest& request, GangRobResponse& respo
     require(share.raids() < kRaidsADay, "GANG_ROB_NOT_ENOUGH");
     const GuildRaid& raid = share.raid();
     LineUp defenders;
-    if (isBand(raid.robid())) {
+    if (rules::isBandWarehouse(raid.robid())) {
         defenders = armyOf(context.cfg, kFirstGuardArmy + raid.level());
     } else {
         const Guild& target = guildOf(world, raid.robid());
@@ -194,9 +190,9 @@ void robResult(Context& context, const GangRobResultRequest& request, GangRobRes
     const bool won = request.result();
     if (!won) giveRaidBack(context, raid);
     if (won) {
-        int take = raidTakeOf(raid.level());
+        int take = rules::raidTake(raid.level());
         int wood = take, iron = take, stone = take;
-        if (!isBand(raid.robid())) {
+        if (!rules::isBandWarehouse(raid.robid())) {
             if (Guild* target = findGuild(world, raid.robid())) {
                 // Nobody takes more than the warehouse holds.
                 wood = std::min(take, target->wood());
@@ -215,14 +211,6 @@ void robResult(Context& context, const GangRobResultRequest& request, GangRobRes
 }
 
 }  // namespace
-
-int raidTakeOf(int level) {
-    return static_cast<int>(std::lround(sixHoursOutputOf(level) * kRaidShare));
-}
-
-int sixHoursOutputOf(int level) {
-    return (200 * level + 400) * 6;
-}
 
 void addGuildWarehouseHandlers(Router& router) {
     router.on<GangWareHouseInfoRequest>(wareHouseInfo);

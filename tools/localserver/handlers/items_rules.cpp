@@ -3,11 +3,12 @@
 #include <map>
 
 #include "localserver/rules/refusal.h"
+#include "rules/smithy.h"
 
 namespace localserver {
 
 int makingCost(const tables::Config& cfg, int productId) {
-    if (const tables::EquipRow* piece = cfg.equip.find(productId)) return piece->equipLevel * piece->equipLevel * 1000;
+    if (const tables::EquipRow* piece = cfg.equip.find(productId)) return rules::equipMakingCost(piece->equipLevel);
     const tables::ItemRow* row = cfg.getItemCfg(productId);
     require(row, "CONFIGURE_ERROR");
     return row->price;

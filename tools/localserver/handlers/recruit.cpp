@@ -1,4 +1,5 @@
 // The recruit platform, the unique famous generals and the random map events.
+#include "rules/recruit.h"
 #include "localserver/handlers/ad_events.h"
 #include "localserver/handlers/handlers.h"
 #include "localserver/handlers/unique_generals.h"
@@ -37,7 +38,7 @@ void refreshPlatform(Context& context, const ZMRefreshGeneralRequest&, ZMRefresh
     if (share.freecount() > 0) {
         share.set_freecount(share.freecount() - 1);
     } else {
-        spend(context.lord(), {tables::kIngots, refreshPrice(share.refreshcount())});
+        spend(context.lord(), {tables::kIngots, rules::refreshPrice(share.refreshcount())});
         share.set_refreshcount(share.refreshcount() + 1);
     }
     drawPlatform(context.cfg, share, context.dice);
@@ -52,13 +53,13 @@ void challenge(Context& context, const ZMBattleRequest& request, ZMBattleRespons
     RecruitLord& share = platformOf(context);
     require(std::ranges::count(share.platform(), request.djtid()) > 0, "REQUEST_PARAM_INVALID");
     const tables::GeneralRow& general = context.cfg.general.at(context.cfg.dianJiangTai.at(request.djtid()).generalId);
-    const std::optional<int> limit = challengeLimit(context.role().vip());
+    const std::optional<int> limit = rules::challengeLimit(context.role().vip());
     require(!limit || share.challengecount() < *limit, "RECRUIT_COUNT_NOT_ENOUGH");
 
     const HandResult result = playHand(context.dice);
     response.set_result(static_cast<int>(result));
     if (!isPlayedAgain(result, share.haswon())) {
-        if (const auto cost = challengeCost(share.challengecount())) spend(context.lord(), *cost);
+        if (const auto cost = rules::challengeCost(share.challengecount())) spend(context.lord(), *cost);
         share.set_challengecount(share.challengecount() + 1);
     }
     if (result == HandResult::kWin) {

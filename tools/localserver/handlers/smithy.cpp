@@ -3,8 +3,8 @@
 
 #include "localserver/handlers/generals_parts.h"
 #include "localserver/rules/claims.h"
-#include "localserver/rules/forge.h"
 #include "localserver/rules/holdings.h"
+#include "rules/smithy.h"
 
 namespace localserver {
 namespace {
@@ -13,8 +13,6 @@ using namespace protocol;
 
 constexpr int kUnsealStone = 10009;
 constexpr int kBlessingStone = 10018;
-/// In ingots; the smithy sells nothing else.
-constexpr int kBlessingPrice = 10;
 constexpr int kMostBought = 99;
 constexpr int kMaterialKits = 2;
 constexpr double kComposeChance = 0.5;
@@ -42,7 +40,7 @@ void gemCompose(Context& context, const GemComposeRequest& request, GemComposeRe
     require(request.cfgblessid() == 0 || request.cfgblessid() == kBlessingStone, "REQUEST_PARAM_INVALID");
     Lord& lord = context.lord();
     spend(lord, {product->stoneCompose, kMaterialKits});
-    spend(lord, {tables::kSilver, kitComposeCost(product->level)});
+    spend(lord, {tables::kSilver, rules::kitComposeCost(product->level)});
     const bool blessed = request.cfgblessid() == kBlessingStone;
     if (blessed) spend(lord, {kBlessingStone, 1});
     response.set_issuccess(context.dice.chance(kComposeChance + (blessed ? kBlessingChance : 0)));
@@ -52,7 +50,7 @@ void gemCompose(Context& context, const GemComposeRequest& request, GemComposeRe
 void buyItem(Context& context, const BuyItemRequest& request, BuyItemResponse&) {
     require(request.itemcfgid() == kBlessingStone, "SHOP_GOODS_HAS_SOLD_OUT");
     const int count = statedCount(request.amount(), kMostBought);
-    spend(context.lord(), priceOf({tables::kIngots, kBlessingPrice}, count));
+    spend(context.lord(), priceOf({tables::kIngots, rules::kBlessingStonePrice}, count));
     grant(context.cfg, context.lord(), {kBlessingStone, count});
 }
 

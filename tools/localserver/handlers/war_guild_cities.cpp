@@ -21,14 +21,7 @@ constexpr int kGuildCityOrder[] = {3, 4, 2, 1};
 constexpr Millis kChallengeLength = 2 * 60 * kMinute;
 constexpr int kContributionPerRound = 10;
 constexpr int kMeritPerRound = 15;
-constexpr int kCapital = 200101;
-constexpr int kCapitalArea = 2001;
 constexpr int kStateCityClass = 3;
-
-int declarationCost(const CityRow& city) {
-    if (city.cityClass == kStateCityClass) return city.id == kCapital ? 1600 : 800;
-    return city.areaId == kCapitalArea ? 1000 : 500;
-}
 
 void eraseSiege(World& world, int cityId) {
     auto& sieges = *world.mutable_war()->mutable_sieges();
@@ -81,8 +74,8 @@ void declare(Context& context, const GangCityDeclarRequest& request, GangCityDec
         require(guildHolds(context.cfg, world, guild, [&](const CityRow& row) { return row.hierarchy == city.id; }),
                 "GANG_AREA_NOT_OWN_COUNTY");
     }
-    require(guild.money() >= declarationCost(city), "GANG_AREA_GANG_MONEY_NOT_ENOUGH");
-    addStock(guild, -declarationCost(city), 0, 0, 0);
+    require(guild.money() >= rules::declarationCost(city), "GANG_AREA_GANG_MONEY_NOT_ENOUGH");
+    addStock(guild, -rules::declarationCost(city), 0, 0, 0);
     if (!last) {
         last = world.mutable_war()->add_declarations();
         last->set_guildid(guild.id());

@@ -5,10 +5,11 @@
 #include "localserver/options.h"
 #include "localserver/rules/dice.h"
 #include "localserver/rules/units.h"
+#include "rules/arena.h"
 
 namespace localserver {
 
-inline constexpr int kRankFightsPerDay = 5;
+using rules::kRankFightsPerDay;
 inline constexpr Millis kRankCoolDown = 10 * kMinute;
 inline constexpr int kOpponentsOffered = 3;
 

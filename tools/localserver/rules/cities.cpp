@@ -12,21 +12,11 @@ namespace {
 
 using tables::CityRow;
 
-struct Area {
-    int id;
-    int level;
-};
-
-constexpr Area kAreas[] = {{2000, 35}, {2001, 60}, {2002, 20}, {2003, 55}, {2004, 45},
-                           {2005, 20}, {2006, 35}, {2007, 45}, {2008, 55}};
-
 /// A guild city pays its guild money and supplies once a day, the state city twice as much.
 constexpr int kGuildMoneyPerPayout = 500;
 constexpr int kGuildSuppliesPerPayout = 250;
 constexpr Millis kHour = 60 * kMinute;
 constexpr double kDetourSurcharge = 1.25;
-constexpr double kShareOfProduce = 0.3;
-constexpr double kWorthOfAnItem = 4000;
 
 const tables::Award* produceOf(const CityRow& county) {
     const auto found = std::ranges::find(county.adware, county.type, &tables::Award::id);
@@ -86,20 +76,10 @@ int secondsToPayday(Millis now, Millis utcOffset) {
     return static_cast<int>((left + kSecond - 1) / kSecond);
 }
 
-std::optional<int> areaLevelOf(int areaId) {
-    const auto found = std::ranges::find(kAreas, areaId, &Area::id);
-    if (found == std::end(kAreas)) return std::nullopt;
-    return found->level;
-}
-
 const CityRow& cityRowOf(const tables::Config& cfg, int cityId) {
     const CityRow* row = cfg.city.find(cityId);
     require(row, "REQUEST_PARAM_INVALID");
     return *row;
-}
-
-bool isCounty(const CityRow& city) {
-    return city.cityClass == kCountyClass;
 }
 
 int buildingsOf(const CityRow& city) {
@@ -189,16 +169,12 @@ bool needsDetour(const tables::Config& cfg, const World& world, const CityRow& c
 }
 
 tables::Award attackCostOf(const tables::Config& cfg, const World& world, const CityRow& county, int lordId) {
-    const auto produce =
-        std::ranges::find_if(county.adware, [](const tables::Award& entry) { return entry.id != tables::kWarMerit; });
-    const bool isGold = produce != county.adware.end() && produce->id == tables::kIngots;
-    // Items are reckoned in silver, as the unowned county's cost does.
-    const bool isItem = produce != county.adware.end() && !tables::isCurrency(produce->id);
     const int owner = ownerOf(world, county.id);
-    double cost = tables::Config::getGangPersonalCityCost(county);
-    if (owner != 0) cost = kShareOfProduce * earningsOf(cfg, world, county, owner) * (isItem ? kWorthOfAnItem : 1);
+    const std::optional<int> earnings =
+        owner != 0 ? std::optional(earningsOf(cfg, world, county, owner)) : std::nullopt;
+    double cost = rules::countyAttackCost(county, earnings);
     if (needsDetour(cfg, world, county, lordId)) cost *= kDetourSurcharge;
-    return {isGold ? tables::kIngots : tables::kSilver, static_cast<int>(std::lround(cost))};
+    return {rules::attackCurrencyOf(county), static_cast<int>(std::lround(cost))};
 }
 
 std::vector<std::string> garrisonTextsOf(const tables::Config& cfg, const World& world, int cityId, int buildingId) {

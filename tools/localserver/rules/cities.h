@@ -7,14 +7,13 @@
 #include "localserver/options.h"
 #include "localserver/rules/units.h"
 #include "proto/city_data.pb.h"
+#include "rules/war.h"
 
 namespace localserver {
 
-constexpr int kCountyClass = 1;
 constexpr int kDailyCountyAttacks = 5;
 constexpr Millis kPayoutPeriod = 10 * kMinute;
-/// Each county a lord holds raises the produce of all of them by this many percent.
-constexpr double kBonusPerCity = 2.5;
+using rules::kBonusPerCity;
 constexpr int kCityBuildings = 4;
 /// Guilds declare war and storm their cities from 18:00 to 22:00, local time.
 constexpr int kFirstWarHour = 18;
@@ -29,12 +28,11 @@ bool isWarHour(Millis now, Millis utcOffset);
 /// Whole seconds until the next local midnight, when the guild cities pay out.
 int secondsToPayday(Millis now, Millis utcOffset);
 
-/// The lowest lord level that may enter an area; nullopt for an id that is no area.
-std::optional<int> areaLevelOf(int areaId);
+using rules::areaLevelOf;
 
 /// Refuses an id without a row.
 const tables::CityRow& cityRowOf(const tables::Config& cfg, int cityId);
-bool isCounty(const tables::CityRow& city);
+using rules::isCounty;
 int buildingsOf(const tables::CityRow& city);
 /// The state city of an area.
 int stateCityOf(int areaId);

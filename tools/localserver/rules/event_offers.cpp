@@ -1,6 +1,7 @@
 #include "localserver/rules/event_offers.h"
 
 #include "localserver/rules/holdings.h"
+#include "rules/general_sale.h"
 
 namespace localserver {
 namespace {
@@ -23,23 +24,6 @@ int between(Dice& dice, int low, int high) {
 }
 
 }  // namespace
-
-int salePrice(int star) {
-    switch (star) {
-        case 2: return 600;
-        case 3: return 1500;
-        default: return 300;
-    }
-}
-
-int saleSouls(int star) {
-    switch (star) {
-        case 1: return 7;
-        case 2: return 18;
-        case 3: return 30;
-        default: return 50;
-    }
-}
 
 void makeSaleOffer(const tables::Config& cfg, EventState& state) {
     Dice dice(static_cast<std::uint32_t>(state.id()));
@@ -70,7 +54,7 @@ void takeGeneralOnSale(const tables::Config& cfg, Lord& lord, int generalCfgId, 
     } else if (owned->star() < star) {
         owned->set_star(star);
     } else {
-        grant(cfg, lord, {cfg.general.at(generalCfgId).upItem, saleSouls(star)});
+        grant(cfg, lord, {cfg.general.at(generalCfgId).upItem, rules::saleSouls(star)});
     }
 }
 

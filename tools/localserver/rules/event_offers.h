@@ -1,4 +1,5 @@
-// What the random events offer: the wandering general and his price, the bully's army and purse, the cave's chests.
+// What the random events offer: the wandering general (his price lies in `rules/general_sale.h`), the bully's army
+// and purse, the cave's chests.
 #pragma once
 
 #include "localserver/rules/dice.h"
@@ -9,10 +10,6 @@ namespace localserver {
 
 constexpr int kCaveChests = 3;
 
-/// Ingots for a general offered at that star.
-int salePrice(int star);
-/// Souls given instead when the lord's own general stands as high already.
-int saleSouls(int star);
 /// A general who is not one of the unique ones, at one to three stars. The draw follows from the event, so that the
 /// city's figure of the event shows him before the lord has asked.
 void makeSaleOffer(const tables::Config& cfg, EventState& state);

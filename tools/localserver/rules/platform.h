@@ -1,7 +1,6 @@
-// The recruit platform's rules: the day's entries, what refreshes and challenges cost, and how a challenge ends.
+// The recruit platform's rules: the day's entries and how a challenge ends. What refreshes and challenges cost lies
+// in `rules/recruit.h`.
 #pragma once
-
-#include <optional>
 
 #include "localserver/rules/dice.h"
 #include "tables/config.h"
@@ -12,13 +11,6 @@ namespace localserver {
 constexpr int kPlatformSlots = 6;
 
 enum class HandResult { kWin = 1, kLose = 2, kDraw = 3 };
-
-/// Ingots for the next paid refresh, after `refreshCount` of them today.
-int refreshPrice(int refreshCount);
-/// Challenges a day at that VIP level; nothing when there is no limit.
-std::optional<int> challengeLimit(int vip);
-/// What the next challenge costs after `challengeCount` of them today; nothing for a free one.
-std::optional<tables::Award> challengeCost(int challengeCount);
 
 /// Six entries that are not unique generals, in slot order. A lord's first platform holds the two that the tutorial
 /// points at.

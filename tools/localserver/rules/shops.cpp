@@ -9,6 +9,7 @@
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
 #include "localserver/world/society.h"
+#include "rules/gates.h"
 
 namespace localserver {
 namespace {
@@ -22,7 +23,6 @@ using tables::kWarMerit;
 
 constexpr int kSold = 1;
 constexpr int kLocked = 2;
-constexpr int kMainShopLevel = 15;
 /// The hours of the day at which the lasting shops put out new goods.
 constexpr std::array kRefreshHours = {9, 12, 18, 21};
 constexpr Millis kHour = 60 * kMinute;
@@ -211,7 +211,7 @@ int postOf(const tables::Config& cfg, const Lord& lord) {
 void requireShopOpen(const Lord& lord, int shopType, std::int64_t now) {
     shopOf(shopType);
     switch (shopType) {
-        case kMainShop: return require(lord.role().level() >= kMainShopLevel, "SHOP_NOT_OPEN");
+        case kMainShop: return require(lord.role().level() >= rules::kShopLevel, "SHOP_NOT_OPEN");
         case kTravellingShop:
         case kMysteryShop: return require(closingOf(lord, shopType) > now, "SHOP_NOT_OPEN");
         case kGuildShop: return require(lord.role().gangid() > 0, "SHOP_NOT_OPEN");

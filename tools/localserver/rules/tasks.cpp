@@ -5,6 +5,7 @@
 
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
+#include "rules/tasks.h"
 
 namespace localserver {
 namespace {
@@ -15,7 +16,6 @@ using tables::TaskRow;
 
 constexpr int kClearStage = 1;
 constexpr int kDailyTickets = 17;
-constexpr int kTicketsPerVipLevel = 10;
 
 /// A counter is started again by the server each day; a total only grows, so a daily task counts what it gained
 /// since the day began; a state is either reached or not; a deed is counted by the handler that serves it.
@@ -147,17 +147,13 @@ std::int64_t payToday(const Lord& lord) {
     return lord.role().pay() - tallyOf(lord.services().daystart(), 19);
 }
 
-tables::Award dailyTicketsOf(int vip) {
-    return {tables::kSweepTicket, (vip + 1) * kTicketsPerVipLevel};
-}
-
 void claimTask(const tables::Config& cfg, Lord& lord, int taskId) {
     const TaskRow* task = cfg.task.find(taskId);
     require(task, "REQUEST_PARAM_INVALID");
     require(taskOf(cfg, lord, *task).status() == kTaskDone, "TASK_NOT_FINISH");
     grant(cfg, lord, task->award1);
     if (task->completeType == kDailyTickets && task->award2.empty()) {
-        grant(cfg, lord, dailyTicketsOf(lord.role().vip()));
+        grant(cfg, lord, rules::dailyTicketsOf(lord.role().vip()));
     } else {
         grant(cfg, lord, task->award2);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "proto/task.pb.h"
+#include "rules/tasks.h"
 #include "tables/config.h"
 #include "tools/localserver/save.pb.h"
 
@@ -37,6 +38,6 @@ void ensureTaskDay(const tables::Config& cfg, Lord& lord);
 std::int64_t payToday(const Lord& lord);
 
 /// What a task of kind 17 gives in place of its second reward when it names none: sweep tickets by his VIP level.
-tables::Award dailyTicketsOf(int vip);
+using rules::dailyTicketsOf;
 
 }  // namespace localserver

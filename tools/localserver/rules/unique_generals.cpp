@@ -17,7 +17,6 @@ constexpr int kLeastStartingPopularity = 200;
 constexpr int kMostStartingPopularity = 999;
 constexpr int kGiftSilver = 20'000;
 constexpr int kGiftIngots = 20;
-constexpr int kPlainGiftFavour = 5;
 
 int armyIdOf(int generalCfgId, int round) {
     return kFirstArmy + 10 * (generalCfgId - kFirstGeneralId) + round;
@@ -65,8 +64,8 @@ void setFavour(RecruitLord& share, int generalCfgId, int favour) {
 }
 
 Gift giftOf(int index) {
-    if (index == 1) return {{tables::kSilver, kGiftSilver}, kPlainGiftFavour};
-    return {{tables::kIngots, kGiftIngots}, 2 * kPlainGiftFavour};
+    if (index == 1) return {{tables::kSilver, kGiftSilver}, rules::giftFavour(index)};
+    return {{tables::kIngots, kGiftIngots}, rules::giftFavour(index)};
 }
 
 int popularityOf(const World& world, int generalCfgId) {

@@ -6,14 +6,13 @@
 
 #include "localserver/rules/dice.h"
 #include "localserver/rules/units.h"
+#include "rules/unique_generals.h"
 
 namespace localserver {
 
-/// Below this favour a general can be neither challenged nor persuaded.
-constexpr int kFavourToFight = 120;
+using rules::kFavourToFight;
+using rules::kFightStamina;
 constexpr int kTopFavour = 440;
-/// What each fight for a unique general costs, won or lost.
-constexpr int kFightStamina = 24;
 constexpr int kFavourLostInDefeat = 10;
 constexpr int kGiftsADay = 10;
 constexpr int kPersuasionsADay = 3;

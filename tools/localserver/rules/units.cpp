@@ -6,6 +6,7 @@
 #include "localserver/rules/holdings.h"
 #include "localserver/rules/refusal.h"
 #include "localserver/rules/unique_generals.h"
+#include "rules/generals.h"
 
 namespace localserver {
 namespace {
@@ -13,9 +14,7 @@ namespace {
 using protocol::AttributeData;
 using protocol::GeneralData;
 
-constexpr int kSkillSlots = 4;
-/// Slot n opens at n times this level, counted from 0.
-constexpr int kLevelsPerSkill = 15;
+using rules::kSkillSlots;
 constexpr int kCellsPerSecond = 9;
 constexpr int kKitBagForEveryone = 4;
 constexpr int kKitsInASet = 6;
@@ -207,7 +206,7 @@ void describeGeneral(const tables::Config& cfg, const Lord& lord, GeneralData& g
     const auto& skills = cfg.general.at(general.cfgid()).skills;
     for (int slot = 0; slot < kSkillSlots; ++slot) {
         const int learnt = slot < general.skilldata_size() ? general.skilldata(slot).skilllevel() : 0;
-        const bool isOpen = skills[slot] != 0 && general.level() >= slot * kLevelsPerSkill;
+        const bool isOpen = skills[slot] != 0 && general.level() >= rules::skillSlotLevel(slot + 1);
         setSkill(cfg, general, slot, skills[slot], isOpen ? std::max(learnt, 1) : 0, totals.extraSkillLevels[slot]);
     }
 }

@@ -8,11 +8,14 @@
 #include "localserver/world/making.h"
 #include "localserver/world/society.h"
 #include "localserver/world/talk.h"
+#include "rules/gates.h"
 
 namespace localserver {
 namespace {
 
-constexpr int kGuildLevel = 25;
+using rules::kGuildLevel;
+using rules::kRingLevel;
+
 constexpr double kApplicationChance = 1.0 / 80;  // one in twenty minutes
 constexpr int kMostApplications = 10;            // that a guild waits to answer
 constexpr std::size_t kApplicationsOfALord = 3;
@@ -22,7 +25,6 @@ constexpr int kChallengesKept = 50;
 constexpr double kDeclarationChance = 1.0 / 40;
 constexpr double kRingChance = 1.0 / 240;  // one in an hour
 constexpr int kFewestRings = 12;
-constexpr int kRingLevel = 40;
 constexpr Millis kChallengeLength = 2 * 60 * kMinute;
 
 bool hasPlayer(const World& world, const Guild& guild) {

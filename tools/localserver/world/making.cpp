@@ -9,14 +9,15 @@
 #include "localserver/rules/teams.h"
 #include "localserver/world/phrases.h"
 #include "localserver/world/society.h"
+#include "rules/gates.h"
 
 namespace localserver {
 namespace {
 
-/// The guild building opens at this level, the arena at 10.
-constexpr int kGuildLevel = 25;
-constexpr int kArenaLevel = 10;
-constexpr int kRingLevel = 40;
+using rules::kArenaLevel;
+using rules::kGuildLevel;
+using rules::kRingLevel;
+
 /// A lord's things are numbered in the range that `addLord` would give his place among the lords, so no two lords ever
 /// share an id, whoever plays them.
 constexpr int kIdsPerLord = 100'000;
@@ -24,7 +25,7 @@ constexpr int kFirstThingId = 10'000'000;
 constexpr int kSkillSlots = 4;
 constexpr int kTopStar = 5;
 constexpr int kTopUnsealLevel = 10;
-constexpr int kTopPost = 26;
+using tables::kTopPost;
 constexpr int kTopVip = 15;
 
 /// Most lords are young; a few have reached the top.

@@ -9,6 +9,7 @@
 #include "localserver/rules/names.h"
 #include "localserver/rules/refusal.h"
 #include "localserver/rules/teams.h"
+#include "rules/guild.h"
 
 namespace localserver {
 namespace {
@@ -225,15 +226,15 @@ int levelOf(const Guild& guild, Building building) {
 }
 
 int memberCap(const Guild& guild) {
-    return 2 * levelOf(guild, kHall) + 6;
+    return rules::memberCap(levelOf(guild, kHall));
 }
 
 int fundsCap(const Guild& guild) {
-    return 2000 * levelOf(guild, kWarehouse);
+    return rules::fundsCap(levelOf(guild, kWarehouse));
 }
 
 int materialCap(const Guild& guild) {
-    return 20000 * levelOf(guild, kWarehouse);
+    return rules::materialCap(levelOf(guild, kWarehouse));
 }
 
 void addStock(Guild& guild, int money, int wood, int iron, int stone) {

@@ -31,6 +31,7 @@
 
 #include "localserver/options.h"
 #include "localserver/rules/units.h"
+#include "rules/guild.h"
 
 namespace localserver {
 
@@ -42,8 +43,8 @@ constexpr int kFirstGuildId = 1'000'001;
 enum Authority : int { kMember = 1, kDeputy = 2, kLeader = 3 };
 /// The guild's buildings, by their index in `Guild.levels` plus one.
 enum Building : int { kHall = 1, kWarehouse, kLibrary, kPavilion, kBarracks };
-constexpr int kBuildings = 5;
-constexpr int kTopBuildingLevel = 12;
+using rules::kBuildings;
+using rules::kTopBuildingLevel;
 
 // Lords
 

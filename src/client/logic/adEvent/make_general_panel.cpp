@@ -29,23 +29,6 @@ std::unique_ptr<Label> outlined(std::string text, int size, Color color = kWhite
 
 }  // namespace
 
-int makeGeneralPrice(int star) {
-    switch (star) {
-        case 2: return 600;
-        case 3: return 1500;
-        default: return 300;
-    }
-}
-
-int makeGeneralSouls(int star) {
-    switch (star) {
-        case 1: return 7;
-        case 2: return 18;
-        case 3: return 30;
-        default: return 50;
-    }
-}
-
 MakeGeneralPanel::MakeGeneralPanel(std::int64_t eventId)
     : EventPanel("MakeGeneralPanel", "GUI/UI_Qiyushijian_2.ExportJson", ORDER_LOGIC_LAYER, eventId),
       makeButton(mainPanel.find<Widget>("Button_buy")) {

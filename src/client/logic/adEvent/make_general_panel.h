@@ -7,6 +7,7 @@
 #include "client/model/general.h"
 #include "client/net/reply.h"
 #include "proto/ad_event.pb.h"
+#include "rules/general_sale.h"
 
 namespace tables {
 struct GeneralRow;
@@ -30,10 +31,11 @@ private:
     std::optional<General> oldGeneral;
 };
 
-/// Ingots for a general offered at that star.
-int makeGeneralPrice(int star);
-/// The souls given for an offer at that star when the lord's own general stands as high; four stars and more give
-/// the most.
-int makeGeneralSouls(int star);
+inline int makeGeneralPrice(int star) {
+    return rules::salePrice(star);
+}
+inline int makeGeneralSouls(int star) {
+    return rules::saleSouls(star);
+}
 
 }  // namespace morvex

@@ -23,6 +23,8 @@
 #include "engine/ui/page_view.h"
 #include "proto/arena.pb.h"
 #include "proto/battle_result.pb.h"
+#include "rules/arena.h"
+#include "rules/gates.h"
 
 namespace morvex {
 
@@ -34,7 +36,6 @@ using utils::getImage;
 namespace {
 
 constexpr int kRingsPerPage = 3;
-constexpr double kFeeShare = 0.2;
 constexpr double kCardPitch = 363;
 
 std::string modeText(int type) {
@@ -102,7 +103,7 @@ std::unique_ptr<Widget> ArenaChallengePanel::ringCard(const protocol::ChallengeD
     const auto kind = ring.type() == 1 ? Tips::OpponentKind::OneTeam : Tips::OpponentKind::ThreeTeams;
     utils::onClick(head, [kind, opponent] { Tips::createChallengeFormation(kind, opponent); });
     const std::string lines[] = {fmt::format("连胜：{}", ring.killcount()), fmt::format("奖池：{}", ring.money()),
-                                 fmt::format("等级：40-{}", ring.level() + 2),
+                                 fmt::format("等级：{}-{}", rules::kRingLevel, ring.level() + 2),
                                  "类型：" + modeText(tables::clampedInt(ring.type()))};
     // The purple lines read on a dark plate of their own, not on the card's red.
     addAt(root, utils::getLayoutWidget({170, 144}, "UI/bg_challenge_name.png"), {162, 128}, anchor::kBottomLeft);
@@ -111,11 +112,8 @@ std::unique_ptr<Widget> ArenaChallengePanel::ringCard(const protocol::ChallengeD
 
     auto& plate = addAt(root, getImage("UI/bg_challenge_name.png"), {170, -28});
     addAt(plate, getImage("UI/icon_copper1.png"), {36, 22});
-    addAt(plate,
-          utils::getOutlinedText(fmt::format("报名费：{}", static_cast<std::int64_t>(std::floor(
-                                                               static_cast<double>(ring.money()) * kFeeShare))),
-                                 22),
-          {64, 22}, anchor::kLeft);
+    addAt(plate, utils::getOutlinedText(fmt::format("报名费：{}", rules::ringFee(ring.money())), 22), {64, 22},
+          anchor::kLeft);
 
     const bool isOwn = ring.roleid() == game().role->id;
     auto button = utils::getUniversalButton(isOwn ? "撤擂" : "攻擂", 26, [this, isOwn, ring] {

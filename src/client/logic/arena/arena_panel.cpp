@@ -9,6 +9,7 @@
 #include "client/widgets/messages.h"
 #include "client/widgets/touch.h"
 #include "engine/ui/label.h"
+#include "rules/gates.h"
 
 namespace morvex {
 
@@ -65,8 +66,8 @@ ArenaPanel::ArenaPanel(ArenaTab tab)
 
 int ArenaPanel::levelOf(ArenaTab tab) {
     switch (tab) {
-        case ArenaTab::Ten: return 30;
-        case ArenaTab::Challenge: return 40;
+        case ArenaTab::Ten: return rules::kGauntletLevel;
+        case ArenaTab::Challenge: return rules::kRingLevel;
         default: return 0;
     }
 }

@@ -21,6 +21,7 @@
 #include "client/widgets/touch.h"
 #include "proto/arena.pb.h"
 #include "proto/battle_result.pb.h"
+#include "rules/arena.h"
 
 namespace morvex {
 
@@ -32,9 +33,6 @@ using utils::getImage;
 namespace {
 
 constexpr int kRows = 3;
-constexpr int kFightsPerDay = 5;
-constexpr int kCoolDownStep = 10;
-constexpr int kFightPrice = 20;
 
 }  // namespace
 
@@ -82,7 +80,7 @@ void ArenaRankPanel::updateRank(const Body& data) {
     for (int row = 1; row <= kRows; ++row)
         showRow(row, row <= data.arenadata_size() ? &data.arenadata(row - 1) : nullptr);
     labelRank.setText(std::to_string(data.myrank()));
-    labelCount.setText(fmt::format("{}/{}", data.count(), kFightsPerDay));
+    labelCount.setText(fmt::format("{}/{}", data.count(), rules::kRankFightsPerDay));
     integral.setText(fmt::format("我的积分：{}", data.integral()));
     count = data.count();
     resetCount = data.resetcount();
@@ -167,14 +165,14 @@ void ArenaRankPanel::updateFamation() {
 void ArenaRankPanel::onChallengeTapped(std::int64_t opponentId) {
     animyId = opponentId;
     if (!coolDown) {
-        const std::int64_t price = kCoolDownStep * (resetCount + 1);
+        const std::int64_t price = rules::coolDownClearPrice(resetCount);
         return confirm(
             fmt::format("冷却时间未到,是否消耗{}元宝消除冷却进入战斗", price),
             [] { game().send(protocol::ArenaRankCleanCoolDownRequest()); }, this);
     }
     if (count == 0) {
         return confirm(
-            fmt::format("挑战次数不足,是否消耗{}购买一次挑战次数", kFightPrice),
+            fmt::format("挑战次数不足,是否消耗{}购买一次挑战次数", rules::kRankFightPrice),
             [] { game().send(protocol::ArenaRankBuyCountRequest()); }, this);
     }
     showBattleFormation(opponentId);
@@ -250,7 +248,7 @@ void ArenaRankPanel::onCleanCallback(const Reply<protocol::ArenaRankCleanCoolDow
 
 void ArenaRankPanel::onBuyCallback(const Reply<protocol::ArenaRankBuyCountResponse>& reply) {
     if (!succeeded(reply)) return;
-    labelCount.setText(fmt::format("1/{}", kFightsPerDay));
+    labelCount.setText(fmt::format("1/{}", rules::kRankFightsPerDay));
     game().takeRole(reply->roledata());
     showBattleFormation(animyId);
     count = 1;

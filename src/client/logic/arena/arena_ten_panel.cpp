@@ -19,6 +19,7 @@
 #include "client/widgets/touch.h"
 #include "proto/arena.pb.h"
 #include "proto/battle_result.pb.h"
+#include "rules/arena.h"
 
 namespace morvex {
 
@@ -31,8 +32,8 @@ namespace {
 
 constexpr double kStripHeight = 40;
 
-constexpr int kOpponents = 10;
-constexpr int kBoxes = 3;
+constexpr int kOpponents = rules::kGauntletOpponents;
+constexpr int kBoxes = rules::kGauntletBoxes;
 constexpr int kShineTag = 77;
 constexpr Color kFallen{125, 125, 125};
 
@@ -124,7 +125,7 @@ void ArenaTenPanel::showBoxes(const std::array<bool, 3>& shut) {
         box.removeChildByTag(kShineTag);
         if (shut[i - 1]) {
             box.setColor(color::gray);
-            const int kills = 2 * i + 3;
+            const int kills = rules::killsForBox(i);
             utils::onClick(box, [kills] { tips(fmt::format("达到{}连斩可激活该宝箱奖励", kills)); });
             continue;
         }

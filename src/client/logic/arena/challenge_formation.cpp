@@ -14,6 +14,7 @@
 #include "client/widgets/touch.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "rules/arena.h"
 
 namespace morvex {
 
@@ -46,7 +47,8 @@ int numberIn(const Label& label) {
 }  // namespace
 
 ChallengeFormation::ChallengeFormation(ChallengeFormationOptions options)
-    : options_(std::move(options)),
+    : Screen(ORDER_PRE_LAYER, WindowStack::StandsApart),
+      options_(std::move(options)),
       root_(*utils::addCentered(*this, Panel::createByJson("GUI/challenge_formation.ExportJson")).root),
       grid_(root_.find<ScrollView>("ScrollView_generals")),
       btnStart(root_.find<Button>("Button_start")),
@@ -73,14 +75,6 @@ ChallengeFormation::ChallengeFormation(ChallengeFormationOptions options)
         selectMode(1);
     }
     setUpSteppers();
-}
-
-int ChallengeFormation::order() const {
-    return ORDER_PRE_LAYER;
-}
-
-void ChallengeFormation::close() {
-    removeFromParent();
 }
 
 int ChallengeFormation::getMoney() const {
@@ -228,10 +222,12 @@ void ChallengeFormation::setUpSteppers() {
         labelCount.setText(std::to_string(options_.count));
         return;
     }
-    bindStepper("Button_money_plus", labelMoney, 10000, 100000, 0.05);
-    bindStepper("Button_money_minus", labelMoney, -10000, 10000, 0.1);
-    bindStepper("Button_count_plus", labelCount, 5, 20, 0.05);
-    bindStepper("Button_count_minus", labelCount, -5, 5, 0.1);
+    // Both step by the least.
+    using namespace rules;
+    bindStepper("Button_money_plus", labelMoney, kLeastStake, kMostStake, 0.05);
+    bindStepper("Button_money_minus", labelMoney, -kLeastStake, kLeastStake, 0.1);
+    bindStepper("Button_count_plus", labelCount, kLeastBouts, kMostBouts, 0.05);
+    bindStepper("Button_count_minus", labelCount, -kLeastBouts, kLeastBouts, 0.1);
 }
 
 void ChallengeFormation::bindStepper(const std::string& button, Label& label, int step, int bound, double repeat) {

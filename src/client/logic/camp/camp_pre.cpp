@@ -21,6 +21,7 @@
 #include "client/widgets/touch.h"
 #include "proto/battle_result.pb.h"
 #include "proto/camp.pb.h"
+#include "rules/campaign.h"
 
 namespace morvex {
 
@@ -31,7 +32,7 @@ using utils::getImage;
 
 namespace {
 
-constexpr int kRepeatedSweepVip = 4;
+using rules::kRepeatedSweepVip;
 constexpr size_t kDropsShown = 6;
 constexpr double kIconPitch = 120;
 constexpr double kListRefreshDelay = 1.5;

@@ -17,6 +17,7 @@
 #include "engine/director.h"
 #include "engine/ui/layout_reader.h"
 #include "proto/material.pb.h"
+#include "rules/armory.h"
 
 namespace morvex {
 
@@ -66,23 +67,7 @@ void bindRepeating(Widget& button, double seconds, std::function<void()> step) {
 }  // namespace
 
 std::vector<int> MaterialPanel::makeableMachines(int level) {
-    std::vector<int> machines;
-    for (int armory = 1; armory <= level; ++armory) {
-        const tables::ArmoryRow* row = cfg().armory.find(armory);
-        if (!row) continue;
-        for (const int id : row->materialIds) {
-            const tables::MaterialRow* machine = machineRow(id);
-            if (!machine) continue;
-            const auto sameLine = std::ranges::find(machines, machine->feature,
-                                                    [](int other) { return cfg().material.at(other).feature; });
-            if (sameLine != machines.end()) {
-                *sameLine = id;
-            } else {
-                machines.push_back(id);
-            }
-        }
-    }
-    return machines;
+    return rules::makeableMachines(cfg(), level);
 }
 
 std::array<int, 3> MaterialPanel::lockedPreviews(int level) {

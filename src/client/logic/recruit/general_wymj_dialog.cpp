@@ -18,6 +18,7 @@
 #include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "engine/scene/progress_sprite.h"
+#include "rules/unique_generals.h"
 
 namespace morvex {
 
@@ -29,7 +30,6 @@ constexpr char kInfoLayout[] = "GUI/recruit_general_attribute.ExportJson";
 constexpr double kSkillSpacing = 165;
 constexpr double kBarSpacing = 130;
 constexpr int kHeadStar = 4;
-constexpr int kPlainGiftFavour = 5;
 constexpr char kOwnMasterText[] = "主公，我的忠心天地可鉴，就不用试探了吧。";
 
 constexpr const char* kFavourRules[] = {
@@ -184,7 +184,7 @@ void GeneralWYMJPanel::onSwornCallback(const Reply<protocol::GeneralSwornRespons
     game().takeRole(reply->roledata());
     createBall(tables::clampedInt(reply->favorability()));
     updateGeneralFavorability(tables::clampedInt(reply->favorability()));
-    tips(fmt::format("好感度增加{}", kPlainGiftFavour * sworn));
+    tips(fmt::format("好感度增加{}", rules::giftFavour(sworn)));
 }
 
 void GeneralWYMJPanel::updateGeneralFavorability(int favour) {

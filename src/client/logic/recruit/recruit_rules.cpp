@@ -1,22 +1,10 @@
 #include "client/logic/recruit/recruit_rules.h"
 
 #include <fmt/format.h>
-#include <algorithm>
+
+#include "tables/ids.h"
 
 namespace morvex::recruit {
-
-int refreshPrice(std::int64_t refreshCount) {
-    if (refreshCount <= 1) return 50;
-    if (refreshCount <= 5) return 100;
-    if (refreshCount <= 8) return 200;
-    if (refreshCount <= 11) return 400;
-    return 1000;
-}
-
-std::optional<int> challengeLimit(int vip) {
-    if (vip >= 10) return std::nullopt;
-    return 5 + std::max(vip, 0) / 2;
-}
 
 std::string challengesLeftText(int vip, int challengeCount) {
     const std::optional<int> limit = challengeLimit(vip);
@@ -25,20 +13,9 @@ std::string challengesLeftText(int vip, int challengeCount) {
 }
 
 std::string costText(int challengeCount) {
-    const char* cost = [&] {
-        switch (challengeCount) {
-            case 0: return "免费";
-            case 1: return "10000银两";
-            case 2: return "10元宝";
-            case 3: return "20元宝";
-            case 4:
-            case 5: return "50元宝";
-            case 6:
-            case 7: return "100元宝";
-            default: return "150元宝";
-        }
-    }();
-    return std::string("猜拳消耗：") + cost;
+    const std::optional<tables::Award> cost = rules::challengeCost(challengeCount);
+    if (!cost) return "猜拳消耗：免费";
+    return fmt::format("猜拳消耗：{}{}", cost->amount, cost->id == tables::kSilver ? "银两" : "元宝");
 }
 
 Hand opponentHand(Hand own, int result) {

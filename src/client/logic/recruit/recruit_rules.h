@@ -1,18 +1,17 @@
 // The recruit platform's numbers as the screen tells them: prices, limits and the hands of a game.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "rules/recruit.h"
 
 namespace morvex::recruit {
 
 enum Hand : int { kRock = 1, kScissors = 2, kPaper = 3, kRandomHand = 4 };
 enum Result : int { kWin = 1, kLose = 2 };
 
-/// Ingots for the next paid refresh, after `refreshCount` of them today.
-int refreshPrice(std::int64_t refreshCount);
-/// Challenges a day at that VIP level; nothing when there is no limit.
-std::optional<int> challengeLimit(int vip);
+using rules::challengeLimit;
+using rules::refreshPrice;
 /// "今日剩余猜拳次数：3/5", or "无限".
 std::string challengesLeftText(int vip, int challengeCount);
 /// "猜拳消耗：免费" and so on, by the challenges played today.

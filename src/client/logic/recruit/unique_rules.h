@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/unique_generals.h"
+
 namespace morvex::unique {
 
-/// From this favour on a general can be challenged or persuaded.
-constexpr int kFavourToFight = 120;
-/// What a challenge or a persuasion asks of the lord's stamina.
-constexpr int kFightStamina = 24;
+using rules::kFavourToFight;
+using rules::kFightStamina;
 
 struct FavourLevel {
     int from;

@@ -13,6 +13,7 @@
 #include "client/widgets/messages.h"
 #include "client/widgets/touch.h"
 #include "proto/general.pb.h"
+#include "rules/generals.h"
 
 namespace morvex {
 
@@ -24,22 +25,13 @@ constexpr Size kView{510, 420};
 constexpr double kContentHeight = 520;
 constexpr double kRowPitch = 130;
 constexpr Size kRow{500, 120};
-constexpr int kLevelsPerSlot = 15;
 
 }  // namespace
 
 GeneralSkillPanel::SkillStep GeneralSkillPanel::stepOf(int slot, int baseLevel, int generalLevel) {
-    constexpr struct {
-        int book;
-        const char* name;
-        int perLevel;
-        int capBelow;
-    } kSlots[] = {{10021, "初级技能书", 1, 0},
-                  {10021, "初级技能书", 2, 0},
-                  {10022, "高级技能书", 2, 15},
-                  {10022, "高级技能书", 5, 30}};
-    const auto& row = kSlots[std::clamp(slot, 1, 4) - 1];
-    return {row.book, row.name, baseLevel * row.perLevel, generalLevel - row.capBelow};
+    constexpr int kLesserBook = 10021;
+    const rules::SkillStep step = rules::skillStepOf(slot, baseLevel, generalLevel);
+    return {step.book, step.book == kLesserBook ? "初级技能书" : "高级技能书", step.books, step.cap};
 }
 
 GeneralSkillPanel::GeneralSkillPanel(const General* general, GeneralPanel& parent)
@@ -89,7 +81,7 @@ void GeneralSkillPanel::addRow(int slot, const Skill& skill) {
     utils::addAt(*row, utils::getOutlinedText("升级条件", 20, color::brown), {132, 36}, anchor::kLeft);
     const bool hasBooks = bag::getItemCount(step.book) >= step.books;
     auto& cost = utils::addAt(*row,
-                              utils::getOutlinedText(locked ? fmt::format("等级{}级开启", (slot - 1) * kLevelsPerSlot)
+                              utils::getOutlinedText(locked ? fmt::format("等级{}级开启", rules::skillSlotLevel(slot))
                                                             : fmt::format("{} ×{}", step.bookName, step.books),
                                                      20, locked || !hasBooks ? color::red : color::green),
                               {228, 36}, anchor::kLeft);

@@ -17,6 +17,7 @@
 #include "engine/scene/action.h"
 #include "engine/ui/layout_reader.h"
 #include "proto/smithy.pb.h"
+#include "rules/smithy.h"
 
 namespace morvex {
 
@@ -25,7 +26,6 @@ using namespace engine;
 namespace {
 
 constexpr int kFirstEquipment = 20000;
-constexpr int kSilverPerLevelSquared = 1000;
 constexpr double kBarDrop = 50;
 constexpr double kBarSeconds = 0.2;
 constexpr double kHeadScale = 65.0 / 110;
@@ -44,7 +44,7 @@ int materialCount(const tables::EquipMakeRow& recipe) {
 int EquipComposePanel::costOf(int itemId) {
     if (itemId >= kFirstEquipment) {
         const tables::EquipRow* piece = findRow(cfg().equip, itemId);
-        return piece ? piece->equipLevel * piece->equipLevel * kSilverPerLevelSquared : 0;
+        return piece ? rules::equipMakingCost(piece->equipLevel) : 0;
     }
     const tables::PropRow* prop = findRow(cfg().prop, itemId);
     return prop ? prop->price : 0;

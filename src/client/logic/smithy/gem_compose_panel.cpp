@@ -16,6 +16,7 @@
 #include "client/widgets/touch.h"
 #include "engine/ui/layout_reader.h"
 #include "proto/smithy.pb.h"
+#include "rules/smithy.h"
 
 namespace morvex {
 
@@ -25,9 +26,8 @@ namespace {
 
 constexpr int kTopKitLevel = 5;
 constexpr int kMaterials = 2;
-constexpr int kSilverUnit = 500;
 constexpr int kBlessingBought = 10;
-constexpr int kBlessingPrice = 100;
+constexpr int kBlessingPrice = kBlessingBought * rules::kBlessingStonePrice;
 constexpr double kBagCheckSeconds = 0.1;
 constexpr double kOutcomeAside = 190;
 
@@ -49,7 +49,7 @@ std::vector<std::string> levelTitles() {
 }  // namespace
 
 int GemComposePanel::costOf(int productLevel) {
-    return kSilverUnit * productLevel * productLevel;
+    return rules::kitComposeCost(productLevel);
 }
 
 std::vector<std::pair<int, int>> GemComposePanel::rowsOf(int level) {

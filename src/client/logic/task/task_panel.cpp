@@ -21,6 +21,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
+#include "rules/tasks.h"
 
 namespace morvex {
 
@@ -34,7 +35,6 @@ constexpr double kRowHeight = 145;
 constexpr double kRewardScale = 0.3;
 constexpr Vec2 kMarkInset{10, 10};
 constexpr int kDailyTickets = 17;
-constexpr int kTicketsPerVipLevel = 10;
 constexpr double kWiggleChance = 0.2;
 constexpr double kWigglePause = 1;
 constexpr double kTurnSeconds = 0.1;
@@ -68,7 +68,7 @@ void publishReward(int taskId, Node& button) {
 std::optional<tables::Award> rewardIn(const std::vector<tables::Award>& award, const TaskRow& task, bool second) {
     if (!award.empty()) return award.front();
     if (second && task.completeType == kDailyTickets) {
-        return tables::Award{tables::kSweepTicket, (game().role->vip + 1) * kTicketsPerVipLevel};
+        return rules::dailyTicketsOf(game().role->vip);
     }
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "engine/ui/label.h"
+#include "rules/guild.h"
 
 namespace morvex {
 
@@ -18,18 +19,11 @@ using namespace engine;
 
 namespace {
 
-constexpr int kTopLevel = 12;
-constexpr int kRepairCost = 30;
+constexpr int kTopLevel = rules::kTopBuildingLevel;
 constexpr char kFull[] = "已满级";
 constexpr const char* kNames[GangHallPanel::kBuildings] = {"聚义厅", "资源库", "藏书楼", "珍宝阁", "军营"};
 
-struct Uses {
-    bool stone, wood, iron;
-};
-constexpr Uses kUses[GangHallPanel::kBuildings] = {
-    {true, true, true}, {true, true, true}, {true, true, false}, {false, true, true}, {true, false, true}};
-
-std::string materials(const Uses& uses, int stone, int wood, int iron) {
+std::string materials(const rules::BuildingUses& uses, int stone, int wood, int iron) {
     std::vector<std::string> parts;
     if (uses.stone) parts.push_back(fmt::format("石料：{}", stone));
     if (uses.wood) parts.push_back(fmt::format("木材：{}", wood));
@@ -59,18 +53,19 @@ std::string GangHallPanel::effectOf(int index, int level) {
         case 1: return fmt::format("帮派总人数为{}人，帮派等级为{}级", guild::memberCap(level), level);
         case 2:
             return fmt::format("资金上限{}，物资上限{}，产量{}/小时", guild::fundsCap(level), guild::materialCap(level),
-                               200 * level + 400);
-        case 3: return fmt::format("帮派技能可研究最高等级{}", 5 * level);
+                               rules::hourlyOutput(level));
+        case 3: return fmt::format("帮派技能可研究最高等级{}", rules::researchCap(level));
         case 4: return fmt::format("道具种类个数{}个", level + 3);
-        default: return fmt::format("驻守奖励为{}/30分钟", (level + 1) * 200);
+        default: return fmt::format("驻守奖励为{}/30分钟", rules::guardPayPerHalfHour(level));
     }
 }
 
 GangHallPanel::Details GangHallPanel::detailsOf(int index, int level, int durability) {
-    const Uses& uses = kUses[index - 1];
+    const rules::BuildingUses uses = rules::usesOf(index);
     const int missing = std::max(0, level * 100 - durability);
     Details details{.effectNow = effectOf(index, level),
-                    .repair = materials(uses, kRepairCost * missing, kRepairCost * missing, kRepairCost * missing)};
+                    .repair = materials(uses, rules::kRepairCost * missing, rules::kRepairCost * missing,
+                                        rules::kRepairCost * missing)};
     if (level >= kTopLevel) {
         details.effectNext = details.upgrade = kFull;
         return details;

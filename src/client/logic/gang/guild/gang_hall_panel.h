@@ -7,6 +7,7 @@
 #include "client/net/reply.h"
 #include "client/widgets/screen.h"
 #include "proto/guild.pb.h"
+#include "rules/guild.h"
 
 namespace morvex {
 
@@ -14,7 +15,7 @@ class GangHallPanel : public Screen {
 public:
     GangHallPanel();
 
-    static constexpr int kBuildings = 5;
+    static constexpr int kBuildings = rules::kBuildings;
 
     /// What every reply of the hall carries.
     struct State {

@@ -12,6 +12,7 @@
 #include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "engine/ui/label.h"
+#include "rules/guild.h"
 
 namespace morvex {
 
@@ -20,7 +21,7 @@ using tables::GangSkillRow;
 
 namespace {
 
-constexpr int kTopLevel = 60;
+constexpr int kTopLevel = rules::kTopGuildSkillLevel;
 constexpr char kFull[] = "已满级";
 constexpr double kIconScale = 0.9;
 

@@ -7,6 +7,7 @@
 #include "client/net/reply.h"
 #include "client/widgets/screen.h"
 #include "proto/guild.pb.h"
+#include "rules/guild.h"
 
 namespace morvex {
 
@@ -14,7 +15,7 @@ class GangSkillPanel : public Screen {
 public:
     GangSkillPanel();
 
-    static constexpr int kSkills = 8;
+    static constexpr int kSkills = rules::kGuildSkills;
 
     /// What every reply of the library carries.
     struct State {

@@ -19,6 +19,7 @@
 #include "engine/ui/label.h"
 #include "proto/battle_result.pb.h"
 #include "proto/gang_warehouse.pb.h"
+#include "rules/guild.h"
 
 namespace morvex {
 
@@ -33,12 +34,8 @@ constexpr int kTurnSteps = 19;
 constexpr double kRadius = 50;
 constexpr Vec2 kSearchCentre{760, 370};
 constexpr int kMagnifierOrder = 20;
-/// Of six hours' output, the share that a raid takes from a warehouse.
-constexpr double kRaidShare = 0.06;
-
-int sixHoursOutput(int level) {
-    return (level * 200 + 400) * 6;
-}
+using rules::kRaidsADay;
+using rules::kRaidShare;
 
 Vec2 magnifierAt(int step) {
     const double angle = 2 * std::numbers::pi * step / kTurnSteps;
@@ -53,8 +50,8 @@ void setActive(Widget& button, bool active) {
 }  // namespace
 
 std::string GangWareHousePanel::expectedOutput(std::int64_t robId, int animyLevel, std::int64_t animyCount) {
-    const int whole = sixHoursOutput(animyLevel);
-    if (robId < kFirstGuildId) return std::to_string(std::lround(whole * kRaidShare));
+    const int whole = rules::sixHoursOutput(animyLevel);
+    if (rules::isBandWarehouse(robId)) return std::to_string(std::lround(whole * kRaidShare));
     const long left = std::max(0L, std::lround(whole * (1 - kRaidShare * animyCount)));
     return fmt::format("{}/{}", left, whole);
 }
@@ -184,7 +181,7 @@ void GangWareHousePanel::onRobCallback(const Reply<protocol::GangRobResponse>& r
     Wait::close();
     // Nobody is left in a fight that the server would not start.
     if (fight_.refused(reply)) return;
-    fight_.start(fightTypeOf(robId >= kFirstGuildId), reply->battledata(), BattleConfig::GANG_ROB, 0,
+    fight_.start(fightTypeOf(!rules::isBandWarehouse(robId)), reply->battledata(), BattleConfig::GANG_ROB, 0,
                  {.moduleObj = this, .robId = robId, .level = level}, formation.get());
 }
 

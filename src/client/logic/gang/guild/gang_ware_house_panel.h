@@ -23,10 +23,6 @@ class GangWareHousePanel : public Screen, public BattleModule {
 public:
     GangWareHousePanel();
 
-    /// Targets from here on are other lords' guilds; below it the system's own bands.
-    static constexpr int kFirstGuildId = 1'000'000;
-    static constexpr int kRaidsADay = 2;
-
     /// The expected output of each material: "216" for a band, "3168/3600" for a guild raided twice today.
     static std::string expectedOutput(std::int64_t robId, int animyLevel, std::int64_t animyCount);
     static std::string raidCount(std::int64_t myCount);

@@ -4,17 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "rules/guild.h"
+
 namespace morvex::guild {
 
-inline int memberCap(int hallLevel) {
-    return 2 * hallLevel + 6;
-}
-inline int fundsCap(int warehouseLevel) {
-    return 2000 * warehouseLevel;
-}
-inline int materialCap(int warehouseLevel) {
-    return 20000 * warehouseLevel;
-}
+using rules::fundsCap;
+using rules::materialCap;
+using rules::memberCap;
 
 /// "帮主", "副帮主", or "成员" for any other authority.
 const char* authorityText(int authority);

@@ -43,7 +43,7 @@ constexpr double kLitScale = 1.04;
 constexpr int kLabelOrder = 20;
 constexpr double kLabelRise = 100;
 constexpr Size kPostTouchArea{200, 250};
-constexpr int kTopPost = 26;
+using tables::kTopPost;
 
 constexpr char kHelpText[] =
     "#g一、九州争霸\\n"
@@ -182,14 +182,14 @@ void WorldMapLayer::addAreas() {
     for (const auto& [areaId, cities] : cfg().getGangAreas()) {
         const war::Area* area = war::findArea(areaId);
         if (!area) continue;
-        const bool isOpen = game().role->level >= area->minLevel;
-        auto& label =
-            utils::addAt(map_,
-                         utils::getTextWidget({.content = fmt::format("等级：{} - {}", area->minLevel, war::kTopLevel),
-                                               .fontColor = isOpen ? color::green : color::red,
-                                               .outLineColor = color::black,
-                                               .outLineSize = 2}),
-                         area->labelFoot, anchor::kBottom);
+        const bool isOpen = game().role->level >= area->minLevel();
+        auto& label = utils::addAt(
+            map_,
+            utils::getTextWidget({.content = fmt::format("等级：{} - {}", area->minLevel(), war::kTopLevel),
+                                  .fontColor = isOpen ? color::green : color::red,
+                                  .outLineColor = color::black,
+                                  .outLineSize = 2}),
+            area->labelFoot, anchor::kBottom);
         label.setZOrder(kLabelOrder);
         auto& button = map_.addChild(std::make_unique<my::IrregularButton>(fmt::format("gang/{}.png", areaId)),
                                      area->depth, areaId);
@@ -201,7 +201,7 @@ void WorldMapLayer::addAreas() {
 
 void WorldMapLayer::onAreaTapped(Widget& button, int areaId) {
     const war::Area& area = *war::findArea(areaId);
-    if (game().role->level < area.minLevel) return tips(fmt::format("{}级开放", area.minLevel));
+    if (game().role->level < area.minLevel()) return tips(fmt::format("{}级开放", area.minLevel()));
     // A button that is not bright turns grey here, so the lit state is a brief swell instead.
     button.setEnabled(false);
     button.setScale(kLitScale);

@@ -1,0 +1,16 @@
+// What the armory makes at each of its levels.
+#pragma once
+
+#include <vector>
+
+namespace tables {
+struct Config;
+}
+
+namespace rules {
+
+/// The siege machines that an armory of that level makes: of each line the one that its highest level unlocks, in the
+/// order in which the lines first appear.
+std::vector<int> makeableMachines(const tables::Config& cfg, int armoryLevel);
+
+}  // namespace rules
