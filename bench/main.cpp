@@ -37,9 +37,9 @@ const std::map<std::string, Limit> kLimits = {
     {"chat_flood_growth_kb", {.most = 512}},
 };
 
-/// The benchmark that measures the memory of a whole road, which runs in a process of its own, so that nothing that
-/// the others left behind counts.
-constexpr char kRoad[] = "wholeRoad";
+/// The benchmarks that run each in a process of its own, so that nothing that the others left behind counts: the
+/// memory of a whole road, and the scene graph's cost per frame, which a heap scattered by the others would lengthen.
+constexpr const char* kOnTheirOwn[] = {"wholeRoad", "sceneOverhead"};
 
 /// Prints one "name: value" line per figure, and remembers those beyond their limits.
 class FigureReporter : public benchmark::BenchmarkReporter {
@@ -76,19 +76,30 @@ bool run(const std::string& filter) {
     return ran > 0 && reporter.beyond.empty();
 }
 
+/// Returns whether the benchmarks that `filter` names kept their limits, run in a child process.
+bool runApart(const std::string& filter) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) _exit(run(filter) ? 0 : 1);
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
-/// Without arguments, runs the road in a child process first and then the others; with them, as they ask.
+/// Without arguments, runs those that need a process of their own first, each in a child, and then the others; with
+/// them, as they ask.
 int main(int argc, char** argv) {
     const bool asAsked = argc > 1;
     benchmark::Initialize(&argc, argv);
     if (asAsked) return run("") ? 0 : 1;
 
-    const pid_t road = fork();
-    if (road < 0) return 1;
-    if (road == 0) _exit(run(kRoad) ? 0 : 1);
-    int status = 0;
-    const bool roadKept = waitpid(road, &status, 0) == road && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const bool othersKept = run(std::string("-") + kRoad);
-    return roadKept && othersKept ? 0 : 1;
+    bool kept = true;
+    std::string others = "-";
+    for (const char* name : kOnTheirOwn) {
+        kept = runApart(name) && kept;
+        others += (others.size() > 1 ? "|" : "") + std::string(name);
+    }
+    return run(others) && kept ? 0 : 1;
 }

@@ -24,32 +24,37 @@ void DrawList::clear() {
     quads_.clear();
     batches_.clear();
     clip_ = {};
+    clipMoved_ = true;
     shapeCount_ = 0;
 }
 
 void DrawList::draw(const Pen& pen, const Texture* texture, const Rect& source, const Rect& target) {
     if (!(pen.opacity > 0) || target.isEmpty()) return;
     const Transform& transform = pen.transform;
-    // The corners follow from one of them and the two transformed edges, which also give the bounds.
-    Vec2 lowerLeft, across, up;
-    Rect bounds;
+    // Lower left, lower right, upper right, upper left, as the quad's vertices go.
+    std::array<Vec2, 4> corners;
     if (transform.xAxis.y == 0 && transform.yAxis.x == 0) {
-        // Upright, as nearly everything is: each axis on its own.
-        lowerLeft = {transform.xAxis.x * target.origin.x + transform.origin.x,
-                     transform.yAxis.y * target.origin.y + transform.origin.y};
-        across = {transform.xAxis.x * target.size.width, 0};
-        up = {0, transform.yAxis.y * target.size.height};
-        bounds = {{lowerLeft.x + std::min(0.0, across.x), lowerLeft.y + std::min(0.0, up.y)},
-                  {std::abs(across.x), std::abs(up.y)}};
+        // Upright, as nearly everything is: each axis on its own, and each corner from two edges.
+        const double left = transform.xAxis.x * target.origin.x + transform.origin.x;
+        const double bottom = transform.yAxis.y * target.origin.y + transform.origin.y;
+        const double across = transform.xAxis.x * target.size.width;
+        const double up = transform.yAxis.y * target.size.height;
+        const Rect bounds{{left + std::min(0.0, across), bottom + std::min(0.0, up)}, {std::abs(across), std::abs(up)}};
+        if (!clip_.area.intersects(bounds)) return;
+        const double right = left + across, top = bottom + up;
+        corners = {Vec2{left, bottom}, Vec2{right, bottom}, Vec2{right, top}, Vec2{left, top}};
     } else {
-        lowerLeft = transform.apply(target.origin);
-        across = transform.xAxis * target.size.width;
-        up = transform.yAxis * target.size.height;
-        bounds = {lowerLeft + Vec2{std::min(0.0, across.x) + std::min(0.0, up.x),
-                                   std::min(0.0, across.y) + std::min(0.0, up.y)},
-                  {std::abs(across.x) + std::abs(up.x), std::abs(across.y) + std::abs(up.y)}};
+        // The corners follow from one of them and the two transformed edges, which also give the bounds.
+        const Vec2 lowerLeft = transform.apply(target.origin);
+        const Vec2 across = transform.xAxis * target.size.width;
+        const Vec2 up = transform.yAxis * target.size.height;
+        const Rect bounds{lowerLeft + Vec2{std::min(0.0, across.x) + std::min(0.0, up.x),
+                                           std::min(0.0, across.y) + std::min(0.0, up.y)},
+                          {std::abs(across.x) + std::abs(up.x), std::abs(across.y) + std::abs(up.y)}};
+        if (!clip_.area.intersects(bounds)) return;
+        const Vec2 lowerRight = lowerLeft + across;
+        corners = {lowerLeft, lowerRight, lowerRight + up, lowerLeft + up};
     }
-    if (!clip_.area.intersects(bounds)) return;
 
     const Size size = texture ? texture->size() : Size{1, 1};
     if (size != scaled_.size) scaled_ = {size, 1 / size.width, 1 / size.height};
@@ -58,13 +63,10 @@ void DrawList::draw(const Pen& pen, const Texture* texture, const Rect& source, 
     // Rows of a texture count downwards, so the source's greater y is the picture's lower edge.
     const auto u0 = float(source.left() * perWidth), u1 = float(source.right() * perWidth);
     const auto v0 = float(source.top() * perHeight), v1 = float(source.bottom() * perHeight);
-    const Vec2 lowerRight = lowerLeft + across;
-    const Vec2 upperRight = lowerRight + up;
-    const Vec2 upperLeft = lowerLeft + up;
-    quads_.push_back({Vertex{float(lowerLeft.x), float(lowerLeft.y), u0, v0, color},
-                      Vertex{float(lowerRight.x), float(lowerRight.y), u1, v0, color},
-                      Vertex{float(upperRight.x), float(upperRight.y), u1, v1, color},
-                      Vertex{float(upperLeft.x), float(upperLeft.y), u0, v1, color}});
+    quads_.push_back({Vertex{float(corners[0].x), float(corners[0].y), u0, v0, color},
+                      Vertex{float(corners[1].x), float(corners[1].y), u1, v0, color},
+                      Vertex{float(corners[2].x), float(corners[2].y), u1, v1, color},
+                      Vertex{float(corners[3].x), float(corners[3].y), u0, v1, color}});
     ++batchFor(texture, pen.shader, pen.grey).quadCount;
 }
 
@@ -91,6 +93,7 @@ void DrawList::append(const Texture* texture, const std::vector<Quad>& quads) {
 void DrawList::beginStencil() {
     clip_.stencil = Stencil::Write;
     clip_.shape = ++shapeCount_;
+    clipMoved_ = true;
 }
 
 DrawList::Batch& DrawList::addBatch(const Texture* texture, const Shader* shader, bool grey) {

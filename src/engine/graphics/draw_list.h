@@ -86,12 +86,21 @@ public:
     void append(const Texture* texture, const std::vector<Quad>& quads);
 
     const Clip& clip() const { return clip_; }
-    void setClip(const Clip& clip) { clip_ = clip; }
-    void narrowClip(const Rect& area) { clip_.area = clip_.area.intersection(area); }
+    void setClip(const Clip& clip) {
+        clip_ = clip;
+        clipMoved_ = true;
+    }
+    void narrowClip(const Rect& area) {
+        clip_.area = clip_.area.intersection(area);
+        clipMoved_ = true;
+    }
     /// What is drawn next is not shown but makes up a new stencil shape.
     void beginStencil();
     /// What is drawn next shows only inside that shape, or only outside it.
-    void applyStencil(bool inverted) { clip_.stencil = inverted ? Stencil::Outside : Stencil::Inside; }
+    void applyStencil(bool inverted) {
+        clip_.stencil = inverted ? Stencil::Outside : Stencil::Inside;
+        clipMoved_ = true;
+    }
 
     const std::vector<Quad>& quads() const { return quads_; }
     /// One draw call each.
@@ -102,9 +111,13 @@ private:
     Batch& batchFor(const Texture* texture, const Shader* shader, bool grey) {
         if (!batches_.empty()) {
             Batch& last = batches_.back();
-            if (last.texture == texture && last.shader == shader && last.grey == grey && last.clip == clip_)
+            if (last.texture == texture && last.shader == shader && last.grey == grey &&
+                (!clipMoved_ || last.clip == clip_)) {
+                clipMoved_ = false;
                 return last;
+            }
         }
+        clipMoved_ = false;
         return addBatch(texture, shader, grey);
     }
     Batch& addBatch(const Texture* texture, const Shader* shader, bool grey);
@@ -120,6 +133,9 @@ private:
     std::vector<Batch> batches_;
     PerTexel scaled_;
     Clip clip_;
+    /// Whether the clip may differ from the last batch's since that batch last took a quad; most quads follow one
+    /// that was drawn under the same clip, and need not compare it.
+    bool clipMoved_ = true;
     int shapeCount_ = 0;
 };
 

@@ -54,7 +54,9 @@ Action follow(double seconds, Plan plan, std::function<Action()> reverse = {}) {
 
 auto hops(Vec2 start, Vec2 end, double height, int jumps) {
     return [=](double t) {
-        const double hop = jumps == 0 ? 0 : std::fmod(t * jumps, 1.0);
+        // A plain move, which most are, has no hop to add.
+        if (jumps == 0) return lerp(start, end, t);
+        const double hop = std::fmod(t * jumps, 1.0);
         return lerp(start, end, t) + Vec2{0, 4 * height * hop * (1 - hop)};
     };
 }

@@ -5,6 +5,15 @@
 #include "engine/scene/node.h"
 
 namespace engine {
+namespace {
+
+/// Tints the pen with a node's colour and opacity; white and full opacity change nothing, and are the usual case.
+inline void tint(Pen& pen, Color color, double opacity) {
+    if (!(color == kWhite)) pen.color = pen.color * color;
+    if (opacity != 255) pen.opacity *= opacity / 255;
+}
+
+}  // namespace
 
 void Painter::paintScene(const Node& root) {
     paint(root, {});
@@ -18,15 +27,11 @@ void Painter::paintScene(const Node& root) {
 void Painter::paint(const Node& node, const Pen& parentPen) {
     const Node::Look& look = node.look_;
     if (!look.visible) return;
+    if (node.children_.empty()) return paintLeaf(node, parentPen);
     Pen pen = parentPen;
-    pen.transform = parentPen.transform * node.toParentTransform();
-    if (node.children_.empty()) {
-        pen.color = pen.color * look.color;
-        pen.opacity *= look.opacity / 255;
-        return paintContent(node, pen);
-    }
+    pen.transform = combined(parentPen.transform, node);
     Pen childPen = pen;
-    pen = childPen.tinted(look.color, look.opacity / 255);
+    tint(pen, look.color, look.opacity);
     if (look.cascading) childPen = pen;
 
     const DrawList::Clip outerClip = list_.clip();
@@ -37,6 +42,31 @@ void Painter::paint(const Node& node, const Pen& parentPen) {
     node.restrictChildren(*this, pen);
     for (; child != node.children_.end(); ++child) paintChild(**child, childPen);
     list_.setClip(outerClip);
+}
+
+Transform Painter::combined(const Transform& outer, const Node& node) {
+    const Node::Look& look = node.look_;
+    if (look.rotation != 0 || look.turn != 0 || outer.xAxis.y != 0 || outer.yAxis.x != 0) {
+        return combinedTurned(outer, node);
+    }
+    const auto& [origin, size] = look.content;
+    const double x = look.scale.x * -(origin.x + look.anchor.x * size.width) + look.position.x;
+    const double y = look.scale.y * -(origin.y + look.anchor.y * size.height) + look.position.y;
+    return {{outer.xAxis.x * look.scale.x, 0},
+            {0, outer.yAxis.y * look.scale.y},
+            {outer.xAxis.x * x + outer.origin.x, outer.yAxis.y * y + outer.origin.y}};
+}
+
+Transform Painter::combinedTurned(const Transform& outer, const Node& node) {
+    return outer * node.toParentTransform();
+}
+
+void Painter::paintLeaf(const Node& node, const Pen& parentPen) {
+    const Node::Look& look = node.look_;
+    Pen pen = parentPen;
+    pen.transform = combined(parentPen.transform, node);
+    tint(pen, look.color, look.opacity);
+    paintContent(node, pen);
 }
 
 void Painter::paintChild(const Node& child, const Pen& parentPen) {

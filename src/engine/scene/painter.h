@@ -23,6 +23,13 @@ private:
         Pen parentPen;
     };
 
+    /// The parent's transform times the node's own. Upright on both sides, as nearly everything is, each axis goes on
+    /// its own, and the terms that the general product would multiply by zero are left out.
+    static Transform combined(const Transform& outer, const Node& node);
+    /// The general product, kept apart so that the upright case stays short.
+    [[gnu::noinline]] static Transform combinedTurned(const Transform& outer, const Node& node);
+    /// A node without children, as most are.
+    void paintLeaf(const Node& node, const Pen& parentPen);
     void paintChild(const Node& child, const Pen& parentPen);
     void paintContent(const Node& node, const Pen& pen) {
         if (node.look_.flippedX || node.look_.flippedY) return paintFlipped(node, pen);
