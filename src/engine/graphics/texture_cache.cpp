@@ -1,5 +1,11 @@
 #include "engine/graphics/texture_cache.h"
 
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "engine/io/file_utils.h"
@@ -10,8 +16,40 @@ namespace {
 /// Requests decoded ahead of the one whose completion is next.
 constexpr size_t kDecodedAhead = 2;
 
+/// A file's bytes as the system keeps them, not copied: a large picture's file then takes no buffer of its own,
+/// which would stay with the allocator long after the picture was decoded.
+class MappedFile {
+public:
+    explicit MappedFile(const std::filesystem::path& path) {
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        const bool opened = descriptor >= 0 && ::fstat(descriptor, &status) == 0;
+        if (opened && status.st_size > 0) {
+            size_ = static_cast<size_t>(status.st_size);
+            data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, descriptor, 0);
+        }
+        if (descriptor >= 0) ::close(descriptor);
+        if (!opened || data_ == MAP_FAILED) throw Error(fmt::format("{}: cannot be read", path.string()));
+    }
+    ~MappedFile() {
+        if (size_ > 0) ::munmap(data_, size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::string_view bytes() const { return {static_cast<const char*>(data_), size_}; }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 Image loadImage(const FileUtils& files, const std::string& file) {
-    return naming(file, [&] { return Image::decode(files.read(file)); });
+    return naming(file, [&] {
+        const auto path = files.find(file);
+        if (!path) throw Error(fmt::format("{}: no such resource", file));
+        return Image::decode(MappedFile(*path).bytes());
+    });
 }
 
 size_t bytesOf(const Image& image) {
