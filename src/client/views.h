@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/model/records.h"
+#include "client/widgets/screen.h"
 #include "engine/scene/layer.h"
 
 namespace morvex {
@@ -99,10 +100,9 @@ public:
 };
 
 /// A running fight.
-class BattleView : public engine::Layer {
-public:
-    bool isClosable() const override { return true; }
-    void close() override = 0;
+class BattleView : public Screen {
+protected:
+    BattleView() : Screen(ORDER_BATTLE_LAYER, WindowStack::StandsApart) {}
 };
 
 }  // namespace morvex

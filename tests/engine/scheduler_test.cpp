@@ -62,5 +62,33 @@ TEST_F(SchedulerTest, ThrowingCallbackIsReportedAndTheOthersRun) {
     EXPECT_THAT(calls, ElementsAre(1));
 }
 
+TEST_F(SchedulerTest, HandlesFollowTheirTimersWhileOthersComeAndGo) {
+    Timer kept, inner;
+    // Letting go of the first callback, as the ended timers are closed up over, cancels `kept`.
+    const auto cancelsKept = [&kept] { return std::shared_ptr<void>(nullptr, [&kept](void*) { kept.cancel(); }); };
+    scheduler.after(owner, 0, [guard = cancelsKept()] {});
+    for (int i = 0; i < 3; ++i) scheduler.after(owner, 0, [] {});
+    kept = scheduler.every(owner, 0, note);
+    scheduler.after(owner, 0, [&] {
+        inner = scheduler.every(owner, 0, [this] { calls.push_back(-step); });
+        inner.cancel();
+    });
+    const Timer survivor = scheduler.every(owner, 0, [] {});
+    run(3);
+    EXPECT_THAT(calls, ElementsAre(1));
+    EXPECT_FALSE(kept.isArmed());
+    EXPECT_FALSE(inner.isArmed());
+    EXPECT_TRUE(survivor.isArmed());
+    EXPECT_EQ(scheduler.armedCount(), 1u);
+
+    Timer orphan;
+    {
+        Scheduler gone;
+        orphan = gone.every(owner, 1, note);
+    }
+    orphan.cancel();
+    EXPECT_FALSE(orphan.isArmed());
+}
+
 }  // namespace
 }  // namespace engine

@@ -51,7 +51,6 @@ public:
     void surrender();
     /// Leaves the fight without a result card.
     void abandon();
-    void close() override;
 
     // The controls (battle_controls.cpp)
 
@@ -115,6 +114,9 @@ public:
 protected:
     /// Builds nothing, so that a scripted fight can put itself together from the steps below.
     explicit Battle(BattleConfig::Type type, Kind kind = {}, BattleOptions options = {});
+
+    /// Stops its callbacks and timers; what it brought is announced once it has gone.
+    void leave() override;
 
     // Set-up (battle.cpp)
 

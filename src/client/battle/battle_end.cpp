@@ -97,7 +97,7 @@ void Battle::abandon() {
     media::restoreMusic();
 }
 
-void Battle::close() {
+void Battle::leave() {
     if (!isAlive()) return;
     destoryCallback();
     timeScheduler.cancel();

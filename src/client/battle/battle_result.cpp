@@ -21,7 +21,8 @@ constexpr double kDeafSeconds = 2;
 
 }  // namespace
 
-BattleResult::BattleResult(bool win, int star, BattleConfig::Kind kind, const BattleResultData& data) {
+BattleResult::BattleResult(bool win, int star, BattleConfig::Kind kind, const BattleResultData& data)
+    : Screen(ORDER_BATTLE_RESULT, WindowStack::StandsApart) {
     game().autoBattle = false;
     panel = &utils::addCentered(*this,
                                 Panel::createByJson(win ? "GUI/battle_win.ExportJson" : "GUI/battle_lose.ExportJson"));
@@ -55,8 +56,7 @@ void BattleResult::dismiss() {
     if (screens::shown().battleMain) screens::shown().battleMain->close();
 }
 
-void BattleResult::close() {
-    removeFromParent();
+void BattleResult::onClosed() {
     media::restoreMusic();
 }
 

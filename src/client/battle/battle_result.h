@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "client/battle/battle_types.h"
-#include "engine/scene/layer.h"
+#include "client/widgets/screen.h"
 #include "tables/ids.h"
 
 namespace morvex {
@@ -43,7 +43,7 @@ std::vector<Reward> toRewards(const Items& items) {
     return rewards;
 }
 
-class BattleResult : public engine::Layer {
+class BattleResult : public Screen {
 public:
     /// Shows the card above the fight, and switches auto-battle off. After two seconds a tap dismisses it: the count
     /// of losses starts afresh, card and fight close, and `onDismissed` runs unless its owner is gone.
@@ -51,10 +51,6 @@ public:
                               engine::Owner owner = {}, std::function<void()> onDismissed = {});
 
     static bool isShown();
-
-    bool isClosable() const override { return true; }
-    /// Brings back the music of the place beneath.
-    void close() override;
 
     /// What the three armies of a stage give together.
     static int getCampTotalExp(int campId);
@@ -64,6 +60,8 @@ public:
 
 private:
     BattleResult(bool win, int star, BattleConfig::Kind kind, const BattleResultData& data);
+    /// Brings back the music of the place beneath.
+    void onClosed() override;
     void dismiss();
 };
 

@@ -36,7 +36,8 @@ void addStars(Node& column, int count) {
 
 }  // namespace
 
-CongratulationPanel::CongratulationPanel(Kind kind, const General& general) {
+CongratulationPanel::CongratulationPanel(Kind kind, const General& general)
+    : Screen(ORDER_CONGRATULATION_LAYER, WindowStack::StandsApart) {
     if (kind == Kind::NewGeneral) newGeneral(general);
 }
 
@@ -72,8 +73,7 @@ void CongratulationPanel::newGeneral(const General& general) {
     playEffectAlone(fmt::format("music/sound/{}.ogg", id));
 }
 
-void CongratulationPanel::close() {
-    removeFromParent();
+void CongratulationPanel::onClosed() {
     game().finishGuideStep(GuideFinish::GeneralRevealClosed);
 }
 

@@ -31,8 +31,8 @@ Screen::Screen(std::string viewName, int order) : Screen(order) {
     game().viewName = std::move(viewName);
 }
 
-Screen::Screen(int order) : order_(order) {
-    followWindowStack(*this);
+Screen::Screen(int order, WindowStack stack) : order_(order), stack_(stack) {
+    if (joinsWindowStack()) followWindowStack(*this);
 }
 
 engine::Widget& Screen::addPanel(const std::string& layoutFile) {
@@ -47,8 +47,9 @@ engine::Widget& Screen::addPanel(const std::string& layoutFile) {
 void Screen::close() {
     if (std::exchange(closing_, true)) return;
     leave();
-    restackWindows(this);
+    if (joinsWindowStack()) restackWindows(this);
     if (hostsFights_) dropFightArt();
+    onClosed();
     if (closeListener_) std::exchange(closeListener_, {})();
 }
 

@@ -9,8 +9,12 @@
 
 namespace morvex {
 
-/// Its reply handlers, timers and taps end with it, so `close` has nothing to unregister. It takes part in the stack of
-/// windows (`widgets/window_stack.h`) from the moment it enters the running scene.
+/// Whether a screen takes part in the stack of windows (`widgets/window_stack.h`), from the moment it enters the
+/// running scene. What stands over the windows for a while without being one of them (a fight, its result card, a
+/// celebration, the ring's team picker) stands apart, and hides no close button.
+enum class WindowStack { Joins, StandsApart };
+
+/// Its reply handlers, timers and taps end with it, so `close` has nothing to unregister.
 class Screen : public engine::Layer {
 public:
     /// The z-order at which it is shown.
@@ -23,6 +27,7 @@ public:
     void close() override;
     /// From the moment of `close` on. A dialog that fades out still stands in the scene then.
     bool isClosing() const { return closing_; }
+    bool joinsWindowStack() const { return stack_ == WindowStack::Joins; }
     /// Called once, at the moment of `close`, whoever calls it.
     void setCloseListener(std::function<void()> listener) { closeListener_ = std::move(listener); }
 
@@ -30,7 +35,7 @@ protected:
     /// Makes `viewName` the session's name for the screen in front.
     explicit Screen(std::string viewName, int order = ORDER_LOGIC_LAYER);
     /// Leaves the session's name as it is, as a dialog does.
-    explicit Screen(int order);
+    explicit Screen(int order, WindowStack stack = WindowStack::Joins);
 
     /// Adds the layout in a `Panel`, centred on the window, and returns its root.
     engine::Widget& addPanel(const std::string& layoutFile);
@@ -38,9 +43,12 @@ protected:
     void hostFights() { hostsFights_ = true; }
     /// How `close` takes it out of the scene: at once, unless it plays a way out first.
     virtual void leave() { removeFromParent(); }
+    /// What it does once it has left, before the close listener.
+    virtual void onClosed() {}
 
 private:
     int order_;
+    WindowStack stack_;
     bool hostsFights_ = false;
     bool closing_ = false;
     std::function<void()> closeListener_;

@@ -16,7 +16,7 @@ constexpr char kCloseButton[] = "UI/btn_close.png";
 bool isWindow(const Node& layer, const Node* leaving) {
     if (&layer == leaving || !layer.isVisible() || layer.zOrder() >= ORDER_WAITING) return false;
     const auto* screen = dynamic_cast<const Screen*>(&layer);
-    return screen && !screen->isClosing();
+    return screen && screen->joinsWindowStack() && !screen->isClosing();
 }
 
 struct CloseButton {

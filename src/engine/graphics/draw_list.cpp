@@ -52,7 +52,8 @@ void DrawList::draw(const Pen& pen, const Texture* texture, const Rect& source, 
     if (!clip_.area.intersects(bounds)) return;
 
     const Size size = texture ? texture->size() : Size{1, 1};
-    const double perWidth = 1 / size.width, perHeight = 1 / size.height;
+    if (size != scaled_.size) scaled_ = {size, 1 / size.width, 1 / size.height};
+    const double perWidth = scaled_.perWidth, perHeight = scaled_.perHeight;
     const Pixel color = vertexColor(pen);
     // Rows of a texture count downwards, so the source's greater y is the picture's lower edge.
     const auto u0 = float(source.left() * perWidth), u1 = float(source.right() * perWidth);

@@ -109,8 +109,16 @@ private:
     }
     Batch& addBatch(const Texture* texture, const Shader* shader, bool grey);
 
+    /// What a texel of the last texture's size takes of it, which the next quad nearly always needs again.
+    struct PerTexel {
+        Size size{1, 1};
+        double perWidth = 1;
+        double perHeight = 1;
+    };
+
     std::vector<Quad> quads_;
     std::vector<Batch> batches_;
+    PerTexel scaled_;
     Clip clip_;
     int shapeCount_ = 0;
 };

@@ -9,7 +9,7 @@ Action Action::reverse() const {
     return reverse_();
 }
 
-void ActionRun::step() {
+void ActionRun::run() {
     elapsed_ = std::min(elapsed_ + kTicksPerStep, action_.duration());
     const bool played = trap([this] {
         if (!player_) player_ = action_.start(*this);

@@ -34,11 +34,11 @@ private:
     std::function<Action()> reverse_;
 };
 
-/// One action running on one node.
-struct ActionRun {
+/// One action running on one node, owned by the timer that steps it.
+struct ActionRun final : Scheduler::Task {
     ActionRun(Node& target, Action action) : node(target), action_(std::move(action)) {}
 
-    void step();
+    void run() override;
     /// A call in a sequence may stop the action or remove the node; nothing after it must happen then.
     bool isStopped() const { return !timer.isArmed(); }
 
@@ -46,9 +46,9 @@ struct ActionRun {
     Timer timer;
 
 private:
-    Action action_;
-    Action::Player player_;
     Ticks elapsed_ = 0;
+    Action::Player player_;
+    Action action_;
 };
 
 /// The actions; all times are seconds. Moves that run at the same time add up.

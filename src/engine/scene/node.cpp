@@ -23,7 +23,8 @@ Node::Node() {
     ++liveNodes;
 }
 
-Node::Node(const Node& other) : Lifetime(other), look_(other.look_) {
+Node::Node(const Node& other)
+    : Lifetime(other), look_(other.look_), name_(other.name_), layoutFile_(other.layoutFile_) {
     for (const auto& child : other.children_) attach(child->checkedCopy());
     ++liveNodes;
 }
@@ -115,7 +116,7 @@ bool Node::isInside(const Node& ancestor) const {
 }
 
 Node* Node::findByName(std::string_view name) {
-    if (look_.name == name) return this;
+    if (name_ == name) return this;
     for (const auto& child : children_) {
         if (Node* found = child->findByName(name)) return found;
     }
@@ -125,9 +126,9 @@ Node* Node::findByName(std::string_view name) {
 void Node::failLookup(std::string_view name) {
     // The layout lies above a widget of it, or just below the screen that holds it.
     std::string layout;
-    for (const Node* node = this; node && layout.empty(); node = node->parent_) layout = node->look_.layoutFile;
+    for (const Node* node = this; node && layout.empty(); node = node->parent_) layout = node->layoutFile_;
     for (const auto& child : children_) {
-        if (layout.empty()) layout = child->look_.layoutFile;
+        if (layout.empty()) layout = child->layoutFile_;
     }
     const Node* other = findByName(name);
     throw Error(fmt::format("{}: widget \"{}\" {}", layout.empty() ? className() : layout, name,
@@ -172,9 +173,10 @@ bool Node::isShown() const {
 
 Timer Node::runAction(const Action& action) {
     std::erase_if(actions_, [](const Timer& timer) { return !timer.isArmed(); });
-    const auto run = std::make_shared<ActionRun>(*this, action);
-    run->timer = schedule(0, [run] { run->step(); });
-    return actions_.emplace_back(run->timer);
+    auto run = std::make_unique<ActionRun>(*this, action);
+    Timer& timer = run->timer;
+    timer = director().scheduler().every(*this, 0, std::move(run), &advancing_);
+    return actions_.emplace_back(timer);
 }
 
 void Node::stopAllActions() {

@@ -64,14 +64,14 @@ public:
 
     // Identity
 
-    const std::string& name() const { return look_.name; }
-    void setName(std::string name) { look_.name = std::move(name); }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
     int tag() const { return look_.tag; }
     void setTag(int tag) { look_.tag = tag; }
     /// Without its namespace.
     std::string className() const;
     /// The file that a failed lookup below this node names.
-    void setLayoutFile(std::string file) { look_.layoutFile = std::move(file); }
+    void setLayoutFile(std::string file) { layoutFile_ = std::move(file); }
     /// The text that the node itself shows, if any.
     virtual std::string shownText() const { return {}; }
 
@@ -225,8 +225,6 @@ private:
         int z = 0;
         int globalZ = 0;
         int tag = 0;
-        std::string name;
-        std::string layoutFile;
     };
 
     Node& adopt(std::unique_ptr<Node> child, std::optional<int> z, std::optional<int> tag);
@@ -242,15 +240,19 @@ private:
     void exit();
     void endLifeWithChildren();
 
-    Look look_;
-    Node* parent_ = nullptr;
-    /// Always in drawing order.
-    std::vector<std::unique_ptr<Node>> children_;
-    unsigned arrival_ = 0;
-    unsigned arrivals_ = 0;
+    // What a frame's step and drawing read comes first, within a few cache lines: the flag that gates the timers
+    // beside the position that actions move, then the look and the children.
     bool running_ = false;
     bool paused_ = false;
     bool advancing_ = false;
+    Look look_;
+    /// Always in drawing order.
+    std::vector<std::unique_ptr<Node>> children_;
+    Node* parent_ = nullptr;
+    unsigned arrival_ = 0;
+    unsigned arrivals_ = 0;
+    std::string name_;
+    std::string layoutFile_;
     std::vector<Timer> actions_;
     std::vector<std::shared_ptr<const TouchListener>> touchListeners_;
     std::vector<std::function<void()>> backKeyListeners_;

@@ -24,9 +24,10 @@ protected:
     void draw(DrawList& list, const Pen& pen) const override;
 
 private:
-    Picture picture_;
+    // Drawing reads these with the picture's frame, which follows them.
     bool additive_ = false;
     std::shared_ptr<const Shader> shader_;
+    Picture picture_;
 };
 
 }  // namespace engine

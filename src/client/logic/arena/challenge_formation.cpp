@@ -47,7 +47,8 @@ int numberIn(const Label& label) {
 }  // namespace
 
 ChallengeFormation::ChallengeFormation(ChallengeFormationOptions options)
-    : options_(std::move(options)),
+    : Screen(ORDER_PRE_LAYER, WindowStack::StandsApart),
+      options_(std::move(options)),
       root_(*utils::addCentered(*this, Panel::createByJson("GUI/challenge_formation.ExportJson")).root),
       grid_(root_.find<ScrollView>("ScrollView_generals")),
       btnStart(root_.find<Button>("Button_start")),
@@ -74,14 +75,6 @@ ChallengeFormation::ChallengeFormation(ChallengeFormationOptions options)
         selectMode(1);
     }
     setUpSteppers();
-}
-
-int ChallengeFormation::order() const {
-    return ORDER_PRE_LAYER;
-}
-
-void ChallengeFormation::close() {
-    removeFromParent();
 }
 
 int ChallengeFormation::getMoney() const {

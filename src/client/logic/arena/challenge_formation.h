@@ -6,9 +6,9 @@
 
 #include "client/logic/formation/team_row.h"
 #include "client/model/team.h"
+#include "client/widgets/screen.h"
 #include "client/widgets/tab_pairs.h"
 #include "engine/core/scheduler.h"
-#include "engine/scene/layer.h"
 #include "engine/ui/scroll_view.h"
 
 namespace engine {
@@ -32,15 +32,11 @@ struct ChallengeFormationOptions {
 };
 
 /// `show<ChallengeFormation>(ChallengeFormationOptions{...})`. Writes no view name.
-class ChallengeFormation : public engine::Layer {
+class ChallengeFormation : public Screen {
 public:
     using Teams = std::array<Team, 3>;
 
     explicit ChallengeFormation(ChallengeFormationOptions options);
-
-    int order() const;
-    bool isClosable() const override { return true; }
-    void close() override;
 
     const Teams& getFormation() const { return formation_; }
     /// 1 or 2.
