@@ -12,7 +12,10 @@
 #include "client/widgets/overlays.h"
 #include "client/widgets/page_buttons.h"
 #include "client/widgets/panel.h"
+#include "client/widgets/screen.h"
 #include "engine/audio/audio.h"
+#include "engine/graphics/sprite_frame_cache.h"
+#include "engine/graphics/texture_cache.h"
 #include "engine/scene/input.h"
 #include "tests/support/toolkit_driver.h"
 
@@ -268,6 +271,30 @@ TEST_F(ToolkitTest, AnimationCacheKeepsWhatItLoadedAndRetriesWhatFailed) {
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(GafCache().getAnima("xuetiao", GAF_TYPE_BUFF));
     EXPECT_THAT(takeFaults(),
                 testing::AllOf(testing::SizeIs(2), testing::Each(HasSubstr("gaf/buff/xuetiao/xuetiao.gaf"))));
+}
+
+TEST_F(ToolkitTest, AFightHostDropsWhatNothingShowsOnlyAfterAFight) {
+    struct Host : Screen {
+        Host() : Screen(ORDER_LOGIC_LAYER) {
+            hostFights();
+            add<ImageView>("UI/bg_bag1.png");
+        }
+    };
+    const auto openAndClose = [this] {
+        scene().addChild(std::make_unique<Host>()).close();
+        step();
+    };
+    SpriteFrameCache& frames = director().spriteFrames();
+    // Whatever the start of the game asked to drop goes first.
+    step();
+    openAndClose();
+    EXPECT_TRUE(director().textures().holds("UI/bg_bag1.png")) << "no fight, so the next screen finds it";
+
+    // A fight brings the sheets of its map back.
+    frames.addSheet("GUI/Map_attack0.plist");
+    openAndClose();
+    EXPECT_FALSE(frames.hasSheet("GUI/Map_attack0.plist"));
+    EXPECT_FALSE(director().textures().holds("UI/bg_bag1.png"));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/utf8.h"
+#include "engine/io/background.h"
 #include "engine/scene/input.h"
+#include "engine/scene/painter.h"
+#include "engine/text/font.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/label.h"
@@ -186,6 +189,36 @@ TEST_F(WidgetTest, ALayoutIsReadAgainOnlyWhenItsFileHasChanged) {
     EXPECT_NO_THROW(loadLayout("a.ExportJson")->find("new"));
     addResource("a.ExportJson", R"({"type": "Lay)");
     EXPECT_THAT([] { loadLayout("a.ExportJson"); }, ThrowsMessage<Error>(HasSubstr("a.ExportJson")));
+}
+
+TEST(GlyphTest, GlyphsLaidInAheadOnTheSideLookAsThoseDrawnAtOnce) {
+    const TextStyle style{.fontSize = 30, .outline = kBlack, .outlineSize = 2, .glow = Color{255, 0, 0}};
+    const auto shown = [&](bool ahead) {
+        testkit::EngineDriver driver;
+        driver.scene().add<Label>("赵云，孙策", style).place({20, 20}, anchor::kBottomLeft);
+        if (ahead) {
+            Font& font = director().font();
+            font.prepare([&] {
+                DrawList nowhere;
+                Painter(nowhere).paintScene(driver.scene());
+                EXPECT_THAT(nowhere.quads(), testing::IsEmpty()) << "what is only noted is not drawn";
+            });
+            EXPECT_FALSE(font.isLaid(U'赵', {30, 2}));
+            // Asked for before the side's work is laid in: drawn at once, and not replaced.
+            font.glyph(U'策', {30, 2});
+            director().background().waitForAll();
+            driver.step();
+            for (const Font::Shape shape : {Font::Shape{30}, Font::Shape{30, 2}, Font::Shape{30, 2, true}}) {
+                EXPECT_TRUE(font.isLaid(U'赵', shape) && font.isLaid(U'，', shape));
+            }
+        }
+        return driver.capture();
+    };
+    const Image atOnce = shown(false);
+    const Image laidAhead = shown(true);
+    ASSERT_EQ(laidAhead.pixels.size(), atOnce.pixels.size());
+    EXPECT_TRUE(laidAhead.pixels == atOnce.pixels);
+    EXPECT_GT(std::ranges::count_if(atOnce.pixels, [](Pixel pixel) { return pixel.r > 200; }), 100) << "the text shows";
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ public:
 
     // Set-up (battle.cpp)
 
-    /// Shows a fight between the line-ups of a start reply. In round 1 it stays empty, and is not yet the game's
-    /// `battleMain`, until the loading screen has finished.
+    /// Shows a fight between the line-ups of a start reply. In round 1 it stays empty, and is not yet
+    /// `screens::shown().battleMain`, until the loading screen has finished.
     static Battle& create(BattleConfig::Type type, const LineUp& attackers, const LineUp& defenders, Kind kind,
                           std::int64_t battleId, BattleOptions options = {});
 

@@ -101,7 +101,7 @@ void Battle::leave() {
     if (!isAlive()) return;
     destoryCallback();
     timeScheduler.cancel();
-    // This empties the game's `battleMain` too.
+    // This empties `screens::shown().battleMain` too.
     engine::Scene* scene = engine::director().runningScene();
     removeFromParent();
     // What the fight brought is announced after its result card, once the fight has gone at the end of this frame.

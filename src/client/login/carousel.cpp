@@ -30,7 +30,7 @@ void turn(auto& table, int direction) {
 }  // namespace
 
 Carousel::Carousel(Node& stage) {
-    const auto first = loadLayout("GUI/createRole_pedestal.ExportJson");
+    const auto first = loadLayout(kPedestalLayout);
     for (int i = 0; i < kPedestals; ++i) panel_table[i] = &stage.addChild(clone(*first), kPedestals - i);
     layOut(1, 0);
 }

@@ -10,6 +10,7 @@ namespace morvex {
 class Carousel {
 public:
     static constexpr int kPedestals = 3;
+    static constexpr const char* kPedestalLayout = "GUI/createRole_pedestal.ExportJson";
 
     /// Adds the pedestals to the stage: the first in the centre, the second on the left, the third on the right.
     explicit Carousel(engine::Node& stage);

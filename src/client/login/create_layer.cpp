@@ -19,6 +19,8 @@
 #include "engine/core/utf8.h"
 #include "engine/director.h"
 #include "engine/graphics/texture_cache.h"
+#include "engine/ui/label.h"
+#include "engine/ui/layout_reader.h"
 #include "engine/ui/text_field.h"
 #include "proto/session.pb.h"
 
@@ -90,6 +92,18 @@ void addLine(Node& panel, const std::string& text, Vec2 inset) {
     addColumn(panel, text, {32, utils::getLimitLengthText(text, kFontSize, 40)}, inset);
 }
 
+/// Its element, its name, and what it is good at, written downwards.
+void fillRoleInfo(Node& info, const tables::GeneralRow& general) {
+    info.removeAllChildren();
+    const int type = general.id == kAlwaysAgile ? kAgility : static_cast<int>(general.type);
+    utils::addAt(info, box::getElementIcon(std::to_string(type)), {info.contentSize().width / 2, 380}, anchor::kBottom)
+        .setScale(1.5);
+    addColumn(info, general.name, {35, 120}, {20, 160}).setTextColor(color::yellow);
+    const TypeLines& lines = kTypeLines.at(type - 1);
+    addLine(info, lines.role, {20, 260});
+    addLine(info, lines.strength, {70, 160});
+}
+
 }  // namespace
 
 CreateLayer::CreateLayer()
@@ -111,6 +125,18 @@ CreateLayer::CreateLayer()
     refreshRoleInfo();
     randomRoleName();
     playVoice();
+}
+
+std::unique_ptr<Node> CreateLayer::fixedTexts() {
+    auto texts = loadLayout("GUI/createRole.ExportJson");
+    const Node& info = texts->find("Panel_role_info");
+    const auto pedestal = loadLayout(Carousel::kPedestalLayout);
+    for (const int id : generalList) {
+        const tables::GeneralRow& general = cfg().general.at(id);
+        fillRoleInfo(texts->addChild(clone(info)), general);
+        texts->addChild(clone(*pedestal)).find<Label>("Label_general").setText(general.name);
+    }
+    return texts;
 }
 
 /// The figures' sheets are read on the side, so that the pedestals and their names stand at once.
@@ -152,16 +178,7 @@ void CreateLayer::playVoice() const {
 }
 
 void CreateLayer::refreshRoleInfo() {
-    info_.removeAllChildren();
-    const tables::GeneralRow& general = chosenGeneral();
-    const int type = general.id == kAlwaysAgile ? kAgility : static_cast<int>(general.type);
-    utils::addAt(info_, box::getElementIcon(std::to_string(type)), {info_.contentSize().width / 2, 380},
-                 anchor::kBottom)
-        .setScale(1.5);
-    addColumn(info_, general.name, {35, 120}, {20, 160}).setTextColor(color::yellow);
-    const TypeLines& lines = kTypeLines.at(type - 1);
-    addLine(info_, lines.role, {20, 260});
-    addLine(info_, lines.strength, {70, 160});
+    fillRoleInfo(info_, chosenGeneral());
 }
 
 void CreateLayer::randomRoleName() {

@@ -23,6 +23,9 @@ namespace morvex {
 class CreateLayer : public engine::Layer {
 public:
     CreateLayer();
+    /// The screen's fixed texts, for each general that it offers, as it writes them: for laying their glyphs into the
+    /// atlas before it first opens.
+    static std::unique_ptr<engine::Node> fixedTexts();
 
     void refreshRoleInfo();
     void randomRoleName();

@@ -18,7 +18,11 @@
 #include "engine/animation/armature.h"
 #include "engine/animation/rig_cache.h"
 #include "engine/director.h"
+#include "engine/graphics/draw_list.h"
 #include "engine/graphics/sprite_frame_cache.h"
+#include "engine/scene/painter.h"
+#include "engine/text/font.h"
+#include "engine/ui/layout_reader.h"
 #include "native/chanhub.h"
 #include "native/sdk_helper.h"
 
@@ -58,6 +62,19 @@ LoginScene::LoginScene() {
     });
     addExitListener([this] { releaseResources(); });
     addBackKeyListener(askToQuit);
+    // A step after the scene has come, so that the pictures read on the way are kept for the screens that show them.
+    scheduleOnce(0, [this] { prepareScreens(); });
+}
+
+/// The screens after the account form are laid out ahead, and their fixed texts laid into the atlas, while the player
+/// fills it in.
+void LoginScene::prepareScreens() {
+    const std::unique_ptr<engine::Node> screens[] = {engine::loadLayout("GUI/enter_game.ExportJson"),
+                                                     CreateLayer::fixedTexts()};
+    director().font().prepare([&] {
+        engine::DrawList nowhere;
+        for (const auto& screen : screens) engine::Painter(nowhere).paintScene(*screen);
+    });
 }
 
 void LoginScene::removeCurLayer() {

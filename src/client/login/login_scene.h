@@ -27,6 +27,7 @@ public:
     void sdkLoginFail() override;
 
 private:
+    void prepareScreens();
     TextPanel& showPlot();
     void postChannelLogin(const char* path, http::Field field, const char* failureTip);
     void startAggregator();

@@ -8,6 +8,7 @@
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/login/startup_screen.h"
+#include "client/login/title_page.h"
 #include "client/public/log.h"
 #include "client/scene.h"
 #include "engine/director.h"
@@ -135,6 +136,8 @@ void UpdateScene::loadLoginRes() {
     for (const std::string sheet : kLoginSheets) {
         director().textures().loadAsync(*this, sheet + ".png", [this](bool loaded) { onSheetLoaded(loaded); });
     }
+    // The account form comes next, and stands whole at once with what it shows first.
+    loadTitlePage(*this, [this] { onFinished(); });
 }
 
 void UpdateScene::onSheetLoaded(bool loaded) {
@@ -142,7 +145,6 @@ void UpdateScene::onSheetLoaded(bool loaded) {
     if (loaded) loaded = engine::trap([&] { director().spriteFrames().addSheet(sheet + ".plist"); });
     if (!loaded) loadFailed_ = true;
     _layer->showLoaded(loadedCount_, kLoginSheets.size());
-    if (loadedCount_ == kLoginSheets.size()) onFinished();
 }
 
 /// A fault on the way has been reported already.

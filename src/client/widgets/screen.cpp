@@ -19,10 +19,16 @@ constexpr int kEffectSheets = 22;
 
 void dropFightArt() {
     engine::SpriteFrameCache& frames = engine::director().spriteFrames();
-    frames.removeSheet("GUI/Map_attack0.plist");
-    frames.removeSheet("GUI/Map_attack1.plist");
+    // A fight brings back the two sheets of its map, which the log-in's art also holds.
+    bool fought = false;
+    for (const char* sheet : {"GUI/Map_attack0.plist", "GUI/Map_attack1.plist"}) {
+        fought = fought || frames.hasSheet(sheet);
+        frames.removeSheet(sheet);
+    }
     for (int i = 1; i <= kEffectSheets; ++i) frames.removeSheet(fmt::format("animations/effect_{}.plist", i));
-    engine::director().removeUnusedTextures();
+    // After a fight its pictures are not shown again soon. Otherwise, as after every closing, the pictures that
+    // nothing shows stay within the budget, so that the next screen need not read them again.
+    if (fought) engine::director().removeUnusedTextures();
 }
 
 }  // namespace

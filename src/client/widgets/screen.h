@@ -23,7 +23,7 @@ public:
     bool isClosable() const override { return true; }
     /// Takes it out of the running scene; a second call does nothing, and it may be called from its own handlers.
     /// The pictures that only it showed stay within the texture cache's budget, like those of anything that leaves;
-    /// a screen that hosts fights drops their art at once.
+    /// a screen that hosts fights drops their art at once, and after a fight whatever nothing shows.
     void close() override;
     /// From the moment of `close` on. A dialog that fades out still stands in the scene then.
     bool isClosing() const { return closing_; }
@@ -39,7 +39,8 @@ protected:
 
     /// Adds the layout in a `Panel`, centred on the window, and returns its root.
     engine::Widget& addPanel(const std::string& layoutFile);
-    /// For a screen in which fights are played: its closing drops the fights' sprite sheets and whatever nothing shows.
+    /// For a screen in which fights are played: its closing drops the fights' sprite sheets, and whatever nothing shows
+    /// if a fight brought those sheets back.
     void hostFights() { hostsFights_ = true; }
     /// How `close` takes it out of the scene: at once, unless it plays a way out first.
     virtual void leave() { removeFromParent(); }

@@ -27,6 +27,8 @@ public:
     /// Loads an armature whose sheet has the file's own name, in turn with the textures that are being loaded.
     void loadAsync(Owner owner, const std::string& file, std::function<void(bool loaded)> onDone);
 
+    bool holds(const std::string& file) const { return rigs_.contains(file); }
+
     /// Of the rigs that nothing else holds, keeps the `kept` most lately used and drops the others.
     void removeUnused(size_t kept = 0);
 

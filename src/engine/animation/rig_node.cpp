@@ -33,6 +33,10 @@ void RigNode::stop() {
     timer_.cancel();
 }
 
+void RigNode::advance(int steps) {
+    while (steps-- > 0 && isPlaying()) step();
+}
+
 void RigNode::step() {
     if (held_) return;
     progress_ += toTicks(std::min(speed_, kMaxSpeed) * rig_->fps * kStepSeconds);

@@ -19,6 +19,8 @@ public:
     void pauseMovement() { held_ = true; }
     void resumeMovement() { held_ = false; }
     bool isMovementPaused() const { return held_; }
+    /// Plays `steps` steps at once, where a node that had begun that much earlier would stand now.
+    void advance(int steps);
 
 protected:
     /// Without a rig the node shows nothing.

@@ -2,7 +2,10 @@
 
 #include <SDL_image.h>
 #include <fmt/core.h>
-#include <zstd.h>
+
+#include <lz4.h>
+#include <algorithm>
+#include <climits>
 
 #include "engine/core/faults.h"
 
@@ -62,17 +65,17 @@ Image Image::decodePacked(std::string_view bytes) {
     }
     const std::uint32_t width = littleEndianAt(bytes, 8), height = littleEndianAt(bytes, 12);
     checkSize(width, height);
-    const std::string_view frame = bytes.substr(kHeaderEnd);
+    const std::string_view block = bytes.substr(kHeaderEnd);
     const size_t size = size_t{width} * height * sizeof(Pixel);
-    if (ZSTD_getFrameContentSize(frame.data(), frame.size()) != size) {
+    Image image{static_cast<int>(width), static_cast<int>(height), Pixels(size_t{width} * height)};
+    // The block holds no size of its own: one that was packed for another size either runs past the buffer, which
+    // the decoder refuses, or falls short of it.
+    const int decoded =
+        LZ4_decompress_safe(block.data(), reinterpret_cast<char*>(image.pixels.data()),
+                            static_cast<int>(std::min<size_t>(block.size(), INT_MAX)), static_cast<int>(size));
+    if (decoded < 0 || static_cast<size_t>(decoded) != size) {
         throw Error("no readable picture (its pixels do not match its size)");
     }
-    // Each thread that decodes keeps its own context and the memory that comes with it.
-    thread_local const std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
-    Image image{static_cast<int>(width), static_cast<int>(height), Pixels(size_t{width} * height)};
-    const size_t decoded = ZSTD_decompressDCtx(context.get(), image.pixels.data(), size, frame.data(), frame.size());
-    if (ZSTD_isError(decoded)) throw Error(fmt::format("no readable picture ({})", ZSTD_getErrorName(decoded)));
-    if (decoded != size) throw Error("no readable picture (too few pixels)");
     return image;
 }
 

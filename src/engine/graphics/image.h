@@ -71,8 +71,8 @@ struct Image {
     static Image decode(std::string_view bytes);
     static Image decodePng(std::string_view bytes);
     /// The pack's own form, made for loading: this signature, the width and the height as 32-bit little-endian
-    /// numbers, and then the premultiplied pixels, row by row from the top, as one zstd frame.
-    static constexpr std::string_view kPackedSignature{"\x89PIX\r\n\x1a\n", 8};
+    /// numbers, and then the premultiplied pixels, row by row from the top, as one LZ4 block.
+    static constexpr std::string_view kPackedSignature{"\x89PI4\r\n\x1a\n", 8};
     static Image decodePacked(std::string_view bytes);
 
     void savePng(const std::filesystem::path& path) const;

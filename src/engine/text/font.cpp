@@ -5,9 +5,13 @@
 #include FT_ADVANCES_H
 #include FT_STROKER_H
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/core/faults.h"
+#include "engine/director.h"
+#include "engine/io/background.h"
 #include "engine/io/file_utils.h"
 
 namespace engine {
@@ -52,6 +56,16 @@ Image toImage(const FT_Bitmap& bitmap, int margin) {
     return image;
 }
 
+std::uint64_t keyOf(char32_t character, Font::Shape shape) {
+    return std::uint64_t{character} << 32 | shape.size << 16 | shape.widening << 1 | shape.blurred;
+}
+
+Font::Shape clamped(Font::Shape shape) {
+    shape.size = std::clamp(shape.size, 1, kMaxSize);
+    shape.widening = std::clamp(shape.widening, 0, kMaxWidening);
+    return shape;
+}
+
 void widen(FT_Library library, FT_Glyph& glyph, int pixels) {
     FT_Stroker stroker = nullptr;
     if (FT_Stroker_New(library, &stroker) != 0) return;
@@ -60,6 +74,57 @@ void widen(FT_Library library, FT_Glyph& glyph, int pixels) {
     FT_Glyph_Stroke(&glyph, stroker, true);
     FT_Stroker_Done(stroker);
 }
+
+}  // namespace
+
+/// A glyph as FreeType gives it, before it has a place in the atlas.
+struct DrawnGlyph {
+    /// None for a blank.
+    std::optional<Image> image;
+    Vec2 offset;
+};
+
+namespace {
+
+/// Without a result when the face has no such character or cannot draw it.
+std::optional<DrawnGlyph> drawGlyph(FT_Library library, FT_Face face, char32_t character, Font::Shape shape) {
+    FT_Glyph glyph = nullptr;
+    if (FT_Set_Pixel_Sizes(face, 0, shape.size) != 0 ||
+        FT_Load_Char(face, character, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
+        FT_Get_Glyph(face->glyph, &glyph) != 0) {
+        return std::nullopt;
+    }
+    if (shape.widening > 0) widen(library, glyph, shape.widening);
+
+    DrawnGlyph drawn;
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) == 0) {
+        const auto& rendered = *reinterpret_cast<FT_BitmapGlyph>(glyph);
+        const int margin = 1 + (shape.blurred ? kBlurRadius : 0);
+        Image image = toImage(rendered.bitmap, margin);
+        drawn.offset = {double(rendered.left - margin), double(rendered.top + margin - image.height)};
+        if (rendered.bitmap.width > 0) drawn.image = shape.blurred ? blurred(image) : std::move(image);
+    }
+    FT_Done_Glyph(glyph);
+    return drawn;
+}
+
+/// A library and a face of its own for a thread beside the frame loop, which may not share the loop's.
+class OwnFace {
+public:
+    explicit OwnFace(const std::filesystem::path& file) {
+        if (FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, file.c_str(), 0, &face_) != 0) face_ = nullptr;
+    }
+    ~OwnFace() { FT_Done_FreeType(library_); }
+    OwnFace(const OwnFace&) = delete;
+    OwnFace& operator=(const OwnFace&) = delete;
+
+    FT_Library library() const { return library_; }
+    FT_Face face() const { return face_; }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
 
 }  // namespace
 
@@ -92,33 +157,58 @@ double Font::advance(char32_t character, int size) {
 }
 
 const Font::Glyph& Font::glyph(char32_t character, Shape shape) {
-    shape.size = std::clamp(shape.size, 1, kMaxSize);
-    shape.widening = std::clamp(shape.widening, 0, kMaxWidening);
-    const std::uint64_t key = std::uint64_t{character} << 32 | shape.size << 16 | shape.widening << 1 | shape.blurred;
+    static const Glyph kBlank;
+    shape = clamped(shape);
+    const std::uint64_t key = keyOf(character, shape);
+    if (noted_ && !glyphs_.contains(key)) {
+        noted_->push_back({character, shape});
+        return kBlank;
+    }
     const auto [entry, isNew] = glyphs_.try_emplace(key);
     if (isNew && face()) entry->second = rasterize(character, shape);
     return entry->second;
 }
 
-Font::Glyph Font::rasterize(char32_t character, Shape shape) {
-    FT_Glyph glyph = nullptr;
-    if (FT_Set_Pixel_Sizes(face_, 0, shape.size) != 0 ||
-        FT_Load_Char(face_, character, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
-        FT_Get_Glyph(face_->glyph, &glyph) != 0) {
-        return {};
-    }
-    if (shape.widening > 0) widen(library_, glyph, shape.widening);
+bool Font::isLaid(char32_t character, Shape shape) const {
+    return glyphs_.contains(keyOf(character, clamped(shape)));
+}
 
-    Glyph result;
-    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) == 0) {
-        const auto& rendered = *reinterpret_cast<FT_BitmapGlyph>(glyph);
-        const int margin = 1 + (shape.blurred ? kBlurRadius : 0);
-        const Image image = toImage(rendered.bitmap, margin);
-        result.offset = {double(rendered.left - margin), double(rendered.top + margin - image.height)};
-        if (rendered.bitmap.width > 0) result.frame = pack(shape.blurred ? blurred(image) : image);
-    }
-    FT_Done_Glyph(glyph);
-    return result;
+Font::Glyph Font::rasterize(char32_t character, Shape shape) {
+    return lay(drawGlyph(library_, face_, character, shape));
+}
+
+Font::Glyph Font::lay(std::optional<DrawnGlyph> drawn) {
+    if (!drawn) return {};
+    return {drawn->image ? pack(std::move(*drawn->image)) : SpriteFrame{}, drawn->offset};
+}
+
+void Font::prepare(const std::function<void()>& drawing) {
+    std::vector<Wanted> wanted;
+    noted_ = &wanted;
+    const bool drew = trap(drawing);
+    noted_ = nullptr;
+    if (!drew || wanted.empty() || !face()) return;
+    std::ranges::sort(wanted, {}, [](const Wanted& glyph) { return keyOf(glyph.character, glyph.shape); });
+    const auto same = [](const Wanted& a, const Wanted& b) {
+        return keyOf(a.character, a.shape) == keyOf(b.character, b.shape);
+    };
+    wanted.erase(std::ranges::unique(wanted, same).begin(), wanted.end());
+
+    auto drawn = std::make_shared<std::vector<std::pair<std::uint64_t, std::optional<DrawnGlyph>>>>();
+    const auto work = [drawn, wanted = std::move(wanted), file = *files_.find(file_)] {
+        const OwnFace own(file);
+        if (!own.face()) return;
+        for (const Wanted& glyph : wanted) {
+            drawn->emplace_back(keyOf(glyph.character, glyph.shape),
+                                drawGlyph(own.library(), own.face(), glyph.character, glyph.shape));
+        }
+    };
+    const auto layIn = [this, drawn] {
+        for (auto& [key, glyph] : *drawn) {
+            if (!glyphs_.contains(key)) glyphs_[key] = lay(std::move(glyph));
+        }
+    };
+    director().background().run(life_, work, layIn);
 }
 
 SpriteFrame Font::pack(Image image) {

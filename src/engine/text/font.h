@@ -1,9 +1,13 @@
-// The TrueType font: measures characters and draws them into an atlas on demand.
+// The TrueType font: measures characters and draws them into an atlas on demand, or ahead of their first use.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/core/lifetime.h"
 #include "engine/graphics/texture.h"
 
 struct FT_FaceRec_;
@@ -12,6 +16,7 @@ struct FT_LibraryRec_;
 namespace engine {
 
 class FileUtils;
+struct DrawnGlyph;
 
 class Font {
 public:
@@ -38,10 +43,22 @@ public:
     double advance(char32_t character, int size);
     const Glyph& glyph(char32_t character, Shape shape);
 
+    /// Lays into the atlas ahead of their first use the glyphs that `drawing` asks for and that are not laid yet.
+    /// Meanwhile they come out blank and are only noted; they are drawn on a thread of their own and laid in on a
+    /// later step. One that is asked for before then is drawn at once, as ever, and looks the same.
+    void prepare(const std::function<void()>& drawing);
+    bool isLaid(char32_t character, Shape shape) const;
+
 private:
+    struct Wanted {
+        char32_t character;
+        Shape shape;
+    };
     FT_FaceRec_* face();
     void open();
     Glyph rasterize(char32_t character, Shape shape);
+    /// Gives a drawn glyph its place in the atlas.
+    Glyph lay(std::optional<DrawnGlyph> drawn);
     SpriteFrame pack(Image image);
 
     const FileUtils& files_;
@@ -51,11 +68,15 @@ private:
     FT_FaceRec_* face_ = nullptr;
     std::unordered_map<char32_t, double> advancesPerSize_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    /// While `prepare` draws ahead, what it asks for.
+    std::vector<Wanted>* noted_ = nullptr;
 
     std::shared_ptr<Texture> page_;
     int shelfX_ = 0;
     int shelfY_ = 0;
     int shelfHeight_ = 0;
+    /// Last, so that work beside the frame loop is dropped before what it would lay in.
+    Lifetime life_;
 };
 
 }  // namespace engine

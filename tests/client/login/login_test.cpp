@@ -3,6 +3,7 @@
 #include "client/game.h"
 #include "client/login/login_scene.h"
 #include "client/native_entry.h"
+#include "engine/graphics/texture_cache.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/http_client.h"
 #include "engine/io/storage.h"
@@ -292,6 +293,30 @@ TEST(ServerList, WithoutServersThereIsNothingToEnter) {
     EXPECT_TRUE(driver.shows("最近登录：无"));
     EXPECT_FALSE(driver.tryFind("Panel_server"));
     EXPECT_EQ(driver.server().connectionCount(), 0);
+}
+
+TEST(TitlePage, OpenedWithNothingOfItKeptItStandsAsItWouldHaveAtOnce) {
+    GameDriver driver(kPlain);
+    driver.startUp();
+    const auto opened = [&] {
+        loginScene().gotoLogin();
+        driver.wait(1);
+        EXPECT_EQ(driver.find("Image_title").children().size(), 5) << "the heroes on the cliffs";
+        return driver.capture();
+    };
+    const engine::Image kept = opened();
+    loginScene().removeCurLayer();
+    director().removeUnusedTextures();
+    driver.step();
+    ASSERT_FALSE(director().textures().holds("login/title.png"));
+    const engine::Image read = opened();
+    ASSERT_EQ(read.pixels.size(), kept.pixels.size());
+    const auto differs = [](engine::Pixel a, engine::Pixel b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 3;
+    };
+    size_t differing = 0;
+    for (size_t i = 0; i < kept.pixels.size(); ++i) differing += differs(kept.pixels[i], read.pixels[i]);
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

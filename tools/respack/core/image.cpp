@@ -2,7 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
-#include <zstd.h>
+#include <lz4hc.h>
 
 #include <cmath>
 #include <memory>
@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kLargestSide = 8192;
 /// As the engine reads it.
-constexpr std::string_view kPictureSignature{"\x89PIX\r\n\x1a\n", 8};
+constexpr std::string_view kPictureSignature{"\x89PI4\r\n\x1a\n", 8};
 /// Decoding takes as long at any level; this one packs well in a fraction of the time of the highest.
 constexpr int kPictureLevel = 9;
 
@@ -125,10 +125,11 @@ std::string encodePicture(const Image& image) {
         for (int shift = 0; shift < 32; shift += 8) file += static_cast<char>(side >> shift & 0xff);
     }
     const size_t header = file.size();
-    file.resize(header + ZSTD_compressBound(pixels.size()));
-    const size_t size =
-        ZSTD_compress(file.data() + header, file.size() - header, pixels.data(), pixels.size(), kPictureLevel);
-    if (ZSTD_isError(size)) throw std::runtime_error(ZSTD_getErrorName(size));
+    const int raw = static_cast<int>(pixels.size());
+    file.resize(header + LZ4_compressBound(raw));
+    const int size = LZ4_compress_HC(reinterpret_cast<const char*>(pixels.data()), file.data() + header, raw,
+                                     static_cast<int>(file.size() - header), kPictureLevel);
+    if (size <= 0) throw std::runtime_error("the pixels do not pack");
     file.resize(header + size);
     return file;
 }

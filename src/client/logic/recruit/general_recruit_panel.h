@@ -70,7 +70,7 @@ private:
 
     std::int64_t refreshCount = 0;
     std::int64_t freeCount = 0;
-    int count = 0;
+    std::int64_t count = 0;
     int djtId = 0;
     int stagedId = 0;
     recruit::Hand index = recruit::kRock;

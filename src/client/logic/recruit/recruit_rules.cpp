@@ -6,13 +6,13 @@
 
 namespace morvex::recruit {
 
-std::string challengesLeftText(int vip, int challengeCount) {
+std::string challengesLeftText(int vip, std::int64_t challengeCount) {
     const std::optional<int> limit = challengeLimit(vip);
     if (!limit) return "今日剩余猜拳次数：无限";
     return fmt::format("今日剩余猜拳次数：{}/{}", *limit - challengeCount, *limit);
 }
 
-std::string costText(int challengeCount) {
+std::string costText(std::int64_t challengeCount) {
     const std::optional<tables::Award> cost = rules::challengeCost(challengeCount);
     if (!cost) return "猜拳消耗：免费";
     return fmt::format("猜拳消耗：{}{}", cost->amount, cost->id == tables::kSilver ? "银两" : "元宝");

@@ -1,6 +1,7 @@
 // The recruit platform's numbers as the screen tells them: prices, limits and the hands of a game.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "rules/recruit.h"
@@ -13,9 +14,9 @@ enum Result : int { kWin = 1, kLose = 2 };
 using rules::challengeLimit;
 using rules::refreshPrice;
 /// "今日剩余猜拳次数：3/5", or "无限".
-std::string challengesLeftText(int vip, int challengeCount);
+std::string challengesLeftText(int vip, std::int64_t challengeCount);
 /// "猜拳消耗：免费" and so on, by the challenges played today.
-std::string costText(int challengeCount);
+std::string costText(std::int64_t challengeCount);
 /// The hand that the opponent showed against `own` (1 to 3) for a result: 1 won, 2 lost, anything else a draw.
 Hand opponentHand(Hand own, int result);
 
