@@ -1,16 +1,17 @@
 #include "client/client.h"
 
+#include "client/base/cfg.h"
+#include "client/base/gaf_manager.h"
+#include "client/base/log.h"
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/guide_anchors.h"
-#include "client/login/update_scene.h"
 #include "client/native_entry.h"
 #include "client/net/dispatcher.h"
-#include "client/public/cfg.h"
-#include "client/public/gaf_manager.h"
-#include "client/public/log.h"
 #include "client/scene.h"
+#include "client/screens.h"
 #include "engine/director.h"
+#include "engine/scene/layer.h"
 #include "native/sdk_helper.h"
 
 namespace morvex {
@@ -50,7 +51,7 @@ Client::~Client() {
 
 void Client::start() {
     try {
-        scene().replaceScene(std::make_shared<UpdateScene>());
+        scene().replaceScene(screens::makeUpdateScene());
     } catch (const std::exception& error) {
         engine::reportFault(error);
         throw;

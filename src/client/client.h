@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "client/config.h"
+#include "client/base/config.h"
 
 namespace my {
 class NativeSide;

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "client/base/cfg.h"
+#include "client/base/lists.h"
 #include "client/net/dispatcher.h"
 #include "client/net/tcp.h"
-#include "client/public/cfg.h"
-#include "client/public/lists.h"
 #include "client/screens.h"
 #include "client/views.h"
 #include "engine/director.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/current.h"
+#include "client/base/current.h"
 #include "client/guide_codes.h"
 #include "client/model/role.h"
 #include "client/net/account_reply.h"

@@ -1,13 +1,13 @@
 // The server's push, and the figures of the random events that it brings.
 #include <algorithm>
 
+#include "client/base/log.h"
 #include "client/game.h"
 #include "client/globals.h"
-#include "client/public/log.h"
-#include "client/public/strings.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/text/strings.h"
 #include "client/views.h"
+#include "client/widgets/touch.h"
 #include "engine/animation/armature.h"
 #include "engine/animation/frame_animation.h"
 #include "proto/session.pb.h"

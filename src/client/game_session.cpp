@@ -1,15 +1,15 @@
 // The session's cycle: start, connection, log-in, heartbeat, chat poll and stop.
 #include <fmt/core.h>
 
-#include "client/config.h"
+#include "client/base/cfg.h"
+#include "client/base/config.h"
+#include "client/base/log.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/i18n/i18n.h"
 #include "client/net/dispatcher.h"
 #include "client/net/tcp.h"
-#include "client/public/cfg.h"
-#include "client/public/error_code.h"
-#include "client/public/log.h"
 #include "client/scene.h"
 #include "client/screens.h"
 #include "client/views.h"

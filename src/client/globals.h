@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "client/current.h"
+#include "client/base/current.h"
 #include "engine/core/lifetime.h"
 
 namespace chanhub {

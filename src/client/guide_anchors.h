@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "client/current.h"
+#include "client/base/current.h"
 #include "engine/core/lifetime.h"
 
 namespace engine {

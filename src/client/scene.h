@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "client/current.h"
+#include "client/base/current.h"
 #include "client/screens.h"
 #include "engine/core/lifetime.h"
 

@@ -54,7 +54,12 @@ Shown& shown();
 
 // Scenes, which `scene()` runs
 
+/// The first scene: it checks for an update and loads what the log-in needs.
+std::unique_ptr<engine::Scene> makeUpdateScene();
 std::unique_ptr<LoginView> makeLoginScene();
+/// What follows each of the log-in scene's two story texts: the first battle, and role creation.
+void gotoFirstBattle();
+void gotoCreateRole();
 std::unique_ptr<engine::Scene> makeLoadingScene(std::function<void()> onFinished);
 std::unique_ptr<engine::Scene> makeMainScene();
 std::unique_ptr<engine::Scene> makeWorldMapScene();
@@ -130,6 +135,9 @@ void openSellPropDialog(const Item& item);
 void refreshGeneralBagTab();
 /// Redraws the smithy's crafting tab for the item it shows, while the smithy is open on that tab; otherwise nothing.
 void refreshSmithyComposeTab();
+/// The card of a prop, a piece of equipment or a kit, without buttons, as a tap on its icon shows it; nothing for any
+/// other id.
+void openItemCard(int id);
 
 // The campaign, the arena and the activities
 

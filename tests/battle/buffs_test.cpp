@@ -1,7 +1,7 @@
 #include "client/battle/battle_halo.h"
 #include "client/battle/buff_trigger.h"
 #include "client/battle/strip.h"
-#include "client/public/color.h"
+#include "client/widgets/color.h"
 #include "tests/battle/duel.h"
 
 namespace morvex {

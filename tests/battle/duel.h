@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/battle/battle_skill.h"
-#include "client/public/cfg.h"
 #include "tests/support/fight_driver.h"
 
 namespace morvex {

@@ -1,9 +1,9 @@
 // A fight as the screens and the server see it: set-up, controls, end, reports and replies.
 #include "client/battle/battle_result.h"
 #include "client/battle/pick_ups.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/net/dispatcher.h"
-#include "client/public/error_code.h"
 #include "client/screens.h"
 #include "engine/ui/button.h"
 #include "proto/battle_result.pb.h"

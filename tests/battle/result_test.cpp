@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/battle/battle_result.h"
 #include "client/game.h"
-#include "client/public/cfg.h"
 #include "client/screens.h"
 #include "engine/audio/audio.h"
 #include "tests/support/fight_driver.h"

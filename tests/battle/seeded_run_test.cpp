@@ -3,8 +3,8 @@
 
 #include <set>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
-#include "client/public/cfg.h"
 #include "proto/battle_result.pb.h"
 #include "tests/support/fight_driver.h"
 

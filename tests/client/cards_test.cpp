@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/guide_anchors.h"
+#include "client/icons/box.h"
 #include "client/logic/tips/tips.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/factories.h"
+#include "client/widgets/factories.h"
 #include "tests/support/toolkit_driver.h"
 
 namespace morvex {

@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 #include <google/protobuf/text_format.h>
 
+#include "client/base/cfg.h"
 #include "client/globals.h"
 #include "client/guide_anchors.h"
+#include "client/lookups.h"
 #include "client/native_entry.h"
 #include "client/net/dispatcher.h"
-#include "client/public/cfg.h"
-#include "client/public/lookups.h"
 #include "client/scene.h"
 #include "client/screens.h"
 #include "client/views.h"

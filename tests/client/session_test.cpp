@@ -3,11 +3,11 @@
 
 #include <set>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/model/role.h"
 #include "client/net/dispatcher.h"
 #include "client/net/tcp.h"
-#include "client/public/cfg.h"
 #include "client/scene.h"
 #include "client/screens.h"
 #include "client/views.h"

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/net/http.h"
-#include "client/public/cfg.h"
 #include "client/scene.h"
 #include "client/views.h"
 #include "engine/graphics/sprite_frame_cache.h"

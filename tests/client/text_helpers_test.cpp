@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "client/error_code.h"
 #include "client/i18n/i18n.h"
-#include "client/public/error_code.h"
-#include "client/public/formats.h"
-#include "client/public/strings.h"
+#include "client/text/formats.h"
+#include "client/text/strings.h"
 #include "tests/support/log_capture.h"
 
 namespace morvex {

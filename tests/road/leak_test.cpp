@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_member.h"
 #include "client/battle/battle_result.h"
@@ -13,7 +14,6 @@
 #include "client/main/congratulation_panel.h"
 #include "client/main/notice_dialogs.h"
 #include "client/net/dispatcher.h"
-#include "client/public/cfg.h"
 #include "client/scene.h"
 #include "client/screens.h"
 #include "client/views.h"

@@ -4,13 +4,13 @@
 
 #include <set>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/guide/user_guide.h"
 #include "client/logic/guide/user_guide_layer.h"
 #include "client/logic/guide/user_tip_layer.h"
-#include "client/public/cfg.h"
 #include "client/screens.h"
 #include "client/views.h"
 #include "engine/ui/button.h"

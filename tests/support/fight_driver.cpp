@@ -1,8 +1,8 @@
 #include "tests/support/fight_driver.h"
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/net/dispatcher.h"
-#include "client/public/cfg.h"
 #include "client/scene.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "localserver/rules/units.h"

@@ -1,7 +1,7 @@
 // The client's log, for tests that run without a whole client.
 #pragma once
 
-#include "client/public/log.h"
+#include "client/base/log.h"
 #include "engine/io/file_utils.h"
 #include "tests/support/temp_folder.h"
 

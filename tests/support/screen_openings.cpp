@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
-#include "client/public/cfg.h"
 #include "client/screens.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/widget.h"

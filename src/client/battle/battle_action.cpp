@@ -1,9 +1,9 @@
 #include "client/battle/battle_action.h"
 
+#include "client/base/lists.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_member.h"
 #include "client/battle/strip.h"
-#include "client/public/lists.h"
 #include "engine/director.h"
 
 namespace morvex::BattleAction {

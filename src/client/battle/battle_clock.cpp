@@ -4,7 +4,7 @@
 #include "client/battle/battle_member.h"
 #include "client/battle/skill_effect.h"
 #include "client/game.h"
-#include "client/public/formats.h"
+#include "client/text/formats.h"
 #include "engine/director.h"
 #include "engine/ui/label.h"
 

@@ -3,10 +3,10 @@
 #include "client/battle/battle_media.h"
 #include "client/battle/battle_member.h"
 #include "client/game.h"
-#include "client/public/factories.h"
-#include "client/public/formats.h"
-#include "client/public/touch.h"
+#include "client/text/formats.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/layout_reader.h"
 
 namespace morvex {

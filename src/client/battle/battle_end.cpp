@@ -7,8 +7,8 @@
 #include "client/battle/pick_ups.h"
 #include "client/battle/result_message.h"
 #include "client/battle/skill_effect.h"
+#include "client/error_code.h"
 #include "client/game.h"
-#include "client/public/error_code.h"
 #include "engine/director.h"
 #include "engine/scene/action.h"
 

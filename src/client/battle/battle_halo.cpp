@@ -1,13 +1,13 @@
 #include "client/battle/battle_halo.h"
 
+#include "client/base/cfg.h"
+#include "client/base/lists.h"
+#include "client/base/log.h"
 #include "client/battle/attribute_change.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_media.h"
 #include "client/battle/battle_member.h"
 #include "client/battle/targets.h"
-#include "client/public/cfg.h"
-#include "client/public/lists.h"
-#include "client/public/log.h"
 #include "engine/director.h"
 
 namespace morvex {

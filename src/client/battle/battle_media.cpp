@@ -1,10 +1,10 @@
 #include "client/battle/battle_media.h"
 
+#include "client/base/gaf_manager.h"
 #include "client/battle/battle_types.h"
 #include "client/game.h"
-#include "client/public/formats.h"
-#include "client/public/gaf_manager.h"
-#include "client/public/sound.h"
+#include "client/sound.h"
+#include "client/text/formats.h"
 
 namespace morvex::media {
 

@@ -1,7 +1,7 @@
 // The animations, sounds and music of fights, by their short names.
 #pragma once
 
-#include "client/config.h"
+#include "client/base/config.h"
 #include "engine/animation/frame_animation.h"
 
 namespace morvex::media {

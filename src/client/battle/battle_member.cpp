@@ -1,12 +1,12 @@
 #include "client/battle/battle_member.h"
 
+#include "client/base/cfg.h"
+#include "client/base/lists.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_media.h"
 #include "client/battle/buff_trigger.h"
 #include "client/battle/strip.h"
-#include "client/public/cfg.h"
-#include "client/public/factories.h"
-#include "client/public/lists.h"
+#include "client/widgets/factories.h"
 #include "engine/scene/action.h"
 
 namespace morvex {

@@ -1,7 +1,7 @@
 // How the server's answer to a result message reaches the screen that started the fight.
 #include "client/battle/battle.h"
+#include "client/error_code.h"
 #include "client/net/dispatcher.h"
-#include "client/public/error_code.h"
 #include "proto/battle_result.pb.h"
 
 namespace morvex {

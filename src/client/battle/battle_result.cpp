@@ -1,15 +1,15 @@
 #include "client/battle/battle_result.h"
 
+#include "client/base/cfg.h"
 #include "client/battle/battle_media.h"
 #include "client/battle/result_cards.h"
 #include "client/game.h"
-#include "client/public/cfg.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
 #include "client/views.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/panel.h"
 #include "client/widgets/screen.h"
+#include "client/widgets/touch.h"
 #include "engine/scene/action.h"
 
 namespace morvex {

@@ -1,9 +1,9 @@
 #include "client/battle/battle_skill.h"
 
+#include "client/base/cfg.h"
 #include "client/battle/battle_member.h"
 #include "client/battle/buff_trigger.h"
 #include "client/battle/targets.h"
-#include "client/public/cfg.h"
 #include "engine/scene/action.h"
 
 namespace morvex {

@@ -1,9 +1,9 @@
 #include "client/battle/battle_utils.h"
 
+#include "client/base/cfg.h"
 #include "client/battle/battle_halo.h"
 #include "client/battle/battle_member.h"
 #include "client/battle/targets.h"
-#include "client/public/cfg.h"
 #include "engine/director.h"
 
 namespace morvex::battleUtils {

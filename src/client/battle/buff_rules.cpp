@@ -1,7 +1,7 @@
 #include "client/battle/buff_rules.h"
 
 #include "client/battle/battle_member.h"
-#include "client/public/color.h"
+#include "client/widgets/color.h"
 
 namespace morvex {
 namespace {

@@ -7,7 +7,7 @@
 #include "client/battle/battle_member.h"
 #include "client/battle/pick_ups.h"
 #include "client/battle/strip.h"
-#include "client/public/factories.h"
+#include "client/widgets/factories.h"
 #include "engine/director.h"
 
 namespace morvex {

@@ -4,8 +4,8 @@
 
 #include "client/battle/battle_config.h"
 #include "client/battle/battle_module.h"
+#include "client/error_code.h"
 #include "client/net/codec.h"
-#include "client/public/error_code.h"
 #include "engine/core/lifetime.h"
 
 namespace engine {

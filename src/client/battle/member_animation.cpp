@@ -1,4 +1,5 @@
 // A unit's model. Its frame events land the blows, and the end of a movement frees the unit for its next action.
+#include "client/base/log.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_buff.h"
 #include "client/battle/battle_media.h"
@@ -7,7 +8,6 @@
 #include "client/battle/buff_trigger.h"
 #include "client/battle/effects.h"
 #include "client/game.h"
-#include "client/public/log.h"
 #include "engine/scene/action.h"
 
 namespace morvex {

@@ -4,7 +4,7 @@
 #include "client/battle/battle_member.h"
 #include "client/battle/battle_skill.h"
 #include "client/battle/buff_trigger.h"
-#include "client/public/strings.h"
+#include "client/text/strings.h"
 #include "engine/scene/action.h"
 
 namespace morvex {

@@ -1,4 +1,6 @@
 // A unit's death, what it sets off, and its revival.
+#include "client/base/cfg.h"
+#include "client/base/lists.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_buff.h"
 #include "client/battle/battle_halo.h"
@@ -8,8 +10,6 @@
 #include "client/battle/skill_effect.h"
 #include "client/battle/strip.h"
 #include "client/battle/targets.h"
-#include "client/public/cfg.h"
-#include "client/public/lists.h"
 #include "engine/scene/action.h"
 
 namespace morvex {

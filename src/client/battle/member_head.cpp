@@ -1,10 +1,10 @@
 // The head of a player's unit on the bottom panel, with its health and power.
+#include "client/base/cfg.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_member.h"
 #include "client/battle/strip.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/touch.h"
+#include "client/icons/box.h"
+#include "client/widgets/touch.h"
 #include "engine/scene/action.h"
 #include "engine/scene/progress_sprite.h"
 #include "engine/scene/sprite.h"

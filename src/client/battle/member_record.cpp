@@ -1,7 +1,7 @@
 #include "client/battle/member_record.h"
 
-#include "client/public/cfg.h"
-#include "client/public/log.h"
+#include "client/base/cfg.h"
+#include "client/base/log.h"
 #include "proto/battle_data.pb.h"
 
 namespace morvex {

@@ -1,10 +1,10 @@
 // A unit's bookkeeping of its buffs and halos.
+#include "client/base/lists.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_buff.h"
 #include "client/battle/battle_halo.h"
 #include "client/battle/battle_member.h"
 #include "client/battle/buff_trigger.h"
-#include "client/public/lists.h"
 
 namespace morvex {
 

@@ -4,8 +4,8 @@
 #include "client/battle/battle_member.h"
 #include "client/game.h"
 #include "client/guide_anchors.h"
-#include "client/public/color.h"
-#include "client/public/factories.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "engine/scene/action.h"
 #include "engine/ui/label.h"
 

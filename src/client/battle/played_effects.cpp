@@ -1,11 +1,11 @@
 // The effects that play through their frames where they stand.
+#include "client/base/lists.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_member.h"
 #include "client/battle/battle_skill.h"
 #include "client/battle/effects.h"
 #include "client/battle/skill_effect.h"
 #include "client/battle/targets.h"
-#include "client/public/lists.h"
 
 namespace morvex::effects {
 namespace {

@@ -1,18 +1,15 @@
 #include "client/battle/result_cards.h"
 
-#include "client/public/lookups.h"
-
+#include "client/base/cfg.h"
+#include "client/base/lists.h"
 #include "client/battle/battle_media.h"
 #include "client/game.h"
-#include "client/logic/tips/tips.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/factories.h"
-#include "client/public/lists.h"
-#include "client/public/lookups.h"
-#include "client/public/touch.h"
+#include "client/icons/box.h"
+#include "client/lookups.h"
 #include "client/screens.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
+#include "client/widgets/touch.h"
 #include "engine/scene/action.h"
 
 namespace morvex {
@@ -97,7 +94,7 @@ void addItemIcons(Node& block, const std::vector<Reward>& items) {
         shown.push_back(id);
         auto& icon = utils::addAt(block, std::move(made), {50 + 150.0 * shown.size(), 130});
         icon.setName(fmt::format("Image_item{}", shown.size()));
-        utils::onClick(icon, [id] { Tips::createItem(id); });
+        utils::onClick(icon, [id] { screens::openItemCard(id); });
         // Every icon tells what it is and how many came, one as well as several.
         const auto times = std::ranges::count(items, id, &Reward::cfgId);
         const utils::TextOptions mark{

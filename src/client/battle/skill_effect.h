@@ -1,8 +1,8 @@
 // What all kinds of effect share: the action that they belong to, one animation, and the list that holds them.
 #pragma once
 
+#include "client/base/config.h"
 #include "client/battle/battle_types.h"
-#include "client/config.h"
 #include "engine/animation/frame_animation.h"
 
 namespace morvex {

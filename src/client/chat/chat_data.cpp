@@ -3,9 +3,9 @@
 #include "client/chat/chat_layer.h"
 #include "client/game.h"
 #include "client/globals.h"
-#include "client/public/factories.h"
 #include "client/screens.h"
 #include "client/views.h"
+#include "client/widgets/factories.h"
 #include "engine/ui/label.h"
 #include "proto/chat.pb.h"
 

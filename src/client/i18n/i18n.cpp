@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "client/public/log.h"
+#include "client/base/log.h"
 
 namespace morvex {
 

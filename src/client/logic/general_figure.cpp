@@ -1,9 +1,9 @@
 #include "client/logic/general_figure.h"
 
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/factories.h"
+#include "client/base/cfg.h"
+#include "client/icons/box.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 
 namespace morvex {
 

@@ -1,8 +1,8 @@
 #include "client/login/account_requests.h"
 
+#include "client/base/log.h"
 #include "client/game.h"
 #include "client/login/login_scene.h"
-#include "client/public/log.h"
 #include "client/widgets/messages.h"
 #include "engine/director.h"
 #include "engine/io/file_utils.h"

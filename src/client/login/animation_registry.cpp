@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/public/folders.h"
-#include "client/public/gaf_manager.h"
+#include "client/base/folders.h"
+#include "client/base/gaf_manager.h"
 #include "engine/director.h"
 #include "engine/io/file_utils.h"
 

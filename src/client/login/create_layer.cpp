@@ -4,15 +4,15 @@
 
 #include <string_view>
 
+#include "client/base/cfg.h"
+#include "client/error_code.h"
 #include "client/game.h"
+#include "client/icons/box.h"
 #include "client/net/dispatcher.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/error_code.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/panel.h"
+#include "client/widgets/touch.h"
 #include "engine/animation/armature.h"
 #include "engine/animation/rig_cache.h"
 #include "engine/audio/audio.h"

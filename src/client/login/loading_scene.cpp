@@ -2,13 +2,13 @@
 
 #include <fmt/core.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/login/animation_registry.h"
 #include "client/login/startup_screen.h"
-#include "client/public/cfg.h"
-#include "client/public/factories.h"
 #include "client/scene.h"
 #include "client/screens.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/quit.h"
 #include "engine/animation/rig_cache.h"
 #include "engine/audio/audio.h"

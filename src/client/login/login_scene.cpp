@@ -1,16 +1,16 @@
 #include "client/login/login_scene.h"
 
+#include "client/base/config.h"
+#include "client/base/log.h"
 #include "client/battle/first/battle_guide.h"
-#include "client/config.h"
 #include "client/game.h"
 #include "client/globals.h"
-#include "client/logic/text_panel.h"
 #include "client/login/account_requests.h"
 #include "client/login/create_layer.h"
 #include "client/login/first_line_ups.h"
 #include "client/login/login_layer.h"
 #include "client/login/server_list_layer.h"
-#include "client/public/log.h"
+#include "client/login/text_panel.h"
 #include "client/scene.h"
 #include "client/screens.h"
 #include "client/widgets/overlays.h"
@@ -53,6 +53,14 @@ LoginScene& loginScene() {
     auto* held = dynamic_cast<LoginScene*>(scene().loginScene.get());
     if (!held) throw engine::Error("there is no log-in scene");
     return *held;
+}
+
+void screens::gotoFirstBattle() {
+    loginScene().gotoFirstBattle();
+}
+
+void screens::gotoCreateRole() {
+    loginScene().gotoCreateRole();
 }
 
 LoginScene::LoginScene() {

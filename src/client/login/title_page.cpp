@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/public/factories.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/panel.h"
 #include "engine/animation/armature.h"
 #include "engine/animation/frame_animation.h"

@@ -4,13 +4,14 @@
 
 #include <array>
 
-#include "client/config.h"
+#include "client/base/config.h"
+#include "client/base/log.h"
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/login/startup_screen.h"
 #include "client/login/title_page.h"
-#include "client/public/log.h"
 #include "client/scene.h"
+#include "client/screens.h"
 #include "engine/director.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/graphics/texture_cache.h"
@@ -68,6 +69,10 @@ void leaveUpdateFolder(const std::filesystem::path& updatePath) {
 }
 
 }  // namespace
+
+std::unique_ptr<engine::Scene> screens::makeUpdateScene() {
+    return std::make_unique<UpdateScene>();
+}
 
 UpdateScene::UpdateScene(const std::string& notice) {
     addExitListener([] { director().removeUnusedTextures(); });

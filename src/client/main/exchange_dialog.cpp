@@ -1,10 +1,10 @@
 #include "client/main/exchange_dialog.h"
 
+#include "client/base/cfg.h"
 #include "client/game.h"
-#include "client/public/cfg.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
 #include "client/widgets/messages.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_reader.h"
 #include "proto/exchange.pb.h"

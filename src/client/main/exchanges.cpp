@@ -1,9 +1,9 @@
 #include "client/main/exchanges.h"
 
+#include "client/base/log.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/net/dispatcher.h"
-#include "client/public/error_code.h"
-#include "client/public/log.h"
 #include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/messages.h"

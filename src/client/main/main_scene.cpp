@@ -1,14 +1,14 @@
 #include "client/main/main_scene.h"
 
+#include "client/base/log.h"
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/main/hud_layer.h"
 #include "client/main/map_layer.h"
-#include "client/public/log.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
 #include "client/widgets/loading.h"
 #include "client/widgets/quit.h"
+#include "client/widgets/touch.h"
 #include "engine/director.h"
 #include "engine/graphics/sprite_frame_cache.h"
 

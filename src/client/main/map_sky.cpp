@@ -1,9 +1,9 @@
 // What lies over and behind the city's land: sky, clouds, moon, stars, the night and the weather.
 #include "client/game.h"
+#include "client/lookups.h"
 #include "client/main/map_layer.h"
-#include "client/public/factories.h"
-#include "client/public/lookups.h"
-#include "client/public/sound.h"
+#include "client/sound.h"
+#include "client/widgets/factories.h"
 #include "engine/audio/audio.h"
 #include "engine/director.h"
 #include "engine/scene/action.h"

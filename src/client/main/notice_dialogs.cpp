@@ -1,13 +1,13 @@
 #include "client/main/notice_dialogs.h"
 
+#include "client/base/cfg.h"
+#include "client/icons/box.h"
 #include "client/model/general.h"
 #include "client/model/records.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/desc.h"
-#include "client/public/factories.h"
-#include "client/public/formats.h"
+#include "client/text/formats.h"
+#include "client/widgets/desc.h"
 #include "client/widgets/dialog.h"
+#include "client/widgets/factories.h"
 #include "engine/scene/action.h"
 #include "tables/limits.h"
 

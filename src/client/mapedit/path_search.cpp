@@ -2,7 +2,7 @@
 
 #include <queue>
 
-#include "client/public/log.h"
+#include "client/base/log.h"
 
 namespace morvex::mapedit {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
+#include "client/base/log.h"
 #include "client/mapedit/map_edit_scene.h"
-#include "client/public/factories.h"
-#include "client/public/log.h"
-#include "client/public/touch.h"
 #include "client/scene.h"
 #include "client/widgets/dialog.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
+#include "client/widgets/touch.h"
 #include "engine/io/file_utils.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_reader.h"

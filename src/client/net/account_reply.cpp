@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/public/strings.h"
+#include "client/text/strings.h"
 
 namespace morvex {
 namespace {

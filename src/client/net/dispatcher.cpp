@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/public/log.h"
+#include "client/base/log.h"
 #include "proto/envelope.pb.h"
 
 namespace morvex {

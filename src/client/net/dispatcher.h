@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "client/current.h"
+#include "client/base/current.h"
 #include "client/net/codec.h"
 #include "client/net/reply.h"
 #include "engine/core/lifetime.h"

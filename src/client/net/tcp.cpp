@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "client/public/log.h"
+#include "client/base/log.h"
 #include "engine/io/tcp_socket.h"
 
 namespace morvex {

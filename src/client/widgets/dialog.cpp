@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "client/game.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
+#include "client/widgets/factories.h"
+#include "client/widgets/touch.h"
 #include "engine/scene/action.h"
 #include "engine/ui/layout_reader.h"
 

@@ -2,11 +2,11 @@
 
 #include <fmt/core.h>
 
-#include "client/logic/tips/tips.h"
-#include "client/public/box.h"
-#include "client/public/color.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
+#include "client/icons/box.h"
+#include "client/screens.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
+#include "client/widgets/touch.h"
 #include "tables/ids.h"
 
 namespace morvex {
@@ -17,7 +17,7 @@ Widget& addItemIcon(Node& row, int itemId, Vec2 position, std::optional<int> amo
     const bool isItem = tables::itemTypeOf(itemId) != tables::ItemType::kNone;
     Widget& icon = utils::addAt(row, isItem ? box::getItemIcon(itemId) : box::getIcon(itemId), position);
     icon.setName(fmt::format("Icon_{}", itemId));
-    if (isItem) utils::onClick(icon, [itemId] { Tips::createItem(itemId); });
+    if (isItem) utils::onClick(icon, [itemId] { screens::openItemCard(itemId); });
     if (amount) {
         utils::addAt(icon, utils::getOutlinedText(fmt::format("×{}", *amount), 26, color::yellow),
                      {icon.contentSize().width - 8, 4}, anchor::kBottomRight);

@@ -1,6 +1,6 @@
 #include "client/widgets/loading.h"
 
-#include "client/public/factories.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/mask_layer.h"
 #include "client/widgets/screen.h"
 #include "engine/animation/rig_cache.h"

@@ -1,6 +1,6 @@
 #include "client/widgets/mask_layer.h"
 
-#include "client/public/factories.h"
+#include "client/widgets/factories.h"
 
 namespace morvex {
 

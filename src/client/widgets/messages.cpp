@@ -1,8 +1,8 @@
 #include "client/widgets/messages.h"
 
 #include "client/game.h"
-#include "client/public/factories.h"
 #include "client/widgets/dialog.h"
+#include "client/widgets/factories.h"
 #include "engine/scene/action.h"
 
 namespace morvex {

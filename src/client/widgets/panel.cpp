@@ -1,7 +1,7 @@
 #include "client/widgets/panel.h"
 
-#include "client/public/factories.h"
-#include "client/public/touch.h"
+#include "client/widgets/factories.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/layout_reader.h"
 
 namespace morvex {

@@ -1,6 +1,6 @@
 #include "client/widgets/quit.h"
 
-#include "client/config.h"
+#include "client/base/config.h"
 #include "client/game.h"
 #include "client/widgets/messages.h"
 #include "native/sdk_helper.h"

@@ -3,8 +3,8 @@
 #include <fmt/core.h>
 
 #include "client/game.h"
-#include "client/public/factories.h"
 #include "client/widgets/dialog.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/panel.h"
 #include "client/widgets/window_stack.h"
 #include "engine/director.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/public/touch.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/widget.h"
 
 namespace morvex {

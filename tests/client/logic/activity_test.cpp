@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/logic/activity/server_open_activity_panel.h"
 #include "client/logic/activity/turntable_panel.h"
 #include "client/logic/activity/turntable_prizes.h"
 #include "client/model/role.h"
-#include "client/public/cfg.h"
-#include "client/public/error_code.h"
 #include "proto/activity.pb.h"
 #include "proto/role.pb.h"
 #include "tests/support/game_driver.h"

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_member.h"
 #include "client/battle/battle_result.h"
@@ -12,10 +13,9 @@
 #include "client/logic/arena/challenge_formation.h"
 #include "client/logic/bag/bag.h"
 #include "client/logic/formation/ui_formation.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/lookups.h"
+#include "client/lookups.h"
 #include "client/screens.h"
+#include "client/widgets/color.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/arena_ladder.h"

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/guide_anchors.h"
 #include "client/logic/atlas/atlas_equip_panel.h"
@@ -8,7 +9,6 @@
 #include "client/logic/atlas/atlas_panel.h"
 #include "client/logic/atlas/atlas_way_panel.h"
 #include "client/logic/bag/bag.h"
-#include "client/public/cfg.h"
 #include "engine/ui/label.h"
 #include "engine/ui/page_view.h"
 #include "localserver/rules/holdings.h"

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/logic/bag/bag.h"
 #include "client/logic/bag/bag_panel.h"
 #include "client/logic/bag/prop_use_panel.h"
 #include "client/logic/bag/sell_prop_dialog.h"
 #include "client/logic/camp/camp_pre.h"
-#include "client/public/cfg.h"
 #include "engine/director.h"
 #include "engine/scene/input.h"
 #include "engine/ui/label.h"

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/guide_anchors.h"
 #include "client/logic/bag/bag.h"
@@ -7,7 +8,6 @@
 #include "client/logic/camp/camp_pre.h"
 #include "client/logic/camp/saodang_panel.h"
 #include "client/logic/formation/ui_formation.h"
-#include "client/public/cfg.h"
 #include "client/screens.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/holdings.h"

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/battle/battle_result.h"
 #include "client/game.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/gang/war/building_def.h"
-#include "client/public/cfg.h"
 #include "client/screens.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/cities.h"

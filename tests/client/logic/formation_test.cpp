@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/guide_anchors.h"
 #include "client/logic/formation/ui_formation.h"
-#include "client/public/cfg.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/scroll_view.h"
 #include "localserver/rules/holdings.h"

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/guide_anchors.h"
 #include "client/logic/bag/bag.h"
 #include "client/logic/role/general_attribute_panel.h"
 #include "client/logic/role/general_panel.h"
 #include "client/logic/role/role_bag_panel.h"
-#include "client/public/cfg.h"
 #include "client/screens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_member.h"
 #include "client/battle/battle_result.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/gang/guild/gang_angel_panel.h"
@@ -16,11 +18,9 @@
 #include "client/logic/general_figure.h"
 #include "client/model/role.h"
 #include "client/net/dispatcher.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/error_code.h"
 #include "client/screens.h"
 #include "client/views.h"
+#include "client/widgets/color.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/label.h"

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/logic/atlas/atlas_equip_panel.h"
 #include "client/logic/atlas/atlas_way_panel.h"
@@ -9,9 +10,8 @@
 #include "client/logic/camp/camp_pre.h"
 #include "client/logic/camp/saodang_panel.h"
 #include "client/net/dispatcher.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
 #include "client/screens.h"
+#include "client/widgets/color.h"
 #include "engine/ui/label.h"
 #include "localserver/rules/holdings.h"
 #include "proto/bag.pb.h"

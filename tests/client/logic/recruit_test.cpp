@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/logic/guide/user_guide.h"
 #include "client/logic/guide/user_guide_layer.h"
 #include "client/logic/recruit/general_recruit_panel.h"
 #include "client/logic/recruit/recruit_rules.h"
 #include "client/model/role.h"
-#include "client/public/cfg.h"
-#include "client/public/error_code.h"
 #include "client/screens.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/overlays.h"

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/logic/bag/bag.h"
 #include "client/logic/smithy/equip_compose_panel.h"
@@ -7,10 +8,9 @@
 #include "client/logic/smithy/kits_meter_panel.h"
 #include "client/logic/smithy/smithy_panel.h"
 #include "client/logic/smithy/unseal_panel.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
 #include "client/screens.h"
 #include "client/views.h"
+#include "client/widgets/color.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"

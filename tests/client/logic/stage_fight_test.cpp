@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_member.h"
 #include "client/game.h"
 #include "client/logic/bag/bag.h"
 #include "client/logic/camp/camp_pre.h"
-#include "client/public/cfg.h"
 #include "client/screens.h"
 #include "localserver/rules/holdings.h"
 #include "proto/battle_result.pb.h"

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_result.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/guide_anchors.h"
 #include "client/logic/formation/ui_formation.h"
@@ -9,8 +11,6 @@
 #include "client/logic/recruit/unique_ring.h"
 #include "client/logic/recruit/unique_rules.h"
 #include "client/model/role.h"
-#include "client/public/cfg.h"
-#include "client/public/error_code.h"
 #include "client/screens.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/overlays.h"

@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/logic/gang/war/world_map_scene.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/error_code.h"
 #include "client/screens.h"
 #include "client/views.h"
+#include "client/widgets/color.h"
 #include "client/widgets/overlays.h"
 #include "engine/ui/label.h"
 #include "engine/ui/loading_bar.h"

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "client/public/gaf_manager.h"
+#include "client/base/gaf_manager.h"
 #include "client/scene.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/graphics/texture_cache.h"

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
-#include "client/public/cfg.h"
-#include "client/public/color.h"
+#include "client/base/cfg.h"
 #include "client/screens.h"
+#include "client/widgets/color.h"
 #include "engine/ui/label.h"
 #include "tests/support/city_driver.h"
 

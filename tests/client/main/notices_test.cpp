@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/logic/guide/user_tip_layer.h"
 #include "client/main/congratulation_panel.h"
-#include "client/public/cfg.h"
 #include "client/screens.h"
 #include "client/widgets/dialog.h"
 #include "engine/animation/armature.h"

@@ -1,7 +1,7 @@
 #include "client/logic/bag/bag.h"
 
+#include "client/base/cfg.h"
 #include "client/game.h"
-#include "client/public/cfg.h"
 #include "engine/io/file_utils.h"
 #include "tests/support/paths.h"
 

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/logic/role/role_info_layer.h"
-#include "client/public/cfg.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/loading_bar.h"

@@ -4,7 +4,7 @@
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/guide_anchors.h"
-#include "client/public/box.h"
+#include "client/icons/box.h"
 
 namespace morvex {
 

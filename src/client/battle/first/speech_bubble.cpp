@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "client/public/factories.h"
+#include "client/widgets/factories.h"
 #include "engine/ui/bitmap_label.h"
 
 namespace morvex {

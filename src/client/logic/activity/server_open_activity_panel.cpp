@@ -1,14 +1,14 @@
 #include "client/logic/activity/server_open_activity_panel.h"
 
+#include "client/error_code.h"
 #include "client/game.h"
+#include "client/icons/box.h"
 #include "client/net/dispatcher.h"
-#include "client/public/box.h"
-#include "client/public/error_code.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 

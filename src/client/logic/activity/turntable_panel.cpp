@@ -2,19 +2,19 @@
 
 #include <cmath>
 
+#include "client/base/log.h"
+#include "client/error_code.h"
 #include "client/game.h"
+#include "client/icons/box.h"
 #include "client/logic/activity/turntable_prizes.h"
 #include "client/net/dispatcher.h"
-#include "client/public/box.h"
-#include "client/public/color.h"
-#include "client/public/error_code.h"
-#include "client/public/factories.h"
-#include "client/public/log.h"
-#include "client/public/sound.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/sound.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 

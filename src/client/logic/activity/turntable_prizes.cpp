@@ -4,9 +4,9 @@
 
 #include <array>
 
+#include "client/icons/box.h"
+#include "client/lookups.h"
 #include "client/model/role.h"
-#include "client/public/box.h"
-#include "client/public/lookups.h"
 #include "rules/generals.h"
 #include "tables/ids.h"
 #include "tables/lists.h"

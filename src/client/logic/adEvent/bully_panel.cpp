@@ -1,17 +1,17 @@
 #include "client/logic/adEvent/bully_panel.h"
 
+#include "client/base/cfg.h"
+#include "client/base/log.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_result.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/net/dispatcher.h"
-#include "client/public/cfg.h"
-#include "client/public/error_code.h"
-#include "client/public/log.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
+#include "client/widgets/touch.h"
 #include "proto/battle_result.pb.h"
 
 namespace morvex {

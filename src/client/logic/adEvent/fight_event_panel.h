@@ -4,9 +4,9 @@
 #include "client/battle/battle.h"
 #include "client/battle/battle_module.h"
 #include "client/battle/fight_slot.h"
+#include "client/error_code.h"
 #include "client/logic/adEvent/event_panel.h"
 #include "client/logic/formation/ui_formation.h"
-#include "client/public/error_code.h"
 #include "proto/battle_data.pb.h"
 
 namespace morvex {

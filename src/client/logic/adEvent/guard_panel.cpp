@@ -1,13 +1,13 @@
 #include "client/logic/adEvent/guard_panel.h"
 
+#include "client/base/cfg.h"
+#include "client/base/log.h"
 #include "client/battle/battle_result.h"
 #include "client/game.h"
 #include "client/net/dispatcher.h"
-#include "client/public/cfg.h"
-#include "client/public/log.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
 #include "client/widgets/overlays.h"
+#include "client/widgets/touch.h"
 #include "proto/battle_result.pb.h"
 
 namespace morvex {

@@ -1,20 +1,20 @@
 #include "client/logic/adEvent/make_general_panel.h"
 
+#include "client/base/cfg.h"
+#include "client/base/log.h"
+#include "client/error_code.h"
 #include "client/game.h"
+#include "client/icons/box.h"
 #include "client/logic/tips/tips.h"
 #include "client/model/role.h"
 #include "client/net/dispatcher.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/error_code.h"
-#include "client/public/factories.h"
-#include "client/public/log.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
 #include "client/views.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
+#include "client/widgets/touch.h"
 
 namespace morvex {
 

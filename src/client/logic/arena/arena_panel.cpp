@@ -5,9 +5,9 @@
 #include "client/logic/arena/arena_challenge_panel.h"
 #include "client/logic/arena/arena_rank_panel.h"
 #include "client/logic/arena/arena_ten_panel.h"
-#include "client/public/color.h"
-#include "client/public/touch.h"
+#include "client/widgets/color.h"
 #include "client/widgets/messages.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/label.h"
 #include "rules/gates.h"
 

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "client/public/box.h"
-#include "client/public/color.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
+#include "client/icons/box.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/list_view.h"
 
 namespace morvex {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/game.h"
-#include "client/public/lookups.h"
+#include "client/lookups.h"
 #include "client/widgets/panel.h"
 
 namespace morvex {

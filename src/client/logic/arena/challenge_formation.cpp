@@ -2,16 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/globals.h"
 #include "client/model/role.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/factories.h"
-#include "client/public/strings.h"
-#include "client/public/touch.h"
+#include "client/text/strings.h"
 #include "client/widgets/card_grid.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/panel.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "rules/arena.h"

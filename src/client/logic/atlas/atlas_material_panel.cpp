@@ -2,17 +2,17 @@
 
 #include <fmt/core.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
+#include "client/icons/box.h"
 #include "client/logic/atlas/atlas_panel.h"
 #include "client/logic/atlas/side_panel.h"
 #include "client/logic/tips/tips.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/factories.h"
-#include "client/public/formats.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/text/formats.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/layout_reader.h"
 
 namespace morvex {

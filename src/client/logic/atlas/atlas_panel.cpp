@@ -4,19 +4,19 @@
 
 #include <algorithm>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/guide_anchors.h"
+#include "client/icons/box.h"
 #include "client/logic/atlas/atlas_equip_panel.h"
 #include "client/logic/atlas/atlas_general_panel.h"
 #include "client/logic/atlas/atlas_material_panel.h"
 #include "client/logic/bag/bag.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/page_buttons.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/layout.h"
 #include "tables/limits.h"
 

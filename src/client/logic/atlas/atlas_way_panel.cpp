@@ -2,19 +2,19 @@
 
 #include <fmt/core.h>
 
+#include "client/base/cfg.h"
+#include "client/error_code.h"
 #include "client/game.h"
+#include "client/icons/box.h"
 #include "client/logic/bag/bag.h"
 #include "client/logic/camp/sweep.h"
 #include "client/net/dispatcher.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/error_code.h"
-#include "client/public/factories.h"
-#include "client/public/strings.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/text/strings.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/layout_reader.h"
 #include "proto/camp.pb.h"
 

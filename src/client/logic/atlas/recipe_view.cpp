@@ -2,13 +2,13 @@
 
 #include <fmt/core.h>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
+#include "client/icons/box.h"
 #include "client/logic/bag/bag.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_reader.h"
 #include "proto/smithy.pb.h"

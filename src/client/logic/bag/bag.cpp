@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
-#include "client/public/cfg.h"
 
 namespace morvex::bag {
 

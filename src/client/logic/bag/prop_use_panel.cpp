@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "client/base/cfg.h"
+#include "client/error_code.h"
 #include "client/game.h"
+#include "client/icons/box.h"
 #include "client/logic/bag/bag_panel.h"
 #include "client/net/dispatcher.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/error_code.h"
-#include "client/public/factories.h"
-#include "client/public/sound.h"
-#include "client/public/touch.h"
+#include "client/sound.h"
 #include "client/widgets/card_grid.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
+#include "client/widgets/touch.h"
 #include "engine/animation/frame_animation.h"
 #include "engine/scene/action.h"
 #include "engine/ui/scroll_view.h"

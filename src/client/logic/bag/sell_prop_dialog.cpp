@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "client/base/cfg.h"
+#include "client/icons/box.h"
 #include "client/logic/tips/tips.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/overlays.h"
 #include "client/widgets/screen.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_reader.h"
 #include "proto/general.pb.h"

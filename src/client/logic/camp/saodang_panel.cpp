@@ -1,9 +1,9 @@
 #include "client/logic/camp/saodang_panel.h"
 
-#include "client/public/cfg.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
+#include "client/base/cfg.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/item_icons.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/layout_reader.h"
 #include "engine/ui/scroll_view.h"
 #include "proto/camp.pb.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/core.h>
 
-#include "client/public/factories.h"
+#include "client/widgets/factories.h"
 #include "engine/scene/action.h"
 
 namespace morvex {

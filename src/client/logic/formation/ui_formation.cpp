@@ -1,15 +1,15 @@
 #include "client/logic/formation/ui_formation.h"
 
+#include "client/base/cfg.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/guide_anchors.h"
 #include "client/net/dispatcher.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/error_code.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
+#include "client/widgets/touch.h"
 #include "proto/gang_guard.pb.h"
 
 namespace morvex {

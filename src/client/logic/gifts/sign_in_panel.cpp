@@ -2,16 +2,16 @@
 
 #include <ctime>
 
+#include "client/error_code.h"
 #include "client/game.h"
+#include "client/icons/box.h"
 #include "client/logic/tips/tips.h"
 #include "client/net/dispatcher.h"
-#include "client/public/box.h"
-#include "client/public/color.h"
-#include "client/public/error_code.h"
-#include "client/public/factories.h"
-#include "client/public/formats.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/text/formats.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
+#include "client/widgets/touch.h"
 #include "engine/director.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"

@@ -1,10 +1,10 @@
 #include "client/logic/guide/guide_progress.h"
 
+#include "client/base/cfg.h"
+#include "client/base/lists.h"
 #include "client/game.h"
-#include "client/public/cfg.h"
-#include "client/public/lists.h"
-#include "client/public/strings.h"
 #include "client/screens.h"
+#include "client/text/strings.h"
 #include "engine/director.h"
 #include "engine/io/storage.h"
 #include "proto/guide.pb.h"

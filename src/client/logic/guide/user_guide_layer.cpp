@@ -5,8 +5,8 @@
 
 #include "client/guide_anchors.h"
 #include "client/logic/guide/user_guide.h"
-#include "client/public/factories.h"
 #include "client/widgets/dialog.h"
+#include "client/widgets/factories.h"
 #include "engine/director.h"
 #include "engine/scene/action.h"
 

@@ -1,7 +1,7 @@
 #include "client/logic/guide/user_tip_layer.h"
 
 #include "client/game.h"
-#include "client/public/factories.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/screen.h"
 
 namespace morvex {

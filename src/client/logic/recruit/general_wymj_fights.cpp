@@ -1,14 +1,14 @@
 // The two fights for a unique general: a challenge, round after round until he himself is beaten, and a persuasion,
 // one fight against his master's team. A won fight makes the lord his master on the ring.
+#include "client/base/cfg.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_result.h"
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/recruit/general_wymj_panel.h"
 #include "client/model/role.h"
 #include "client/net/dispatcher.h"
-#include "client/public/cfg.h"
-#include "client/public/error_code.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/overlays.h"
 

@@ -1,9 +1,9 @@
 #include "client/logic/smithy/header_column.h"
 
-#include "client/public/box.h"
-#include "client/public/color.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
+#include "client/icons/box.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
+#include "client/widgets/touch.h"
 #include "engine/scene/action.h"
 
 namespace morvex {

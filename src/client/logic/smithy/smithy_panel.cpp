@@ -5,9 +5,9 @@
 #include "client/logic/smithy/gem_compose_panel.h"
 #include "client/logic/smithy/kits_meter_panel.h"
 #include "client/logic/smithy/unseal_panel.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/widgets/factories.h"
+#include "client/widgets/touch.h"
 #include "engine/director.h"
 
 namespace morvex {

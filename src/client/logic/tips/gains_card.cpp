@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "client/logic/tips/text_card.h"
-#include "client/public/factories.h"
-#include "client/public/lookups.h"
+#include "client/lookups.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/item_icons.h"
 
 namespace morvex::Tips {

@@ -1,11 +1,12 @@
+#include "client/base/cfg.h"
 #include "client/game.h"
 #include "client/guide_anchors.h"
 #include "client/i18n/i18n.h"
+#include "client/icons/box.h"
 #include "client/logic/tips/text_card.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
+#include "client/screens.h"
+#include "client/widgets/factories.h"
+#include "client/widgets/touch.h"
 
 namespace morvex::Tips {
 
@@ -195,3 +196,11 @@ std::vector<Weak<Dialog>> createEquipCompare(const General& general, int equipId
 }
 
 }  // namespace morvex::Tips
+
+namespace morvex {
+
+void screens::openItemCard(int id) {
+    Tips::createItem(id);
+}
+
+}  // namespace morvex

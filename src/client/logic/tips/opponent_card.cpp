@@ -1,9 +1,9 @@
 #include <fmt/core.h>
 
+#include "client/icons/box.h"
 #include "client/logic/tips/text_card.h"
 #include "client/model/team.h"
-#include "client/public/box.h"
-#include "client/public/factories.h"
+#include "client/widgets/factories.h"
 
 namespace morvex::Tips {
 

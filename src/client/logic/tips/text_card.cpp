@@ -1,7 +1,7 @@
 #include "client/logic/tips/text_card.h"
 
-#include "client/public/desc.h"
-#include "client/public/factories.h"
+#include "client/widgets/desc.h"
+#include "client/widgets/factories.h"
 
 namespace morvex::Tips {
 

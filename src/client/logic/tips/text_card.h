@@ -2,7 +2,7 @@
 #pragma once
 
 #include "client/logic/tips/tips.h"
-#include "client/public/color.h"
+#include "client/widgets/color.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
 

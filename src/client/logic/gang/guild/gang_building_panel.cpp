@@ -1,15 +1,15 @@
 #include "client/logic/gang/guild/gang_building_panel.h"
 
+#include "client/base/cfg.h"
+#include "client/base/log.h"
 #include "client/game.h"
 #include "client/logic/gang/guild/guild_screens.h"
 #include "client/net/dispatcher.h"
-#include "client/public/cfg.h"
-#include "client/public/factories.h"
-#include "client/public/log.h"
-#include "client/public/strings.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/text/strings.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/panel.h"
+#include "client/widgets/touch.h"
 #include "engine/animation/armature.h"
 
 namespace morvex {

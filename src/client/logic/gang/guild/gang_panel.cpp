@@ -1,15 +1,15 @@
 #include "client/logic/gang/guild/gang_panel.h"
 
+#include "client/error_code.h"
 #include "client/game.h"
 #include "client/logic/gang/guild/gang_building_panel.h"
 #include "client/logic/gang/guild/gang_member_panel.h"
 #include "client/net/dispatcher.h"
-#include "client/public/error_code.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
 #include "client/screens.h"
+#include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
 #include "client/widgets/overlays.h"
+#include "client/widgets/touch.h"
 
 namespace morvex {
 

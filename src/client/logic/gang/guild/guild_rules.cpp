@@ -1,6 +1,6 @@
 #include "client/logic/gang/guild/guild_rules.h"
 
-#include "client/public/strings.h"
+#include "client/text/strings.h"
 
 namespace morvex::guild {
 

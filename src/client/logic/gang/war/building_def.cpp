@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/base/cfg.h"
 #include "client/game.h"
+#include "client/icons/box.h"
 #include "client/logic/general_figure.h"
-#include "client/public/box.h"
-#include "client/public/cfg.h"
-#include "client/public/color.h"
-#include "client/public/factories.h"
-#include "client/public/touch.h"
+#include "client/widgets/color.h"
+#include "client/widgets/factories.h"
+#include "client/widgets/touch.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_reader.h"
 #include "engine/ui/list_view.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/public/formats.h"
+#include "client/text/formats.h"
 #include "tables/config.h"
 
 namespace morvex::war {

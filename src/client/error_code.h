@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "client/base/log.h"
 #include "client/net/reply.h"
-#include "client/public/log.h"
 
 namespace morvex {
 

@@ -1,8 +1,8 @@
-#include "client/public/factories.h"
+#include "client/widgets/factories.h"
 
 #include <fmt/core.h>
 
-#include "client/public/touch.h"
+#include "client/widgets/touch.h"
 
 namespace morvex::utils {
 

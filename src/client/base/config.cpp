@@ -1,4 +1,4 @@
-#include "client/config.h"
+#include "client/base/config.h"
 
 #include <fmt/core.h>
 

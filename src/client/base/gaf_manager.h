@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "client/config.h"
-#include "client/current.h"
+#include "client/base/config.h"
+#include "client/base/current.h"
 #include "engine/animation/frame_animation.h"
 
 namespace morvex {

@@ -1,8 +1,8 @@
 // The client's configuration tables.
 #pragma once
 
-#include "client/current.h"
-#include "client/public/log.h"
+#include "client/base/current.h"
+#include "client/base/log.h"
 #include "tables/config.h"
 
 namespace morvex {

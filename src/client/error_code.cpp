@@ -1,4 +1,4 @@
-#include "client/public/error_code.h"
+#include "client/error_code.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "client/public/formats.h"
+#include "client/text/formats.h"
 
 #include <fmt/core.h>
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "client/public/strings.h"
+#include "client/text/strings.h"
 
 namespace morvex::utils {
 namespace {

@@ -1,4 +1,4 @@
-#include "client/public/log.h"
+#include "client/base/log.h"
 
 #include <fmt/core.h>
 

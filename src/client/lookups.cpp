@@ -1,12 +1,12 @@
-#include "client/public/lookups.h"
+#include "client/lookups.h"
 
 #include <algorithm>
 #include <array>
 
+#include "client/base/cfg.h"
+#include "client/base/log.h"
 #include "client/game.h"
-#include "client/public/cfg.h"
-#include "client/public/formats.h"
-#include "client/public/log.h"
+#include "client/text/formats.h"
 #include "engine/director.h"
 
 namespace morvex::utils {

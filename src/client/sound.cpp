@@ -1,4 +1,4 @@
-#include "client/public/sound.h"
+#include "client/sound.h"
 
 #include "client/game.h"
 #include "engine/audio/audio.h"

@@ -1,7 +1,7 @@
-#include "client/public/desc.h"
+#include "client/widgets/desc.h"
 
-#include "client/public/factories.h"
-#include "client/public/strings.h"
+#include "client/text/strings.h"
+#include "client/widgets/factories.h"
 
 namespace morvex::desc {
 

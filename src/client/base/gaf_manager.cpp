@@ -1,4 +1,4 @@
-#include "client/public/gaf_manager.h"
+#include "client/base/gaf_manager.h"
 
 #include "engine/animation/rig_cache.h"
 #include "engine/director.h"

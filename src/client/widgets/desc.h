@@ -1,7 +1,7 @@
 // Descriptions with colour markup.
 #pragma once
 
-#include "client/public/color.h"
+#include "client/widgets/color.h"
 #include "engine/ui/rich_text.h"
 
 namespace morvex::desc {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "client/current.h"
+#include "client/base/current.h"
 
 namespace morvex {
 

@@ -1,4 +1,4 @@
-#include "client/public/folders.h"
+#include "client/base/folders.h"
 
 #include <fnmatch.h>
 

@@ -1,7 +1,7 @@
-#include "client/logic/text_panel.h"
+#include "client/login/text_panel.h"
 
-#include "client/login/login_scene.h"
-#include "client/public/touch.h"
+#include "client/screens.h"
+#include "client/widgets/touch.h"
 #include "engine/scene/action.h"
 
 namespace morvex {
@@ -31,7 +31,7 @@ void TextPanel::createText1() {
     text.runAction(act::moveTo(kRiseSeconds, kRest));
     scheduleOnce(kRiseSeconds, [this] { isEnd = true; });
     utils::onClick(panel, [this, &text] {
-        if (isEnd) return loginScene().gotoFirstBattle();
+        if (isEnd) return screens::gotoFirstBattle();
         text.stopAllActions();
         text.setPosition(kRest);
         isEnd = true;
@@ -42,7 +42,7 @@ void TextPanel::createText2() {
     panel.find("Label_text1").setVisible(false);
     panel.find("Panel_mask").setVisible(false);
     panel.runAction(act::sequence(
-        {act::delay(kStaySeconds), act::fadeOut(kFadeSeconds), act::call([] { loginScene().gotoCreateRole(); })}));
+        {act::delay(kStaySeconds), act::fadeOut(kFadeSeconds), act::call([] { screens::gotoCreateRole(); })}));
 }
 
 }  // namespace morvex

@@ -1,7 +1,7 @@
-#include "client/public/box.h"
+#include "client/icons/box.h"
 
-#include "client/public/cfg.h"
-#include "client/public/factories.h"
+#include "client/base/cfg.h"
+#include "client/widgets/factories.h"
 
 namespace morvex::box {
 

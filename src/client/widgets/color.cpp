@@ -1,4 +1,4 @@
-#include "client/public/color.h"
+#include "client/widgets/color.h"
 
 namespace morvex::color {
 

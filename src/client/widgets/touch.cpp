@@ -1,9 +1,9 @@
-#include "client/public/touch.h"
+#include "client/widgets/touch.h"
 
 #include <utility>
 
 #include "client/game.h"
-#include "client/public/sound.h"
+#include "client/sound.h"
 #include "engine/director.h"
 #include "engine/scene/action.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/current.h"
+#include "client/base/current.h"
 #include "native/chanhub.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "client/public/strings.h"
+#include "client/text/strings.h"
 
 #include <algorithm>
 #include <array>
