@@ -10,6 +10,8 @@ constexpr int kWorldMapLevel = 20;
 constexpr int kGuildLevel = 25;
 /// The arena's ten-kill gauntlet.
 constexpr int kGauntletLevel = 30;
+/// The unique famous generals: their gifts and the fights for them.
+constexpr int kUniqueGeneralsLevel = 35;
 /// The arena's challenge rings, to set one up or to attack one.
 constexpr int kRingLevel = 40;
 

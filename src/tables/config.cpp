@@ -146,6 +146,12 @@ double Config::getGangPersonalCityCost(const CityRow& county) {
     return produce->amount * (isCurrency(produce->id) ? 1 : kItemWorthInSilver) * kCountyShareOfProduce;
 }
 
+int Config::getTopVip() const {
+    int top = 0;
+    for (const VipRow& row : vip) top = std::max(top, row.id);
+    return top;
+}
+
 int Config::getPost(std::int64_t tokens) const {
     int post = 0;
     for (int next = 1; next <= kTopPost; ++next) {

@@ -109,6 +109,8 @@ public:
     static double getGangPersonalCityCost(const CityRow& county);
     /// The post, 0 to 26, that so many tokens earn.
     int getPost(std::int64_t tokens) const;
+    /// The highest VIP level: the VIP table's last row.
+    int getTopVip() const;
 
 private:
     void buildIndexes();

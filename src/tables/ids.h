@@ -58,6 +58,14 @@ constexpr int kEventEnded = 4;
 
 constexpr int kSweepTicket = 10023;
 
+/// The turntable's slots that name no item but a prize drawn when the wheel stops on them.
+enum TurntablePrize : int {
+    kRandomSoul = 1294,
+    kRandomBlueEquipment = 1295,
+    kRandomGeneral = 1296,
+    kRandomSkillBook = 1297,
+};
+
 constexpr int kTopLevel = 75;
 /// Generals may always reach this level; above it they may not pass their lord.
 constexpr int kFreeGeneralLevel = 15;

@@ -8,6 +8,7 @@
 #include "localserver/world/society.h"
 #include "proto/battle_result.pb.h"
 #include "proto/recruit.pb.h"
+#include "rules/gates.h"
 #include "tests/support/handler_test.h"
 
 namespace localserver {
@@ -89,6 +90,23 @@ TEST_F(ServerUniqueGeneralsTest, GiftsAreCountedCappedAndPaidFor) {
         EXPECT_EQ(refusal<GeneralSwornResponse>(context, gift(1, kOtherEntry)), "GENERAL_FAVOR_COUNT_FULL");
         kRecruit.beginDay(context.cfg, lord);
         EXPECT_EQ(ask<GeneralSwornResponse>(context, gift(1, kOtherEntry)).favorability(), 5);
+    });
+}
+
+TEST_F(ServerUniqueGeneralsTest, BelowTheFeaturesLevelGiftsAndFightsAreRefusedBeforeAnythingElse) {
+    play([&](Context& context, Lord& lord) {
+        lord.mutable_role()->set_level(rules::kUniqueGeneralsLevel - 1);
+        const int silver = lord.role().copper();
+        // Short of favour as well: the level is named.
+        EXPECT_EQ(refusal<GeneralSwornResponse>(context, gift(1)), "LEVEL_NOT_REACH");
+        EXPECT_EQ(refusal<ZMWYMJBattleResponse>(context, challenge(lord)), "LEVEL_NOT_REACH");
+        EXPECT_EQ(refusal<ZMWYMJFanJianResponse>(context, persuasion(lord)), "LEVEL_NOT_REACH");
+        EXPECT_EQ(lord.role().copper(), silver);
+        EXPECT_EQ(favourOf(lord.recruit(), kGeneral), 0);
+
+        lord.mutable_role()->set_level(rules::kUniqueGeneralsLevel);
+        EXPECT_EQ(ask<GeneralSwornResponse>(context, gift(1)).favorability(), 5);
+        EXPECT_EQ(refusal<ZMWYMJBattleResponse>(context, challenge(lord)), "GENERAL_CAN_NOT_CHALLENGE");
     });
 }
 

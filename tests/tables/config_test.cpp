@@ -146,7 +146,8 @@ TEST(PackTablesTest, LaddersAreComplete) {
     }
     for (int post = 2; post <= kTopPost; ++post)
         EXPECT_GT(cfg.positions.at(post).require, cfg.positions.at(post - 1).require);
-    for (int vip = 1; vip <= 15; ++vip) EXPECT_GT(cfg.vip.at(vip).gold, cfg.vip.at(vip - 1).gold);
+    EXPECT_EQ(cfg.getTopVip(), 15);
+    for (int vip = 1; vip <= cfg.getTopVip(); ++vip) EXPECT_GT(cfg.vip.at(vip).gold, cfg.vip.at(vip - 1).gold);
     std::set<std::string> machineNames, machinePictures;
     for (const MaterialRow& machine : cfg.material) {
         // The book shows every level of a machine that the armory makes as a card of its own name and picture.

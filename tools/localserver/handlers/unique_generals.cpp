@@ -7,6 +7,7 @@
 #include "localserver/world/society.h"
 #include "proto/battle_result.pb.h"
 #include "proto/recruit.pb.h"
+#include "rules/gates.h"
 
 namespace localserver {
 namespace {
@@ -21,6 +22,11 @@ bool owns(const Lord& lord, int generalCfgId) {
 
 RecruitLord& shareOf(Context& context) {
     return *context.lord().mutable_recruit();
+}
+
+/// The gifts and the fights are for a lord who has reached the feature's level.
+void requireLevel(Context& context) {
+    require(context.role().level() >= rules::kUniqueGeneralsLevel, "LEVEL_NOT_REACH");
 }
 
 void listGenerals(Context& context, const ZMWYMJUIRequest&, ZMWYMJUIResponse& response) {
@@ -45,6 +51,7 @@ void listGenerals(Context& context, const ZMWYMJUIRequest&, ZMWYMJUIResponse& re
 
 /// A gift raises his favour and what the world thinks of him.
 void giveGift(Context& context, const GeneralSwornRequest& request, GeneralSwornResponse& response) {
+    requireLevel(context);
     const Gift gift = giftOf(statedCount(request.index(), kGifts));
     const int generalId = uniqueEntryOf(context.cfg, request.djtid()).generalId;
     RecruitLord& share = shareOf(context);
@@ -60,6 +67,7 @@ void giveGift(Context& context, const GeneralSwornRequest& request, GeneralSworn
 
 /// What both fights ask before they start, in this order.
 void requireReadiness(Context& context, int generalId) {
+    requireLevel(context);
     require(!owns(context.lord(), generalId), "GENERAL_HAS_RECRUITED");
     require(favourOf(shareOf(context), generalId) >= kFavourToFight, "GENERAL_CAN_NOT_CHALLENGE");
     require(context.role().physical() >= kFightStamina, "PHYSICAL_NOT_ENOUGH");

@@ -6,15 +6,16 @@
 #include "localserver/rules/holdings.h"
 #include "localserver/world/society.h"
 #include "rules/generals.h"
+#include "tables/ids.h"
 #include "tables/lists.h"
 
 namespace localserver {
 namespace {
 
-constexpr int kRandomSoul = 1294;
-constexpr int kRandomBlueEquipment = 1295;
-constexpr int kRandomGeneral = 1296;
-constexpr int kRandomSkillBook = 1297;
+using tables::kRandomBlueEquipment;
+using tables::kRandomGeneral;
+using tables::kRandomSkillBook;
+using tables::kRandomSoul;
 constexpr int kBlue = 3;
 constexpr int kSoulsWon = 5;
 constexpr std::array kSkillBooks = {10021, 10022};

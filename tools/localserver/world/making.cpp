@@ -26,16 +26,15 @@ constexpr int kSkillSlots = 4;
 constexpr int kTopStar = 5;
 constexpr int kTopUnsealLevel = 10;
 using tables::kTopPost;
-constexpr int kTopVip = 15;
 
 /// Most lords are young; a few have reached the top.
 int drawLevel(Dice& dice) {
     return 1 + static_cast<int>(std::pow(dice.uniform(), 1.6) * tables::kTopLevel);
 }
 
-int drawVip(Dice& dice, int level) {
+int drawVip(const tables::Config& cfg, Dice& dice, int level) {
     if (dice.chance(0.5)) return 0;
-    return std::min(kTopVip, 1 + dice.below(2 + level / 8));
+    return std::min(cfg.getTopVip(), 1 + dice.below(2 + level / 8));
 }
 
 std::string uniqueName(Dice& dice, const World& world, std::set<std::string>& taken) {
@@ -111,7 +110,7 @@ Lord& addServerLord(const tables::Config& cfg, World& world, Dice& dice, int rol
     role.set_passport(fmt::format("\x01{}", roleId));
     role.set_name(name);
     role.set_level(level);
-    role.set_vip(drawVip(dice, level));
+    role.set_vip(drawVip(cfg, dice, level));
     role.set_pay(cfg.vip.at(role.vip()).gold);
     role.set_materiallevel(1 + level / 8);
     role.set_token(cfg.positions.at(std::clamp(level / 3, 1, kTopPost)).require + dice.below(20));

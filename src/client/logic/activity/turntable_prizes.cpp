@@ -19,8 +19,9 @@ struct RandomPrize {
     int quality;
     const char* label;
 };
-constexpr std::array kRandomPrizes = {RandomPrize{1297, 2, "随机技能书"}, RandomPrize{1296, 5, "随机武将"},
-                                      RandomPrize{1295, 3, "随机蓝装"}, RandomPrize{1294, 4, "随机将魂"}};
+constexpr std::array kRandomPrizes = {
+    RandomPrize{tables::kRandomSkillBook, 2, "随机技能书"}, RandomPrize{tables::kRandomGeneral, 5, "随机武将"},
+    RandomPrize{tables::kRandomBlueEquipment, 3, "随机蓝装"}, RandomPrize{tables::kRandomSoul, 4, "随机将魂"}};
 constexpr std::array kCurrencyNames = {"银两", "元宝", "战功", "经验", "体力", "帮贡", "积分"};
 
 bool isGeneral(int id) {

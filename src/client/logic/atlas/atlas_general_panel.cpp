@@ -23,6 +23,7 @@
 #include "engine/ui/layout_reader.h"
 #include "proto/atlas.pb.h"
 #include "proto/general.pb.h"
+#include "rules/gates.h"
 #include "tables/limits.h"
 
 namespace morvex {
@@ -32,7 +33,6 @@ using utils::addAt;
 
 namespace {
 
-constexpr int kUniqueLevel = 35;
 constexpr SideShift kAttrShift{260, 460};
 constexpr SideShift kWayShift{190, 380};
 constexpr Size kBarSize{280, 26};
@@ -98,7 +98,8 @@ void AtlasGeneralPanel::updateInfo(const tables::GeneralRow& row) {
         utils::addCentered(root.find("Panel_desc"), utils::getImage("UI/mark_unique.png"));
         action.setTitle("前往");
         utils::onClick(action, [this] {
-            if (game().role->level < kUniqueLevel) return tips(std::to_string(kUniqueLevel) + "级开启");
+            if (game().role->level < rules::kUniqueGeneralsLevel)
+                return tips(std::to_string(rules::kUniqueGeneralsLevel) + "级开启");
             if (parent) parent->close();
             close();
             screens::openGeneralWYMJPanel();

@@ -27,6 +27,7 @@
 #include "engine/scene/action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "rules/gates.h"
 
 namespace morvex {
 
@@ -35,7 +36,6 @@ using namespace engine::act;
 
 namespace {
 
-constexpr int kUniqueGeneralsLevel = 35;
 constexpr int kTolbekEntry = 21;
 constexpr int kMarvicEntry = 11;
 constexpr double kSelectSeconds = 0.2;
@@ -118,7 +118,8 @@ void GeneralRecruitPanel::initUI() {
     auto& unique = utils::addAt(*this, std::make_unique<Button>("recruit/btn_1.png"), {995, 676});
     unique.setScale(0.85);
     utils::onClick(unique, [this] {
-        if (game().role->level < kUniqueGeneralsLevel) return tips(fmt::format("{}级开放", kUniqueGeneralsLevel));
+        if (game().role->level < rules::kUniqueGeneralsLevel)
+            return tips(fmt::format("{}级开放", rules::kUniqueGeneralsLevel));
         close();
         screens::openGeneralWYMJPanel();
     });

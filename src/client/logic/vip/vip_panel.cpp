@@ -85,7 +85,7 @@ void VipPanel::updateInfo() {
     holder.removeAllChildren();
     utils::addAt(holder, utils::getNumPanel(lord.vip), {100, holder.contentSize().height / 2}, anchor::kLeft);
     auto& bar = root_.find<LoadingBar>("ProgressBar_vip");
-    if (lord.vip >= kTopLevel) {
+    if (lord.vip >= cfg().getTopVip()) {
         root_.find("Panel_money").setVisible(false);
         bar.setPercent(100);
         return;
@@ -107,7 +107,7 @@ void VipPanel::initVip() {
     center.removeAllChildren();
     auto& pages = utils::addAt(center, std::make_unique<PageView>(kPage), {0, 0}, anchor::kBottomLeft);
     pages_ = &pages;
-    for (int level = 0; level <= kTopLevel; ++level) pages.addPage(pageOf(level));
+    for (int level = 0, top = cfg().getTopVip(); level <= top; ++level) pages.addPage(pageOf(level));
     left_ = &utils::addAt(center, arrowOf("UI/arrow_left.png"), {50, 195});
     right_ = &utils::addAt(center, arrowOf("UI/arrow_right.png"), {670, 195});
     left_->setName("Button_left");

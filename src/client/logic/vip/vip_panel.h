@@ -11,8 +11,6 @@ namespace morvex {
 
 class VipPanel : public Screen {
 public:
-    static constexpr int kTopLevel = 15;
-
     VipPanel();
 
     /// How high a page's text scrolls for that many lines.
