@@ -57,6 +57,8 @@ enum class EventType {
 constexpr int kEventEnded = 4;
 
 constexpr int kSweepTicket = 10023;
+/// The stone that blesses a kit's composition.
+constexpr int kBlessingStone = 10018;
 
 /// The turntable's slots that name no item but a prize drawn when the wheel stops on them.
 enum TurntablePrize : int {

@@ -78,7 +78,7 @@ TEST_F(ServerSmithyTest, AnUnsealTakesTheSilverAndStonesOfTheNewLevelUpToTheLord
 }
 
 TEST_F(ServerSmithyTest, AKitCostsTwoOfTheKitBelowAndFiveHundredSilverTimesItsOwnLevelSquared) {
-    constexpr int kBlessing = 10018;
+    constexpr int kBlessing = tables::kBlessingStone;
     play([&](Context& context) {
         Lord& lord = context.lord();
         struct Case {
@@ -109,7 +109,7 @@ TEST_F(ServerSmithyTest, AKitCostsTwoOfTheKitBelowAndFiveHundredSilverTimesItsOw
 }
 
 TEST_F(ServerSmithyTest, HalfTheCompositionsSucceedAndFourInFiveWithABlessingWhichSellsTenForAHundredIngots) {
-    constexpr int kBlessing = 10018;
+    constexpr int kBlessing = tables::kBlessingStone;
     constexpr int kTries = 400;
     play([&](Context& context) {
         Lord& lord = context.lord();

@@ -5,6 +5,7 @@
 #include "localserver/rules/claims.h"
 #include "localserver/rules/holdings.h"
 #include "rules/smithy.h"
+#include "tables/ids.h"
 
 namespace localserver {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using namespace protocol;
 
 constexpr int kUnsealStone = 10009;
-constexpr int kBlessingStone = 10018;
+using tables::kBlessingStone;
 constexpr int kMostBought = 99;
 constexpr int kMaterialKits = 2;
 constexpr double kComposeChance = 0.5;

@@ -5,6 +5,7 @@
 #include "client/logic/smithy/smithy_panel.h"
 #include "client/net/reply.h"
 #include "engine/ui/label.h"
+#include "tables/ids.h"
 
 namespace protocol {
 class BuyItemResponse;
@@ -15,7 +16,7 @@ namespace morvex {
 
 class GemComposePanel : public SmithyTab {
 public:
-    static constexpr int kBlessing = 10018;
+    static constexpr int kBlessing = tables::kBlessingStone;
 
     /// Silver that making a kit of that level costs.
     static int costOf(int productLevel);
