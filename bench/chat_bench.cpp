@@ -50,8 +50,9 @@ void chatFlood(benchmark::State& state) {
         list.clear();
         if (++step == kStepsAMinute) afterAMinute = residentKb();
     }
-    state.counters["chat_flood_frame_ms"] = percentile(frames, 0.99);
+    // Read before the percentile's copy of the frame times, which is the benchmark's own and no growth of the game.
     state.counters["chat_flood_growth_kb"] = static_cast<double>(residentKb() - afterAMinute);
+    state.counters["chat_flood_frame_ms"] = percentile(frames, 0.99);
 }
 BENCHMARK(chatFlood)->Iterations(10 * 60 * 60);
 
