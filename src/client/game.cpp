@@ -8,6 +8,7 @@
 #include "client/net/tcp.h"
 #include "client/screens.h"
 #include "client/views.h"
+#include "client/widgets/overlays.h"
 #include "engine/director.h"
 #include "proto/envelope.pb.h"
 
@@ -32,6 +33,7 @@ void Game::send(const Message& request) {
     if (!utils::isObjInTable(kNeverRemembered, envelope.type())) {
         lastRequestType = envelope.type();
         lastRequest = frame;
+        Wait::sent(envelope.type());
     }
     if (_connection) _connection->send(frame);
 }

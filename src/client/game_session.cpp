@@ -125,8 +125,11 @@ void Game::initProto() {
 
 void Game::initNet() {
     sound_ = director().storage().getString("sound");
-    _connection = std::make_unique<TCP>(director().scheduler(),
-                                        [](const std::string& envelope) { dispatcher().receive(envelope); });
+    _connection = std::make_unique<TCP>(director().scheduler(), [](const std::string& envelope) {
+        Wait::receiving(true);
+        dispatcher().receive(envelope);
+        Wait::receiving(false);
+    });
     _connection->registDisconnectHandler([this] { onDisconnected(); });
     _connection->registConnectHandler([this](bool ok) { ok ? onConnected() : onConnectFailed(); });
     openGuideScheduler();
@@ -142,9 +145,8 @@ void Game::registCallback() {
     dispatcher().on(this, &Game::onGuideSynchronous);
     dispatcher().onUndecodable = [] { Wait::close(); };
     dispatcher().onDelivered = [this](const std::string& type) {
-        if (lastRequestType.empty() || type != lastRequestType) return;
-        Wait::close();
-        lastRequest.clear();
+        Wait::answered(type);
+        if (type == lastRequestType) lastRequest.clear();
     };
 }
 
@@ -186,8 +188,7 @@ void Game::onConnected() {
     request.set_passport(passport);
     request.set_session_id(sessionId);
     request.set_sound(sound_);
-    send(request);
-    Wait::show();
+    sendAndWait(request);
 }
 
 void Game::onConnectFailed() {
@@ -205,7 +206,6 @@ void Game::onDisconnected() {
 }
 
 void Game::onLogin(const Reply<protocol::LoginResponse>& reply) {
-    Wait::close();
     if (!reply) return onLoginRefused(reply.errorCode());
     buildRole(reply->roledata());
     if (reply->has_finishguide())
@@ -219,7 +219,6 @@ void Game::onLogin(const Reply<protocol::LoginResponse>& reply) {
 }
 
 void Game::onCreateLogin(const Reply<protocol::RoleCreateResponse>& reply) {
-    Wait::close();
     if (!reply) return onLoginRefused(reply.errorCode());
     buildRole(reply->roledata());
     scene().enterMainScene();

@@ -9,7 +9,6 @@
 namespace morvex {
 
 void closeRunningFight(engine::Node* picker) {
-    Wait::close();
     if (screens::shown().battleMain) screens::shown().battleMain->close();
     if (picker) picker->close();
 }

@@ -1,5 +1,7 @@
 #include "client/widgets/overlays.h"
 
+#include <utility>
+
 #include "client/game.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/factories.h"
@@ -35,19 +37,58 @@ Dialog& showOverlay(std::unique_ptr<Node> content, DialogOptions options) {
     return dialog;
 }
 
+/// The reply that the shown wait is for, and whether it was opened while a reply was handled, so that it is that
+/// reply's follow-up and not what the reply answers.
+struct Awaited {
+    std::string type;
+    bool openedInHandler = false;
+};
+
+Awaited& awaited() {
+    static Awaited awaited;
+    return awaited;
+}
+
+bool& isReceiving() {
+    static bool receiving = false;
+    return receiving;
+}
+
 }  // namespace
 
 void Wait::show() {
+    awaited() = {};
     Dialog& dialog = showOverlay(makeSpinner(), {.clickRemove = false, .order = ORDER_WAITING});
     utils::addCentered(dialog, utils::getOutlinedText("服务器加载中...", 26));
 }
 
+void Wait::showFor(const std::string& replyType) {
+    show();
+    awaited() = {replyType, isReceiving()};
+}
+
 void Wait::close() {
+    awaited() = {};
     closeOverlay(ORDER_WAITING);
 }
 
 bool Wait::isShown() {
     return findOverlay(ORDER_WAITING) != nullptr;
+}
+
+void Wait::sent(const std::string& replyType) {
+    if (isReceiving() || awaited().type.empty()) return;
+    awaited().type = replyType;
+}
+
+void Wait::receiving(bool receiving) {
+    isReceiving() = receiving;
+}
+
+void Wait::answered(const std::string& replyType) {
+    Awaited& wait = awaited();
+    const bool isFollowUp = std::exchange(wait.openedInHandler, false);
+    if (wait.type == replyType && !isFollowUp) close();
 }
 
 void Connect::show() {
@@ -63,7 +104,7 @@ void Connect::close() {
 
 void sendAndWait(const Message& request) {
     game().send(request);
-    Wait::show();
+    Wait::showFor(messageType(request));
 }
 
 }  // namespace morvex

@@ -82,7 +82,6 @@ void TurntablePanel::close() {
 }
 
 void TurntablePanel::onInit(const Reply<protocol::TurntableInitResponse>& reply) {
-    Wait::close();
     if (!reply) return ShowError(reply.errorCode());
     root_.find<Label>("Label_award").setText(std::to_string(reply->award()));
     drawRanking(*reply);

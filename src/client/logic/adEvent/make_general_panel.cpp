@@ -52,8 +52,7 @@ void MakeGeneralPanel::lookAgain() {
 }
 
 void MakeGeneralPanel::onInit(const Reply<protocol::MakeGeneralUIResponse>& reply) {
-    if (!succeeded(reply)) return Wait::close();
-    Wait::close();
+    if (!succeeded(reply)) return;
     generalData = reply->general();
     const tables::GeneralRow* general = cfg().general.find(generalData.cfgid());
     if (!general) return cclog("the general for sale %d has no row", generalData.cfgid());

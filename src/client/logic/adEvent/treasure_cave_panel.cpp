@@ -51,7 +51,6 @@ void TreasureCavePanel::onInit(const Reply<protocol::TreasureCaveUIResponse>& re
 }
 
 void TreasureCavePanel::onOpen(const Reply<protocol::TreasureCaveOpenResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     for (const protocol::CaveChest& chest : reply->itemlist()) {
         if (chest.status() == 0 || !hasAcquireItem.insert(tables::clampedInt(chest.position())).second) continue;

@@ -185,7 +185,6 @@ protocol::ArenaChallengeBattleRequest ArenaChallengePanel::boutRequest(std::int6
 }
 
 void ArenaChallengePanel::onSetCallback(const Reply<protocol::ArenaSetChallengeResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     if (_uiFormation) _uiFormation->close();
     retake(reply->roledata());
@@ -198,7 +197,6 @@ void ArenaChallengePanel::onGiveUpCallback(const Reply<protocol::ArenaChallengeG
 // The contest
 
 void ArenaChallengePanel::onBattleCallback(const Reply<protocol::ArenaChallengeBattleResponse>& reply) {
-    Wait::close();
     if (fight_.refused(reply)) return;
     fight_.start(BattleConfig::BATTLE_TYPE_PVP, reply->battledata(), BattleConfig::ARENA_CHALLENGE,
                  {.moduleObj = this, .type = type, .roleId = roleId, .myRound = myRoundId, .animyRound = animyRoundId},

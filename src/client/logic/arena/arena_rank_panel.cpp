@@ -71,7 +71,6 @@ void ArenaRankPanel::requestInfo() const {
 }
 
 void ArenaRankPanel::onInitCallback(const Reply<protocol::ArenaRankInfoResponse>& reply) {
-    Wait::close();
     if (succeeded(reply)) updateRank(*reply);
 }
 
@@ -210,7 +209,6 @@ void ArenaRankPanel::showBattleFormation(std::int64_t opponentId) {
 }
 
 void ArenaRankPanel::onFormationCallback(const Reply<protocol::ArenaSaveFormationResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     if (_uiFormation) _uiFormation->close();
     game().takeRole(reply->roledata());
@@ -218,7 +216,6 @@ void ArenaRankPanel::onFormationCallback(const Reply<protocol::ArenaSaveFormatio
 }
 
 void ArenaRankPanel::onBattleCallback(const Reply<protocol::ArenaRankBattleResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     // The fight's battle id stays 0: the result message names the opponent instead.
     fight_.start(BattleConfig::BATTLE_TYPE_PVP, reply->battledata(), BattleConfig::ARENA_RANK, 0,

@@ -179,7 +179,6 @@ protocol::ArenaTenBattleRequest ArenaTenPanel::roundRequest(std::int64_t battleI
 }
 
 void ArenaTenPanel::onBattleCallback(const Reply<protocol::ArenaTenBattleResponse>& reply) {
-    Wait::close();
     if (fight_.refused(reply)) return;
     fight_.start(BattleConfig::BATTLE_TYPE_PVP, reply->battledata(), BattleConfig::ARENA_TEN,
                  {.moduleObj = this, .curRound = fight_.round(), .roundId = fight_.round()}, _uiFormation.get());

@@ -276,7 +276,6 @@ void BagPanel::onGiftUseCallback(const Reply<protocol::ItemUseResponse>& reply) 
 
 template <class Body>
 void BagPanel::onNetCallback(const Reply<Body>& reply) {
-    Wait::close();
     cclog("bag error_code %s", reply.errorCode());
     if (!reply) return alert(ErrorCode(reply.errorCode()));
     game().takeRole(reply->roledata());

@@ -85,7 +85,6 @@ void CampList::close() {
 }
 
 void CampList::onInitCamp(const Reply<protocol::InitCampResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     curCampId = tables::clampedInt(reply->curcampid());
     campData = std::vector<CampRecord>(reply->campdata().begin(), reply->campdata().end());

@@ -251,7 +251,6 @@ void MailPanel::onReadCallback(const Reply<protocol::ReadMailResponse>& reply) {
     } else {
         alert(ErrorCode(reply.errorCode()));
     }
-    Wait::close();
 }
 
 void MailPanel::onDeleteCallback(const Reply<protocol::DeleteMailResponse>& reply) {
@@ -263,7 +262,6 @@ void MailPanel::onDeleteCallback(const Reply<protocol::DeleteMailResponse>& repl
     } else {
         alert(ErrorCode(reply.errorCode()));
     }
-    Wait::close();
 }
 
 void MailPanel::onRewardCallback(const Reply<protocol::GetAttachmentRewardResponse>& reply) {
@@ -279,7 +277,6 @@ void MailPanel::onRewardCallback(const Reply<protocol::GetAttachmentRewardRespon
     } else {
         alert(ErrorCode(reply.errorCode()));
     }
-    Wait::close();
 }
 
 void screens::openMailPanel() {

@@ -150,7 +150,6 @@ void GeneralRecruitPanel::addHandButtons() {
 }
 
 void GeneralRecruitPanel::onNetCallback(const Reply<protocol::ZMInitUIResponse>& reply) {
-    Wait::close();
     cclog("error_code %s", reply.errorCode());
     if (!reply) return ShowError(reply.errorCode());
     game().takeRole(reply->roledata());
@@ -178,7 +177,6 @@ void GeneralRecruitPanel::initGenerals(const google::protobuf::RepeatedField<std
         refreshButton = button;
     }
     utils::onClick(static_cast<Widget&>(*refreshButton), [this] { refreshTapped(); });
-    Wait::close();
 }
 
 void GeneralRecruitPanel::drawSlot(int slot, int entryId) {
@@ -361,7 +359,6 @@ void GeneralRecruitPanel::refreshTapped() {
 }
 
 void GeneralRecruitPanel::onRefreshNetCallback(const Reply<protocol::ZMRefreshGeneralResponse>& reply) {
-    Wait::close();
     if (!reply) return ShowError(reply.errorCode());
     game().takeRole(reply->roledata());
     hideHandButtons();
@@ -387,7 +384,6 @@ void GeneralRecruitPanel::sendChallenge() {
 }
 
 void GeneralRecruitPanel::onFightNetCallback(const Reply<protocol::ZMBattleResponse>& reply) {
-    Wait::close();
     if (!reply) return ShowError(reply.errorCode());
     // What was won is the lord's at once, even if the screen closes before the hands are shown.
     game().buildRole(reply->roledata());

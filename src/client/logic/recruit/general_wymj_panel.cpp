@@ -154,7 +154,6 @@ void GeneralWYMJPanel::playFrontVoice() const {
 // The list
 
 void GeneralWYMJPanel::onNetCallback(const Reply<protocol::ZMWYMJUIResponse>& reply) {
-    Wait::close();
     cclog("error_code %s", reply.errorCode());
     if (!reply) return ShowError(reply.errorCode());
     generalList.assign(reply->generaldata().begin(), reply->generaldata().end());

@@ -215,7 +215,6 @@ void RoleBagPanel::scrollTo(double percent) {
 template <class Body>
 void RoleBagPanel::onChanged(const Reply<Body>& reply) {
     cclog("bag error_code %s", reply.errorCode());
-    Wait::close();
     if (!reply) return alert(ErrorCode(reply.errorCode()));
     game().buildRole(reply->roledata());
     GeneralPanel& parent = parent_;

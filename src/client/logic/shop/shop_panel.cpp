@@ -185,7 +185,6 @@ void ShopPanel::buy(int slot) {
 }
 
 void ShopPanel::onNetCallback(const Reply<protocol::OpenShopResponse>& reply) {
-    Wait::close();
     if (!reply) {
         close();
         return ShowError(reply.errorCode());
@@ -197,7 +196,6 @@ void ShopPanel::onNetCallback(const Reply<protocol::OpenShopResponse>& reply) {
 }
 
 void ShopPanel::onRefreshGoodsCallback(const Reply<protocol::RefreshGoodsResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     storeGoods(reply->goodslist());
     game().takeRole(reply->roledata());
@@ -205,7 +203,6 @@ void ShopPanel::onRefreshGoodsCallback(const Reply<protocol::RefreshGoodsRespons
 }
 
 void ShopPanel::onBuyGoodsCallback(const Reply<protocol::BuyGoodsResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     storeGoods(reply->goodslist());
     game().takeRole(reply->roledata());

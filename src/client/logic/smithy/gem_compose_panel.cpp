@@ -225,7 +225,6 @@ void GemComposePanel::onCompose(const Reply<protocol::GemComposeResponse>& reply
 }
 
 void GemComposePanel::onBuyItem(const Reply<protocol::BuyItemResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     if (reply->has_roledata()) game().takeRole(reply->roledata());
     if (cfgID_ != 0) return update(cfgID_);

@@ -244,7 +244,6 @@ void TaskPanel::goToFunc(int completeType, int target) {
 
 void TaskPanel::onNetCallback(const Reply<protocol::InitTaskResponse>& reply) {
     cclog("bag error_code %s", reply.errorCode());
-    Wait::close();
     if (!reply) return alert(ErrorCode(reply.errorCode()));
     storeTasks(reply->taskdata());
     createMain();
@@ -252,7 +251,6 @@ void TaskPanel::onNetCallback(const Reply<protocol::InitTaskResponse>& reply) {
 
 void TaskPanel::rewardNetCallback(const Reply<protocol::GetTaskRewardResponse>& reply) {
     cclog("bag error_code %s", reply.errorCode());
-    Wait::close();
     if (!reply) return alert(ErrorCode(reply.errorCode()));
     game().takeRole(reply->roledata());
     storeTasks(reply->taskdata());

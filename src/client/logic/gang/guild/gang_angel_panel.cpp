@@ -110,13 +110,11 @@ void GangAngelPanel::updateInfo(const Response& reply) {
 }
 
 void GangAngelPanel::onNetCallback(const Reply<protocol::GangAngelInfoResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     updateInfo(*reply);
 }
 
 void GangAngelPanel::onPrayCallback(const Reply<protocol::GangPrayResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     updateInfo(*reply);
     game().takeRole(reply->roledata());

@@ -42,7 +42,6 @@ GangApplicationPanel::GangApplicationPanel()
 
 template <class Response>
 void GangApplicationPanel::onNetCallback(const Reply<Response>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     protocol::GangInitListResponse list;
     *list.mutable_gangdata() = reply->gangdata();
@@ -152,7 +151,6 @@ void GangCreatePanel::create() {
 }
 
 void GangCreatePanel::onNetCallback(const Reply<protocol::GangCreateResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     game().takeRole(reply->roledata());
     close();

@@ -106,7 +106,6 @@ GangHallPanel::GangHallPanel() : Screen("GangHallPanel"), root_(addPanel("GUI/ga
 
 template <class Response>
 void GangHallPanel::onNetCallback(const Reply<Response>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     last_ = stateOf(*reply);
     updateData(*last_);

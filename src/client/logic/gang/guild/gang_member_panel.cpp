@@ -84,7 +84,6 @@ void GangMemberPanel::onAnnounceCallback(const Reply<protocol::GangChangeAnnounc
 }
 
 void GangMemberPanel::onInitCallback(const Reply<protocol::GangInitDataResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     const protocol::GangData& data = reply->gangdata();
     root_.find<Label>("Label_name").setText(data.name());
@@ -169,7 +168,6 @@ void GangApplyListPanel::close() {
 
 template <class Response>
 void GangApplyListPanel::onNetCallback(const Reply<Response>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     drawList(reply->applydata());
 }
@@ -231,7 +229,6 @@ GangMemberInfoPanel::GangMemberInfoPanel(std::int64_t roleId, int targetAuthorit
 }
 
 void GangMemberInfoPanel::onInfoCallback(const Reply<protocol::LookRoleInfoResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     root_.find<Label>("Label_name").setText(reply->name());
     root_.find<Label>("Label_level").setText(std::to_string(reply->level()));
@@ -263,7 +260,6 @@ void GangMemberInfoPanel::onInfoCallback(const Reply<protocol::LookRoleInfoRespo
 }
 
 void GangMemberInfoPanel::onAuthorityCallback(const Reply<protocol::GangChangeAuthorityResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     auto& button = root_.find<Button>("Button_authority");
     button.setTitle(button.title() == "升副帮主" ? "降为成员" : "升副帮主");
@@ -271,7 +267,6 @@ void GangMemberInfoPanel::onAuthorityCallback(const Reply<protocol::GangChangeAu
 }
 
 void GangMemberInfoPanel::onFireCallback(const Reply<protocol::GangFireResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     game().send(protocol::GangInitDataRequest());
     close();

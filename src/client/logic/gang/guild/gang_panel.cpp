@@ -70,7 +70,6 @@ void GangPanel::close() {
 
 template <class Response>
 void GangPanel::onNetCallback(const Reply<Response>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     close();
     game().role->gangId = 0;

@@ -121,7 +121,6 @@ void GangSkillPanel::research() {
 
 template <class Response>
 void GangSkillPanel::onNetCallback(const Reply<Response>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     game().takeRole(reply->roledata());
     last_ = stateOf(*reply);

@@ -178,7 +178,6 @@ void GangWareHousePanel::showFormation() {
 }
 
 void GangWareHousePanel::onRobCallback(const Reply<protocol::GangRobResponse>& reply) {
-    Wait::close();
     // Nobody is left in a fight that the server would not start.
     if (fight_.refused(reply)) return;
     fight_.start(fightTypeOf(!rules::isBandWarehouse(robId)), reply->battledata(), BattleConfig::GANG_ROB, 0,

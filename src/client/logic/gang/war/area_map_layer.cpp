@@ -299,7 +299,6 @@ void AreaMapLayer::updateRewardPanel(const Reply<protocol::GangCityGainRewardRes
 
 void AreaMapLayer::handleAreaInfo(const Reply<protocol::GangAreaInfoResponse>& reply) {
     if (!reply) {
-        Wait::close();
         // Later reports keep what the map shows; a map without any would show nothing, so it goes and tells why.
         if (hasReport_) return;
         ShowError(reply.errorCode());
@@ -325,7 +324,6 @@ void AreaMapLayer::handleAreaInfo(const Reply<protocol::GangAreaInfoResponse>& r
     markCities(reply->mycity(), kMine);
     markCities(reply->declarecity(), kDeclared);
     markCities(reply->attackcity(), kAttacked);
-    Wait::close();
 }
 
 void AreaMapLayer::markCities(const google::protobuf::RepeatedField<std::int64_t>& ids, int tag) {

@@ -73,7 +73,7 @@ void CityMapLayer::onEnter() {
     replies.on(this, &CityMapLayer::onGangCityBattle);
     replies.on(this, &CityMapLayer::onGangFormationSave);
     replies.on(this, &CityMapLayer::onGangCityDeclar);
-    Wait::show();
+    Wait::showFor(messageType(protocol::GangCityInfoRequest()));
     loadCity();
 }
 
@@ -400,7 +400,6 @@ void CityMapLayer::garrisonGangCity() {
 // The replies
 
 void CityMapLayer::onGangCityInfo(const Reply<protocol::GangCityInfoResponse>& reply) {
-    Wait::close();
     if (!reply) return;
     game().takeRole(reply->roledata());
     updateInfo(reply->cityinfo());
@@ -413,7 +412,6 @@ void CityMapLayer::refuseRound(const std::string& errorCode) {
 }
 
 void CityMapLayer::onGangPersonalCityBattle(const Reply<protocol::GangPersonalCityBattleResponse>& reply) {
-    Wait::close();
     if (!reply) return refuseRound(reply.errorCode());
     // A county taken without a fight still closes the one that ran and the picker.
     closeRunningFight(_uiFormation.get());
@@ -424,7 +422,6 @@ void CityMapLayer::onGangPersonalCityBattle(const Reply<protocol::GangPersonalCi
 }
 
 void CityMapLayer::onPersonalGangBattleResult(const Reply<protocol::GangPersonalBattleResultResponse>& reply) {
-    Wait::close();
     const tables::CityRow* city = cfg().city.find(reply->cityinfo().cityid());
     if (city && !war::isCounty(*city)) return;
     if (!reply->isended()) {
@@ -445,7 +442,6 @@ void CityMapLayer::onPersonalGangBattleResult(const Reply<protocol::GangPersonal
 }
 
 void CityMapLayer::onGangCityBattle(const Reply<protocol::GangCityBattleResponse>& reply) {
-    Wait::close();
     if (!reply) return refuseRound(reply.errorCode());
     game().takeRole(reply->roledata());
     battlePanel.start(fightTypeOf(reply->ispvp()), reply->battledata(), BattleConfig::GANG_COUNTRY,
@@ -456,7 +452,6 @@ void CityMapLayer::onGangCityBattle(const Reply<protocol::GangCityBattleResponse
 }
 
 void CityMapLayer::onGangBattleResult(const Reply<protocol::GangBattleResultResponse>& reply) {
-    Wait::close();
     if (!reply->isended()) {
         protocol::GangCityBattleRequest request;
         request.set_cfgcityid(reply->cityinfo().cityid());
@@ -473,14 +468,12 @@ void CityMapLayer::onGangBattleResult(const Reply<protocol::GangBattleResultResp
 }
 
 void CityMapLayer::onGangCityDeclar(const Reply<protocol::GangCityDeclarResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     alert("宣战成功");
     updateInfo(reply->cityinfo());
 }
 
 void CityMapLayer::onGangFormationSave(const Reply<protocol::GangFormationSaveResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     tips("驻守成功");
     game().takeRole(reply->roledata());

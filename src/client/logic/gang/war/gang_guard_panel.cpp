@@ -91,7 +91,6 @@ void GangGuardPanel::selectTab(Tab tab) {
 }
 
 void GangGuardPanel::createGuardList(const Reply<protocol::GangInitAllGuardResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply) || tab_ != Tab::Members) return;
     content_.removeAllChildren();
     auto& frame =
@@ -135,9 +134,10 @@ GangMyGuardPanel::GangMyGuardPanel() : root_(addChild(loadLayout("GUI/gang_myGua
     replies.on(this, &GangMyGuardPanel::onAllCityInfo);
     replies.on(this, &GangMyGuardPanel::onFormationSave);
     utils::onClick(root_.find<Widget>("Button_recall"), [] { sendAndWait(protocol::GangRecallGuardRequest()); });
-    Wait::show();
     game().send(protocol::GangInitMyGuardRequest());
     game().send(protocol::GangAllCityInfoRequest());
+    // The tab shows once its guard has come; the cities fill in after.
+    Wait::showFor(messageType(protocol::GangInitMyGuardRequest()));
 }
 
 void GangMyGuardPanel::updateMyGuard(const protocol::GeneralData& guard, std::int64_t silver, const std::string& time) {
@@ -252,32 +252,27 @@ void GangMyGuardPanel::garrisonGangCity(int cityId, Team lineUp) {
 }
 
 void GangMyGuardPanel::onInitMyGuard(const Reply<protocol::GangInitMyGuardResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     updateMyGuard(reply->generaldata(), reply->money(), reply->time());
 }
 
 void GangMyGuardPanel::onAddGuard(const Reply<protocol::GangAddGuardResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     updateMyGuard(reply->generaldata(), 0, "0分钟");
 }
 
 void GangMyGuardPanel::onRecallGuard(const Reply<protocol::GangRecallGuardResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     updateMyGuard(protocol::GeneralData(), 0, "");
     tips(fmt::format("获得银两{}", reply->money()));
 }
 
 void GangMyGuardPanel::onAllCityInfo(const Reply<protocol::GangAllCityInfoResponse>& reply) {
-    Wait::close();
     if (!succeeded(reply)) return;
     updateCityGuard(reply->mycity());
 }
 
 void GangMyGuardPanel::onFormationSave(const Reply<protocol::GangFormationSaveResponse>& reply) {
-    Wait::close();
     if (!reply) return ShowError(reply.errorCode());
     tips("驻守成功");
     game().takeRole(reply->roledata());
