@@ -3,7 +3,6 @@
 #include "client/battle/battle.h"
 #include "client/game.h"
 #include "client/screens.h"
-#include "client/widgets/overlays.h"
 #include "proto/battle_data.pb.h"
 
 namespace morvex {
