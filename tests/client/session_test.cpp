@@ -298,6 +298,13 @@ TEST_F(ForeignPeer, HoldsAndShowsTheNumbersOfAPeerWhoseFieldsAreWiderWhole) {
     EXPECT_TRUE(shows("4000000009"));
     screenshot("hud_wide_numbers");
 
+    // The chat goes on from an index beyond 32 bits.
+    const std::string nextPoll = frameOf(R"(type: "GetChatMessage")",
+                                         foreign->encode("GetChatMessageRequest", "channel: 3 lastIndex: 3000000007"));
+    reply("GetChatMessage", "lastIndex: 3000000007");
+    std::string polled;
+    waitUntil("the chat's next poll", [&] { return (polled += peer.read()).find(nextPoll) != polled.npos; });
+
     // The server's word on the lord replaces the client's as it comes.
     reply("ServerPushData", fmt::format("roleData {{ {} }} period: 3 weather: 1", lordWith(3'000'000'107)));
     waitUntil("the pushed lord", [] { return game().role->copper != 3'000'000'007; });
