@@ -7,9 +7,9 @@
 
 #include "bench/measure.h"
 #include "client/base/cfg.h"
+#include "client/base/globals.h"
 #include "client/chat/chat_layer.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/logic/activity/server_open_activity_panel.h"
 #include "client/logic/activity/turntable_panel.h"
 #include "client/logic/adEvent/boss_attack_panel.h"

@@ -2,9 +2,9 @@
 
 #include "client/base/cfg.h"
 #include "client/base/gaf_manager.h"
+#include "client/base/globals.h"
 #include "client/base/log.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/guide_anchors.h"
 #include "client/native_entry.h"
 #include "client/net/dispatcher.h"

@@ -7,6 +7,7 @@
 #include "client/net/dispatcher.h"
 #include "client/net/tcp.h"
 #include "client/screens.h"
+#include "client/sound.h"
 #include "client/views.h"
 #include "client/widgets/overlays.h"
 #include "engine/director.h"
@@ -36,6 +37,19 @@ void Game::send(const Message& request) {
         Wait::sent(envelope.type());
     }
     if (_connection) _connection->send(frame);
+}
+
+void sendAndWait(const Message& request) {
+    game().send(request);
+    Wait::showFor(messageType(request));
+}
+
+void Game::nameFrontScreen(std::string name) {
+    viewName = std::move(name);
+}
+
+void Game::tapped() {
+    if (role) playEffect("music/effect/click.ogg");
 }
 
 void Game::takeRole(const protocol::RoleData& roleData) {

@@ -13,6 +13,7 @@
 #include "client/net/account_reply.h"
 #include "client/net/codec.h"
 #include "client/net/reply.h"
+#include "client/widgets/host.h"
 #include "engine/core/scheduler.h"
 
 namespace protocol {
@@ -33,7 +34,7 @@ namespace morvex {
 
 class TCP;
 
-class Game : public engine::Lifetime, public Current<Game> {
+class Game : public engine::Lifetime, public Current<Game>, public ToolkitHost {
 public:
     Game();
     ~Game();
@@ -51,6 +52,11 @@ public:
     /// Sends a request such as a `protocol::InitCampRequest`; the message type follows from its class.
     /// The player's latest request is remembered, and goes out again after a reconnection while it has no answer.
     void send(const Message& request);
+
+    /// Takes the screen's name as `viewName`.
+    void nameFrontScreen(std::string name) override;
+    /// The click sounds once a lord is there.
+    void tapped() override;
 
     /// What most reply handlers do first: `buildRole`, then `refreshCity`.
     void takeRole(const protocol::RoleData& roleData);
@@ -177,7 +183,10 @@ private:
 };
 
 inline Game& game() {
-    return Game::current();
+    return Current<Game>::current();
 }
+
+/// Sends the request and shows `Wait` until its reply has been handled.
+void sendAndWait(const Message& request);
 
 }  // namespace morvex

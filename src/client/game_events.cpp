@@ -1,9 +1,9 @@
 // The server's push, and the figures of the random events that it brings.
 #include <algorithm>
 
+#include "client/base/globals.h"
 #include "client/base/log.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/screens.h"
 #include "client/text/strings.h"
 #include "client/views.h"

@@ -3,10 +3,10 @@
 
 #include "client/base/cfg.h"
 #include "client/base/config.h"
+#include "client/base/globals.h"
 #include "client/base/log.h"
 #include "client/error_code.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/i18n/i18n.h"
 #include "client/net/dispatcher.h"
 #include "client/net/tcp.h"

@@ -5,7 +5,7 @@
 #include <google/protobuf/text_format.h>
 
 #include "client/base/cfg.h"
-#include "client/globals.h"
+#include "client/base/globals.h"
 #include "client/guide_anchors.h"
 #include "client/lookups.h"
 #include "client/native_entry.h"

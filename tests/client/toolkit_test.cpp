@@ -109,17 +109,14 @@ TEST_F(ToolkitTest, DialogOptionsDecideWhatATapOutsideDoes) {
 }
 
 TEST_F(ToolkitTest, ClosingDialogTellsOnceAndItsButtonsAreDead) {
-    const Weak<Dialog> dialog = showDialog({.openAction = DialogOpenAction::EaseInAction,
-                                            .closeAction = DialogCloseAction::EaseInAction,
-                                            .moduleName = "atlas"});
+    const Weak<Dialog> dialog =
+        showDialog({.openAction = DialogOpenAction::EaseInAction, .closeAction = DialogCloseAction::EaseInAction});
     utils::addCentered(dialog->root, utils::getUniversalButton("按钮", 24, note("tap")));
     dialog->setCloseListener(note("closed"));
     wait(0.1);
     EXPECT_NEAR(dialog->root.scale().x, 0.8, 1e-9);
     wait(0.1);
     tapAt(kCorner);
-    EXPECT_EQ(game().lastFinishGuideCond, GuideFinish::AtlasDialogClosed);
-    EXPECT_EQ(game().viewName, "GeneralPanel");
     tapAt(utils::winCenter());
     dialog->close();
     wait(0.4);

@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "client/base/cfg.h"
+#include "client/base/globals.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_member.h"
 #include "client/battle/battle_result.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/logic/arena/challenge_formation.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/general_figure.h"

@@ -11,8 +11,8 @@
 #include <typeindex>
 #include <unordered_set>
 
+#include "client/base/globals.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/scene.h"
 #include "client/screens.h"
 #include "client/views.h"

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "client/base/cfg.h"
+#include "client/base/globals.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/logic/formation/ui_formation.h"
 #include "client/logic/guide/user_guide.h"
 #include "client/logic/guide/user_guide_layer.h"

@@ -1,7 +1,7 @@
 #include "tests/support/tutorial.h"
 
+#include "client/base/globals.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/logic/guide/user_guide.h"
 #include "client/logic/guide/user_guide_layer.h"
 #include "client/logic/guide/user_tip_layer.h"

@@ -1,9 +1,9 @@
 #include "client/battle/battle.h"
 
+#include "client/base/globals.h"
 #include "client/battle/battle_media.h"
 #include "client/battle/battle_member.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/screens.h"
 #include "client/widgets/loading.h"
 #include "client/widgets/panel.h"

@@ -1,8 +1,8 @@
 #include "client/chat/chat_data.h"
 
+#include "client/base/globals.h"
 #include "client/chat/chat_layer.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/screens.h"
 #include "client/views.h"
 #include "client/widgets/factories.h"

@@ -5,9 +5,9 @@
 #include <array>
 
 #include "client/base/config.h"
+#include "client/base/globals.h"
 #include "client/base/log.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/login/startup_screen.h"
 #include "client/login/title_page.h"
 #include "client/scene.h"

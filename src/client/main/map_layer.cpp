@@ -1,7 +1,7 @@
 #include "client/main/map_layer.h"
 
+#include "client/base/globals.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/lookups.h"
 #include "client/main/city_gates.h"
 #include "client/text/formats.h"

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "client/game.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/touch.h"
 #include "engine/scene/action.h"
@@ -57,10 +56,6 @@ void Dialog::leave() {
             act::sequence({act::spawn({pulse(), act::fadeOut(0.5)}), act::call([this] { removeFromParent(); })}));
     } else {
         removeFromParent();
-    }
-    if (_config.moduleName == "atlas") {
-        game().finishGuideStep(GuideFinish::AtlasDialogClosed);
-        game().viewName = "GeneralPanel";
     }
 }
 

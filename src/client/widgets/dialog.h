@@ -28,8 +28,6 @@ struct DialogOptions {
     int order = ORDER_DIALOG_LAYER;
     DialogOpenAction openAction = DialogOpenAction::None;
     DialogCloseAction closeAction = DialogCloseAction::None;
-    /// With "atlas", closing hands the guide back to the generals screen.
-    std::string moduleName;
 };
 
 /// `show(Dialog::createByJson(...))`, or derive from it. A screen that leaves the session's view name as it is. A reply

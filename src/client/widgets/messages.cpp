@@ -1,6 +1,7 @@
 #include "client/widgets/messages.h"
 
-#include "client/game.h"
+#include <optional>
+
 #include "client/widgets/dialog.h"
 #include "client/widgets/factories.h"
 #include "engine/scene/action.h"
@@ -37,10 +38,11 @@ void addWrappedText(Dialog& box, const std::string& text, Align align, double y)
 
 std::unique_ptr<Button> closingButton(Dialog& box, const std::string& title, int fontSize,
                                       std::function<void()> then = {}, const Lifetime* scope = nullptr) {
-    return utils::getUniversalButton(title, fontSize, [&box, then, owner = Owner(scope ? *scope : game())] {
-        box.close();
-        if (then && owner.isAlive()) then();
-    });
+    return utils::getUniversalButton(title, fontSize,
+                                     [&box, then, owner = scope ? std::optional(Owner(*scope)) : std::nullopt] {
+                                         box.close();
+                                         if (then && (!owner || owner->isAlive())) then();
+                                     });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "client/globals.h"
+#include "client/base/globals.h"
 
 namespace morvex {
 

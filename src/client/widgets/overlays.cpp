@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "client/game.h"
+#include "client/base/globals.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/factories.h"
 #include "engine/director.h"
@@ -100,11 +100,6 @@ void Connect::show() {
 
 void Connect::close() {
     closeOverlay(ORDER_CONNECT);
-}
-
-void sendAndWait(const Message& request) {
-    game().send(request);
-    Wait::showFor(messageType(request));
 }
 
 }  // namespace morvex

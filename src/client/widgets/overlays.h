@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "client/net/codec.h"
-
 namespace morvex {
 
 /// While a request has no answer. A wait opened for a reply belongs to the latest of the player's requests, and closes
@@ -32,8 +30,5 @@ namespace Connect {
 void show();
 void close();
 }  // namespace Connect
-
-/// Sends the request and shows `Wait` until its reply has been handled.
-void sendAndWait(const Message& request);
 
 }  // namespace morvex

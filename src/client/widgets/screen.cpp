@@ -2,9 +2,9 @@
 
 #include <fmt/core.h>
 
-#include "client/game.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/factories.h"
+#include "client/widgets/host.h"
 #include "client/widgets/panel.h"
 #include "client/widgets/window_stack.h"
 #include "engine/director.h"
@@ -34,7 +34,7 @@ void dropFightArt() {
 }  // namespace
 
 Screen::Screen(std::string viewName, int order) : Screen(order) {
-    game().viewName = std::move(viewName);
+    toolkitHost().nameFrontScreen(std::move(viewName));
 }
 
 Screen::Screen(int order, WindowStack stack) : order_(order), stack_(stack) {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "client/globals.h"
+#include "client/base/globals.h"
 #include "engine/scene/layer.h"
 #include "engine/ui/widget.h"
 

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "client/game.h"
-#include "client/sound.h"
+#include "client/widgets/host.h"
 #include "engine/director.h"
 #include "engine/scene/action.h"
 
@@ -29,7 +28,7 @@ void call(const Handler& handler) {
 void click(const Handler& handler) {
     if (!handler) return;
     handler();
-    if (game().role) playEffect("music/effect/click.ogg");
+    toolkitHost().tapped();
 }
 
 /// Whether the node's centre would still lie in the container if it moved by that much.

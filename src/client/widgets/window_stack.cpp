@@ -1,6 +1,6 @@
 #include "client/widgets/window_stack.h"
 
-#include "client/globals.h"
+#include "client/base/globals.h"
 #include "client/widgets/screen.h"
 #include "engine/director.h"
 #include "engine/ui/button.h"

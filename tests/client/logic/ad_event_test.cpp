@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "client/base/cfg.h"
+#include "client/base/globals.h"
 #include "client/battle/battle.h"
 #include "client/battle/battle_result.h"
 #include "client/error_code.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/icons/box.h"
 #include "client/logic/adEvent/boss_attack_panel.h"
 #include "client/logic/adEvent/bully_panel.h"

@@ -242,6 +242,7 @@ TEST_F(ItemDialogsTest, GeneralsScreenLeafsThroughPiecesInOneDialog) {
     wait(0.6);
     EXPECT_FALSE(dialog);
     EXPECT_EQ(game().lastFinishGuideCond, GuideFinish::AtlasDialogClosed);
+    EXPECT_EQ(game().viewName, "GeneralPanel");
 }
 
 TEST_F(ItemDialogsTest, WaysLeadToTheirStagesAndSweepOnceAtADoubleTap) {

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "client/base/cfg.h"
+#include "client/base/globals.h"
 #include "client/error_code.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/logic/gang/war/world_map_scene.h"
 #include "client/screens.h"
 #include "client/views.h"

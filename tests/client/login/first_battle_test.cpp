@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "client/base/globals.h"
 #include "client/battle/battle_member.h"
 #include "client/battle/first/battle_guide.h"
 #include "client/battle/first/speech_bubble.h"
 #include "client/battle/strip.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/guide_anchors.h"
 #include "client/screens.h"
 #include "engine/audio/audio.h"

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "client/globals.h"
+#include "client/base/globals.h"
 #include "client/screens.h"
 #include "client/widgets/dialog.h"
 #include "engine/audio/audio.h"

@@ -1,8 +1,8 @@
 #include "client/battle/first/battle_first_member.h"
 
+#include "client/base/globals.h"
 #include "client/battle/first/battle_guide.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/guide_anchors.h"
 #include "client/icons/box.h"
 

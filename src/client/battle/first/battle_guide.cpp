@@ -1,11 +1,11 @@
 // The first battle's set-up and its two fights.
 #include "client/battle/first/battle_guide.h"
 
+#include "client/base/globals.h"
 #include "client/battle/first/battle_first_member.h"
 #include "client/battle/first/scripted_unit.h"
 #include "client/battle/first/speech_bubble.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/scene.h"
 #include "client/screens.h"
 #include "client/text/formats.h"

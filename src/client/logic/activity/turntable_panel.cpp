@@ -13,7 +13,6 @@
 #include "client/widgets/color.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"

@@ -10,7 +10,6 @@
 #include "client/net/dispatcher.h"
 #include "client/screens.h"
 #include "client/widgets/messages.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "proto/battle_result.pb.h"
 

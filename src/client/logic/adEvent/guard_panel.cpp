@@ -6,7 +6,6 @@
 #include "client/game.h"
 #include "client/net/dispatcher.h"
 #include "client/screens.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "proto/battle_result.pb.h"
 

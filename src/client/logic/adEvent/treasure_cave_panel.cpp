@@ -10,7 +10,6 @@
 #include "client/screens.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "engine/ui/label.h"
 

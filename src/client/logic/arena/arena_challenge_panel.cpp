@@ -17,7 +17,6 @@
 #include "client/widgets/color.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/page_buttons.h"
 #include "client/widgets/touch.h"
 #include "engine/ui/page_view.h"

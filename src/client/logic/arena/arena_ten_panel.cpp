@@ -15,7 +15,6 @@
 #include "client/widgets/color.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "proto/arena.pb.h"
 #include "proto/battle_result.pb.h"

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "client/base/cfg.h"
+#include "client/base/globals.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/model/role.h"
 #include "client/text/strings.h"
 #include "client/widgets/card_grid.h"

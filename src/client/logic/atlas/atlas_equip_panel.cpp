@@ -45,14 +45,18 @@ std::string bonusLine(const tables::Bonus& bonus) {
 AtlasEquipPanel::AtlasEquipPanel(int equipCfgId, std::function<void()> closeParent)
     : _dialog(addChild(std::make_unique<Dialog>(loadLayout("GUI/atlas_info.ExportJson"),
                                                 DialogOptions{.openAction = DialogOpenAction::EaseInAction,
-                                                              .closeAction = DialogCloseAction::EaseInAction,
-                                                              .moduleName = "atlas"}))),
+                                                              .closeAction = DialogCloseAction::EaseInAction}))),
       closeParent_(std::move(closeParent)) {
     setName("AtlasEquipPanel");
     game().viewName = "AtlasEquipPanel";
     // The side panel is the root's child below it, so that it slides out from behind the dialog.
     _dialog.root.setZOrder(1);
     _dialog.addExitListener([this] { scheduleOnce(0, [this] { removeFromParent(); }); });
+    // Its closing hands the guide back to the generals screen.
+    _dialog.setCloseListener([] {
+        game().finishGuideStep(GuideFinish::AtlasDialogClosed);
+        game().viewName = "GeneralPanel";
+    });
     updateInfo(equipCfgId);
     dispatcher().un<protocol::EquipMakeResponse>();
     dispatcher().on(this, &AtlasEquipPanel::onNetCallback);

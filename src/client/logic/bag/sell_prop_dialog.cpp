@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "client/base/cfg.h"
+#include "client/game.h"
 #include "client/icons/box.h"
 #include "client/logic/tips/tips.h"
 #include "client/screens.h"
 #include "client/widgets/color.h"
 #include "client/widgets/factories.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/screen.h"
 #include "client/widgets/touch.h"
 #include "engine/ui/label.h"

@@ -1,8 +1,8 @@
 #include "client/logic/camp/saodang_panel.h"
 
 #include "client/base/cfg.h"
+#include "client/icons/item_icons.h"
 #include "client/widgets/factories.h"
-#include "client/widgets/item_icons.h"
 #include "client/widgets/touch.h"
 #include "engine/ui/layout_reader.h"
 #include "engine/ui/scroll_view.h"

@@ -1,9 +1,9 @@
 #include "client/logic/guide/user_guide.h"
 
 #include "client/base/cfg.h"
+#include "client/base/globals.h"
 #include "client/base/lists.h"
 #include "client/game.h"
-#include "client/globals.h"
 #include "client/guide_anchors.h"
 #include "client/logic/guide/guide_progress.h"
 #include "client/logic/guide/user_guide_layer.h"

@@ -17,7 +17,6 @@
 #include "client/widgets/dialog.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "engine/animation/armature.h"
 #include "engine/animation/frame_animation.h"

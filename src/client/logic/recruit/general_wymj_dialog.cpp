@@ -15,7 +15,6 @@
 #include "client/widgets/dialog.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "engine/scene/progress_sprite.h"
 #include "rules/unique_generals.h"

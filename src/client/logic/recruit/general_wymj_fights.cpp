@@ -10,7 +10,6 @@
 #include "client/model/role.h"
 #include "client/net/dispatcher.h"
 #include "client/widgets/dialog.h"
-#include "client/widgets/overlays.h"
 
 namespace morvex {
 

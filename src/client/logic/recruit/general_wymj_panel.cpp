@@ -9,7 +9,6 @@
 #include "client/sound.h"
 #include "client/widgets/color.h"
 #include "client/widgets/factories.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "engine/animation/armature.h"
 #include "engine/animation/rig_cache.h"

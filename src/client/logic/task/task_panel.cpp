@@ -14,7 +14,6 @@
 #include "client/widgets/color.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "engine/director.h"
 #include "engine/scene/action.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "client/icons/item_icons.h"
 #include "client/logic/tips/text_card.h"
 #include "client/lookups.h"
 #include "client/widgets/factories.h"
-#include "client/widgets/item_icons.h"
 
 namespace morvex::Tips {
 

@@ -8,7 +8,6 @@
 #include "client/net/dispatcher.h"
 #include "client/widgets/color.h"
 #include "client/widgets/factories.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "engine/ui/label.h"
 #include "rules/guild.h"

@@ -9,7 +9,6 @@
 #include "client/screens.h"
 #include "client/widgets/color.h"
 #include "client/widgets/factories.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/panel.h"
 #include "client/widgets/touch.h"
 #include "engine/ui/button.h"

@@ -9,7 +9,6 @@
 #include "client/text/formats.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/messages.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/touch.h"
 #include "engine/ui/label.h"
 #include "rules/guild.h"

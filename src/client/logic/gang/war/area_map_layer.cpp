@@ -12,7 +12,6 @@
 #include "client/widgets/color.h"
 #include "client/widgets/dialog.h"
 #include "client/widgets/factories.h"
-#include "client/widgets/overlays.h"
 #include "client/widgets/screen.h"
 #include "client/widgets/touch.h"
 #include "engine/animation/frame_animation.h"

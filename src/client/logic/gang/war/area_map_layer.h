@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "client/globals.h"
+#include "client/base/globals.h"
 #include "client/net/reply.h"
 #include "client/views.h"
 #include "proto/gang_war.pb.h"

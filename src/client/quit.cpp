@@ -1,4 +1,4 @@
-#include "client/widgets/quit.h"
+#include "client/quit.h"
 
 #include "client/base/config.h"
 #include "client/game.h"

@@ -1,4 +1,4 @@
-#include "client/widgets/item_icons.h"
+#include "client/icons/item_icons.h"
 
 #include <fmt/core.h>
 
