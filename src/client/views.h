@@ -4,7 +4,7 @@
 #include <string>
 
 #include "client/model/records.h"
-#include "client/widgets/screen.h"
+#include "client/widgets/dialog.h"
 #include "engine/scene/layer.h"
 
 namespace morvex {
@@ -85,10 +85,10 @@ public:
 
 /// The collection book's dialog of one piece of equipment, as the generals screen leafs through its recommended
 /// pieces in it.
-class AtlasEquipView : public engine::Layer {
+class AtlasEquipView : public Dialog {
 public:
     /// The dialog's frame, beside which the generals screen lays its strip of pieces.
-    virtual engine::Node& dialogRoot() = 0;
+    engine::Node& dialogRoot() { return root; }
     /// Whether the side panel (the recipe tree or the ways to get the piece) is drawn out.
     virtual bool isAttr() const = 0;
     /// Draws the side panel out for the piece, or back in while it is out.
@@ -97,6 +97,9 @@ public:
     virtual void dropAttrPanel() = 0;
     /// Shows another piece in the same dialog.
     virtual void updateInfo(int equipCfgId) = 0;
+
+protected:
+    using Dialog::Dialog;
 };
 
 /// A running fight.

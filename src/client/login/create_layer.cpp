@@ -107,12 +107,12 @@ void fillRoleInfo(Node& info, const tables::GeneralRow& general) {
 }  // namespace
 
 CreateLayer::CreateLayer()
-    : stage_(*utils::addCentered(*this, Panel::createByJson("GUI/createRole.ExportJson")).root),
+    : Screen("CreateLayer"),
+      stage_(*utils::addCentered(*this, Panel::createByJson("GUI/createRole.ExportJson")).root),
       info_(stage_.find("Panel_role_info")),
       scrollView(stage_.find<Widget>("scrollView")),
       labelName(stage_.find<TextField>("labelName")),
       carousel_(stage_) {
-    game().viewName = "CreateLayer";
     // The painting takes longer than a frame to decode, so it comes a little after the rest.
     director().textures().loadAsync(*this, kPainting, [this](bool loaded) {
         if (loaded) utils::addCentered(stage_, utils::getImage(kPainting)).setZOrder(kBehindAll);
@@ -186,8 +186,7 @@ void CreateLayer::randomRoleName() {
 }
 
 void CreateLayer::randomCallBack(const Reply<protocol::RandomRoleNameResponse>& reply) {
-    if (!reply) return ShowError(reply.errorCode());
-    labelName.setText(reply->name());
+    if (succeeded(reply)) labelName.setText(reply->name());
 }
 
 void CreateLayer::createRole() {
@@ -195,7 +194,7 @@ void CreateLayer::createRole() {
     request.set_passport(game().passport);
     request.set_name(labelName.text());
     request.set_figure(chosenGeneral().icon);
-    game().send(request);
+    sendAndWait(request);
 }
 
 }  // namespace morvex

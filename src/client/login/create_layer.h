@@ -3,7 +3,7 @@
 
 #include "client/login/carousel.h"
 #include "client/net/reply.h"
-#include "engine/scene/layer.h"
+#include "client/widgets/screen.h"
 
 namespace engine {
 class TextField;
@@ -20,7 +20,7 @@ struct GeneralRow;
 
 namespace morvex {
 
-class CreateLayer : public engine::Layer {
+class CreateLayer : public Screen {
 public:
     CreateLayer();
     /// The screen's fixed texts, for each general that it offers, as it writes them: for laying their glyphs into the
@@ -29,7 +29,7 @@ public:
 
     void refreshRoleInfo();
     void randomRoleName();
-    /// The name is the server's to judge, and the reply is `Game`'s to handle.
+    /// The name is the server's to judge, and the reply is `Game`'s to handle; the player waits for it.
     void createRole();
 
 private:

@@ -61,12 +61,12 @@ std::vector<http::Field> fieldsOf(const Credentials& credentials) {
 }  // namespace
 
 LoginLayer::LoginLayer()
-    : mainPanel(addTitlePage(*this, "GUI/login.ExportJson")),
+    : Screen("LoginLayer"),
+      mainPanel(addTitlePage(*this, "GUI/login.ExportJson")),
       inputPassport(mainPanel.find<TextField>("InputBox_passport")),
       inputPassword(mainPanel.find<TextField>("InputBox_password")),
       loginBtn(mainPanel.find<Widget>("Button_login")),
       registBtn(mainPanel.find<Widget>("Button_regist")) {
-    game().viewName = "LoginLayer";
     isNativeChannel() || game().useSdk ? hideForm() : setUpForm();
     if (CHANNEL() == "yd") logInByPassport();
     if (CHANNEL() == "qj") my::SdkHelper().goToLogin();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "client/login/account_requests.h"
+#include "client/widgets/screen.h"
 #include "native/plain_box.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ namespace morvex {
 class Dialog;
 
 /// It owns its requests, so a reply that comes after it has gone is dropped.
-class LoginLayer : public engine::Layer {
+class LoginLayer : public Screen {
 public:
     LoginLayer();
 

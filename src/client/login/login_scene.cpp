@@ -86,9 +86,9 @@ void LoginScene::prepareScreens() {
 }
 
 void LoginScene::removeCurLayer() {
-    for (engine::Node* screen : {static_cast<engine::Node*>(_loginLayer.get()), _serverListLayer.get(),
-                                 _createRoleLayer.get(), _battleLayer.get(), _plotLayer.get()}) {
-        if (screen) screen->removeFromParent();
+    for (Screen* screen : {static_cast<Screen*>(_loginLayer.get()), _serverListLayer.get(), _createRoleLayer.get(),
+                           _battleLayer.get(), _plotLayer.get()}) {
+        if (screen) screen->close();
     }
 }
 

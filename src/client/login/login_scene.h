@@ -19,6 +19,7 @@ public:
     void gotoFirstBattle();
     void gotoSecondPlotScene() override;
     void gotoCreateRole();
+    /// Closes the screen that it shows.
     void removeCurLayer();
 
     /// The reply to either log-in counts only while the form is shown.
@@ -34,7 +35,7 @@ private:
     void releaseResources();
 
     engine::Weak<LoginLayer> _loginLayer;
-    engine::Weak<engine::Node> _serverListLayer, _createRoleLayer, _battleLayer, _plotLayer;
+    engine::Weak<Screen> _serverListLayer, _createRoleLayer, _battleLayer, _plotLayer;
 };
 
 /// The one that `scene()` holds. Throws before the first `enterLoginScene`.

@@ -37,7 +37,8 @@ std::string markBadge(const ServerEntry& server) {
 }  // namespace
 
 ServerListLayer::ServerListLayer(const AccountReply& reply)
-    : lastServer(reply.last_login_server),
+    : Screen("ServerListLayer"),
+      lastServer(reply.last_login_server),
       serverList(reply.server_list),
       selectServer(lastServer || serverList.empty() ? lastServer : serverList.front()),
       mainPanel(addTitlePage(*this, "GUI/enter_game.ExportJson")),
@@ -45,7 +46,6 @@ ServerListLayer::ServerListLayer(const AccountReply& reply)
       choosePanel(mainPanel.find<Widget>("Panel_choose")),
       labelPassport(mainPanel.find<Label>("Label_passport")),
       labelServerName(mainPanel.find<Label>("Label_server_name")) {
-    game().viewName = "ServerListLayer";
     utils::onClick(enterBtn, [this] { enterGame(); });
     auto& sparks = mainPanel.add<FrameAnimation>("gaf/others/daanniu.gaf");
     sparks.setPosition(enterBtn.position());

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "client/net/account_reply.h"
-#include "engine/scene/layer.h"
+#include "client/widgets/screen.h"
 
 namespace engine {
 class Label;
@@ -11,7 +11,7 @@ class Widget;
 
 namespace morvex {
 
-class ServerListLayer : public engine::Layer {
+class ServerListLayer : public Screen {
 public:
     explicit ServerListLayer(const AccountReply& reply);
 

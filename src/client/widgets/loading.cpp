@@ -63,7 +63,6 @@ private:
 
     void finish() {
         if (job_.owner_.isAlive() && job_.callbacks_.onFinished) trap(job_.callbacks_.onFinished);
-        enableTouchRemove();
         removeFromParent();
     }
 

@@ -6,11 +6,7 @@ namespace morvex {
 
 MaskLayer::MaskLayer() {
     utils::addBackdrop(*this, "public/mask.png");
-    addTouchListener({.began = [](const engine::Touch&) { return true; },
-                      .ended =
-                          [this](const engine::Touch&) {
-                              if (_touchRemove) removeFromParent();
-                          }});
+    addTouchListener({.began = [](const engine::Touch&) { return true; }});
 }
 
 }  // namespace morvex

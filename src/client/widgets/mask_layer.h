@@ -5,15 +5,10 @@
 
 namespace morvex {
 
+/// An overlay, no screen: what it covers waits beneath it, and whoever shows it takes it away.
 class MaskLayer : public engine::Layer {
 public:
     MaskLayer();
-
-    /// From here on, the end of a touch removes the layer.
-    void enableTouchRemove() { _touchRemove = true; }
-
-private:
-    bool _touchRemove = false;
 };
 
 }  // namespace morvex

@@ -157,6 +157,24 @@ TEST_F(GuideEngineTest, SpotFollowsItsControlAroundButNotAsItSwells) {
     EXPECT_TRUE(button.hitTest(find<UserGuideLayer>().spot()));
 }
 
+TEST_F(GuideEngineTest, BoardMakesWayAtOnceForWhatItsScreenShowsLater) {
+    logInWith(
+        {row(1, 1, 105, 214, pointingAt("Button_battle", R"(, "arrow": 1, "textType": 1, "promptText": "点这里。")"))});
+    anchors().Btn_Camp_Pre_Start = addButton({600, 300});
+    trigger(kTrigger);
+    const auto board = [this] {
+        for (const ImageView* box : findAll<ImageView>()) {
+            if (box->image() == "guide/dialog.png")
+                return Rect{box->worldBounds().origin, {box->worldBounds().size.width, 150}};
+        }
+        throw Error("no board");
+    };
+    // As a figure whose pictures were read on the side comes up where the board stands.
+    const Button& late = addButton(board().center());
+    step();
+    EXPECT_FALSE(board().intersects(late.worldBounds()));
+}
+
 TEST_F(GuideEngineTest, StepThatWaitsForItsScreenOrControlShowsOnceTheLordGetsThere) {
     logInWith({row(1, 1, 105, 214, pointingAt("Btn_wu_jiang")),
                row(2, 1, 106, 214, R"("reference": "ShopPanel", "controlId": "Button_recommend")")});

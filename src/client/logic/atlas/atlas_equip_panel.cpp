@@ -43,27 +43,27 @@ std::string bonusLine(const tables::Bonus& bonus) {
 }  // namespace
 
 AtlasEquipPanel::AtlasEquipPanel(int equipCfgId, std::function<void()> closeParent)
-    : _dialog(addChild(std::make_unique<Dialog>(loadLayout("GUI/atlas_info.ExportJson"),
-                                                DialogOptions{.openAction = DialogOpenAction::EaseInAction,
-                                                              .closeAction = DialogCloseAction::EaseInAction}))),
+    : AtlasEquipView(loadLayout("GUI/atlas_info.ExportJson"),
+                     DialogOptions{.order = ORDER_LOGIC_LAYER,
+                                   .openAction = DialogOpenAction::EaseInAction,
+                                   .closeAction = DialogCloseAction::EaseInAction}),
       closeParent_(std::move(closeParent)) {
     setName("AtlasEquipPanel");
     game().viewName = "AtlasEquipPanel";
     // The side panel is the root's child below it, so that it slides out from behind the dialog.
-    _dialog.root.setZOrder(1);
-    _dialog.addExitListener([this] { scheduleOnce(0, [this] { removeFromParent(); }); });
-    // Its closing hands the guide back to the generals screen.
-    _dialog.setCloseListener([] {
-        game().finishGuideStep(GuideFinish::AtlasDialogClosed);
-        game().viewName = "GeneralPanel";
-    });
+    root.setZOrder(1);
     updateInfo(equipCfgId);
     dispatcher().un<protocol::EquipMakeResponse>();
     dispatcher().on(this, &AtlasEquipPanel::onNetCallback);
 }
 
+void AtlasEquipPanel::onClosed() {
+    // It hands the guide back to the generals screen.
+    game().finishGuideStep(GuideFinish::AtlasDialogClosed);
+    game().viewName = "GeneralPanel";
+}
+
 void AtlasEquipPanel::updateInfo(int equipCfgId) {
-    Node& root = _dialog.root;
     root.find("Image_head").removeAllChildren();
     root.find("Panel_desc").removeAllChildren();
     while (root.childByTag(kInfoTag)) root.removeChildByTag(kInfoTag);
@@ -104,7 +104,6 @@ void AtlasEquipPanel::showCount() {
 }
 
 void AtlasEquipPanel::openAttr(int equipCfgId) {
-    Node& root = _dialog.root;
     if (isAttr_) {
         isAttr_ = false;
         if (!_attrPanel) return;
@@ -124,14 +123,13 @@ void AtlasEquipPanel::openAttr(int equipCfgId) {
 void AtlasEquipPanel::makeAttrPanel(int equipCfgId) {
     dropAttrPanel();
     attrConfig_ = equipCfgId;
-    Node& root = _dialog.root;
     std::unique_ptr<Widget> panel;
     if (cfg().getEquipMake(equipCfgId)) {
         auto recipe = std::make_unique<RecipeView>([this](int itemId) { openWay(itemId); });
         recipe_ = *recipe;
         panel = std::move(recipe);
     } else {
-        panel = std::make_unique<AtlasWayPanel>(equipCfgId, [this] { leave(); });
+        panel = std::make_unique<AtlasWayPanel>(equipCfgId, [this] { closeWithParent(); });
     }
     _attrPanel = addAt(root, std::move(panel), root.contentRect().center());
     _attrPanel->setZOrder(-1);
@@ -148,12 +146,12 @@ void AtlasEquipPanel::dropAttrPanel() {
 void AtlasEquipPanel::openWay(int itemId) {
     if (_wayPanel) _wayPanel->removeFromParent();
     if (!recipe_) return;
-    _wayPanel =
-        addAt(*recipe_, std::make_unique<AtlasWayPanel>(itemId, [this] { leave(); }), recipe_->contentRect().center());
+    _wayPanel = addAt(*recipe_, std::make_unique<AtlasWayPanel>(itemId, [this] { closeWithParent(); }),
+                      recipe_->contentRect().center());
     _wayPanel->setZOrder(10);
 }
 
-void AtlasEquipPanel::leave() {
+void AtlasEquipPanel::closeWithParent() {
     if (closeParent_) closeParent_();
     close();
 }
@@ -171,9 +169,7 @@ namespace screens {
 
 Weak<AtlasEquipView> openAtlasEquipPanel(int equipCfgId, std::function<void()> closeParent) {
     if (!findRow(cfg().equip, equipCfgId)) return {};
-    auto panel = std::make_unique<AtlasEquipPanel>(equipCfgId, std::move(closeParent));
-    AtlasEquipPanel& shown = runningScene().addChild(std::move(panel), ORDER_LOGIC_LAYER);
-    return shown;
+    return show<AtlasEquipPanel>(equipCfgId, std::move(closeParent));
 }
 
 }  // namespace screens

@@ -17,28 +17,27 @@ namespace morvex {
 
 class RecipeView;
 
-/// A layer that holds the dialog and goes with it.
 class AtlasEquipPanel : public AtlasEquipView {
 public:
     /// `closeParent` closes the screen that opened it, for a way taken from its side panel.
     AtlasEquipPanel(int equipCfgId, std::function<void()> closeParent);
 
-    engine::Node& dialogRoot() override { return _dialog.root; }
     bool isAttr() const override { return isAttr_; }
     void openAttr(int equipCfgId) override;
     void dropAttrPanel() override;
     void updateInfo(int equipCfgId) override;
-    bool isClosable() const override { return true; }
-    void close() override { _dialog.close(); }
+
+protected:
+    void onClosed() override;
 
 private:
     void makeAttrPanel(int equipCfgId);
     void openWay(int itemId);
-    void leave();
+    /// For a way taken from the side panel, which leads away from both.
+    void closeWithParent();
     void showCount();
     void onNetCallback(const Reply<protocol::EquipMakeResponse>& reply);
 
-    Dialog& _dialog;
     std::function<void()> closeParent_;
     /// The piece shown, and the piece for which the side panel was made.
     int mainConfig = 0;

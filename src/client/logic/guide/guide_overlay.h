@@ -6,10 +6,11 @@
 
 namespace morvex {
 
-/// Dims the screen. It is not closable, so the way back to the city leaves it alone.
+/// Dims the screen. It is no screen but stands over whichever is shown, for as long as its step runs, and only the
+/// guide takes it away; it is not closable, so the way back to the city leaves it alone.
 class GuideOverlay : public engine::LayerColor {
 public:
-    virtual void closeGuide() { removeFromParent(); }
+    void closeGuide() { removeFromParent(); }
 
 protected:
     GuideOverlay() : LayerColor(engine::kBlack, 100) {}

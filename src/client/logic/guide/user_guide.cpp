@@ -189,6 +189,8 @@ void UserGuide::createUserGuideLayer(const Step& step) {
             return cclog("控件找不到%s中断引导", step.controlId);
         }
         scrollCityTo(*pointer.widget);
+    } else {
+        pointer.screen = step.reference;
     }
     overlay_ = UserGuideLayer::showGuide(pointer);
 }

@@ -98,6 +98,14 @@ const Node* layerOf(const Node& node, const Node& scene) {
     return layer->parent() == &scene ? layer : nullptr;
 }
 
+/// The node and those below it that are drawn.
+int countShown(const Node& node) {
+    if (!node.isVisible()) return 0;
+    int count = 1;
+    for (const Node* child : node.children()) count += countShown(*child);
+    return count;
+}
+
 /// The cards that come up over the guide, such as a level-up, which the box must not lie under.
 void collectCardsAbove(const Node& scene, const Node& overlay, std::vector<Rect>& found) {
     for (const Node* layer : scene.children()) {
@@ -134,6 +142,7 @@ UserGuideLayer::UserGuideLayer(const GuidePointer& pointer)
     : marks_(add<Node>()), circle_(marks_.addChild(utils::getImage("guide/circle.png"))) {
     if (isFirstBattleHead(pointer.widget)) setOpacity(0);
     if (pointer.widget) widget_ = pointer.widget;
+    screen_ = pointer.screen;
     marks_.setPosition({std::abs(pointer.point.x), pointer.point.y});
 
     const Action swell = act::scaleBy(0.3, 1.2);
@@ -176,11 +185,21 @@ void UserGuideLayer::follow() {
     const bool canBeTouched = !widget_ || (*widget_ && isInView(**widget_));
     setVisible(canBeTouched && !isCovered());
     if (widget_ && canBeTouched) marks_.setPosition(centreOf(**widget_));
-    // The screen beneath may still be filling in, so the box looks again now and then as well.
-    if (!box_ || (spot() == boxSpot_ && ++framesSincePlaced_ < kFramesBetweenPlacings)) return;
+    if (!box_) return;
+    // The screen of the spot may still be filling in, as its pictures and its replies come: the box is placed again
+    // as soon as it shows more or less, and now and then as well, for what has only moved.
+    const int shown = shownOnScreen();
+    if (spot() == boxSpot_ && shown == shownWhenPlaced_ && ++framesSincePlaced_ < kFramesBetweenPlacings) return;
     boxSpot_ = spot();
+    shownWhenPlaced_ = shown;
     framesSincePlaced_ = 0;
     placeBox();
+}
+
+int UserGuideLayer::shownOnScreen() const {
+    const Node* scene = parent();
+    const Node* screen = scene && widget_ && *widget_ ? layerOf(**widget_, *scene) : nullptr;
+    return screen ? countShown(*screen) : 0;
 }
 
 void UserGuideLayer::placeBox() {
@@ -235,15 +254,11 @@ void UserGuideLayer::placeBox() {
 bool UserGuideLayer::isCovered() const {
     const std::vector<Node*> layers = parent()->children();
     for (const Node* layer : std::views::reverse(layers)) {
-        if (widget_ && (*widget_)->isInside(*layer)) break;
+        if (widget_ ? (*widget_)->isInside(*layer) : !screen_.empty() && layer->name() == screen_) break;
         if (layer->zOrder() >= zOrder() || !layer->isVisible()) continue;
         if (widget_ ? layer->isClosable() : dynamic_cast<const Dialog*>(layer) != nullptr) return true;
     }
     return false;
-}
-
-void UserGuideLayer::closeGuide() {
-    removeFromParent();
 }
 
 }  // namespace morvex

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "client/logic/guide/guide_overlay.h"
 
@@ -16,6 +17,9 @@ struct GuidePointer {
     int arrow = 0;
     /// Only touches inside the circle get through.
     bool masking = false;
+    /// Without a widget, the name of the layer of the screen that the spot lies on, if it has one: what stands in front
+    /// of that covers the spot.
+    std::string screen;
 };
 
 /// It keeps to its widget, and never leaves the player without a way on: while the widget is gone, out of view or under
@@ -25,7 +29,6 @@ public:
     static UserGuideLayer& showGuide(const GuidePointer& pointer);
 
     explicit UserGuideLayer(const GuidePointer& pointer);
-    void closeGuide() override;
 
     /// The middle of the circle.
     engine::Vec2 spot() const { return marks_.position(); }
@@ -41,8 +44,11 @@ private:
     /// Where the box stands about the spot: where it is told to unless that would hide other buttons of the screen.
     void placeBox();
     bool isCovered() const;
+    /// How many nodes the screen of the spot draws.
+    int shownOnScreen() const;
 
     std::optional<engine::Weak<engine::Node>> widget_;
+    std::string screen_;
     /// Stands on the spot and holds circle, finger and box.
     engine::Node& marks_;
     engine::Node& circle_;
@@ -51,6 +57,7 @@ private:
     bool boxAbove_ = false;
     /// The spot for which the box was placed last.
     std::optional<engine::Vec2> boxSpot_;
+    int shownWhenPlaced_ = 0;
     int framesSincePlaced_ = 0;
     /// Touches inside the circle that have not ended the step.
     int tries_ = 0;
