@@ -194,7 +194,7 @@ void CreateLayer::createRole() {
     request.set_passport(game().passport);
     request.set_name(labelName.text());
     request.set_figure(chosenGeneral().icon);
-    sendAndWait(request);
+    game().send(request);
 }
 
 }  // namespace morvex

@@ -29,7 +29,7 @@ public:
 
     void refreshRoleInfo();
     void randomRoleName();
-    /// The name is the server's to judge, and the reply is `Game`'s to handle; the player waits for it.
+    /// The name is the server's to judge, and the reply is `Game`'s to handle.
     void createRole();
 
 private:
