@@ -36,5 +36,18 @@ TEST(SharedArmoryRules, EachLineOffersItsHighestUnlockedMachineInThePlaceWhereIt
     EXPECT_EQ(kitComposeCost(3), 9 * 500);
 }
 
+TEST(SharedSmithyRules, AFullBagsSetBonusStandsInTheMeterRowOfItsBagAtItsLowestLevel) {
+    const tables::Config& cfg = testkit::packTables();
+    for (int bag = 1; bag <= kKitBags; ++bag) {
+        for (int level = 1; level <= kKitLevels; ++level) {
+            const tables::KitsMeterRow* row = cfg.kitsMeter.find(kitsMeterRow(bag, level));
+            ASSERT_NE(row, nullptr) << bag << " " << level;
+            EXPECT_EQ(row->type, bag) << level;
+        }
+    }
+    EXPECT_EQ(kitsMeterRow(2, 1), 6);
+    EXPECT_EQ(kitsMeterRow(kKitBagForEveryone, kKitLevels), 20);
+}
+
 }  // namespace
 }  // namespace rules
