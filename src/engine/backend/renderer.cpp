@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/faults.h"
@@ -76,6 +77,17 @@ GLuint linkProgram(const std::string& vertexSource, const std::string& fragmentS
     return program;
 }
 
+/// Clears the bound texture a band of rows at a time, so that a large one needs no blank picture of its own size.
+void clearTexture(int width, int height) {
+    constexpr size_t kBandBytes = size_t{256} << 10;
+    const int rows = std::clamp(static_cast<int>(kBandBytes / (size_t(width) * sizeof(Pixel))), 1, height);
+    const std::vector<Pixel> blank(size_t(width) * rows, Pixel{0, 0, 0, 0});
+    for (int y = 0; y < height; y += rows) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(rows, height - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                        blank.data());
+    }
+}
+
 GLuint createTexture(Size size, bool cleared) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -85,9 +97,9 @@ GLuint createTexture(Size size, bool cleared) {
     }
     for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
         glTexParameteri(GL_TEXTURE_2D, axis, GL_CLAMP_TO_EDGE);
-    const Image blank = cleared ? Image::blank(size.width, size.height) : Image();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 cleared ? blank.pixels.data() : nullptr);
+    const int width = size.width, height = size.height;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (cleared) clearTexture(width, height);
     return name;
 }
 
@@ -107,9 +119,6 @@ Renderer::Renderer()
 }
 
 void Renderer::render(const DrawList& list, int width, int height) {
-    glDeleteTextures(garbage_->size(), garbage_->data());
-    garbage_->clear();
-
     glViewport(0, 0, width, height);
     glEnable(GL_SCISSOR_TEST);
     applyClip({}, width, height);
@@ -129,8 +138,10 @@ void Renderer::render(const DrawList& list, int width, int height) {
 unsigned Renderer::upload(const Texture& texture) {
     if (!texture.uploaded_) {
         const bool isWhole = texture.patches_.size() == 1 && texture.patches_[0].image.width == texture.size().width;
-        const auto release = [garbage = garbage_](const unsigned* name) {
-            garbage->push_back(*name);
+        // The driver lets go of its copy as soon as the texture dies, not at the next frame: a screen that replaces
+        // another then does not hold the pictures of both.
+        const auto release = [alive = std::weak_ptr(alive_)](const unsigned* name) {
+            if (!alive.expired()) glDeleteTextures(1, name);
             delete name;
         };
         texture.uploaded_.reset(new unsigned(createTexture(texture.size(), !isWhole)), release);

@@ -28,8 +28,8 @@ private:
     unsigned stencilProgram_;
     std::map<std::string, unsigned> customPrograms_;
     std::vector<std::uint16_t> indices_;
-    /// GL names of textures that have died, deleted before the next frame.
-    std::shared_ptr<std::vector<unsigned>> garbage_ = std::make_shared<std::vector<unsigned>>();
+    /// Alive as long as the renderer, and with it the GL context: a texture that dies later has nothing to delete.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace engine

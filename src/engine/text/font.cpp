@@ -1,11 +1,18 @@
 #include "engine/text/font.h"
 
+#include <fcntl.h>
 #include <ft2build.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_STROKER_H
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -108,11 +115,98 @@ std::optional<DrawnGlyph> drawGlyph(FT_Library library, FT_Face face, char32_t c
     return drawn;
 }
 
+/// The font file as FreeType reads it: through reads of our own rather than the mapping that FreeType would make,
+/// which keeps each page that a glyph ever touched (most of a large font of Chinese characters) in the game's memory.
+/// The small reads of the tables, several for each glyph, are served from a few blocks kept at hand.
+class FontFile {
+public:
+    /// Null when the file cannot be read. FreeType closes the stream once the face is done, or cannot be opened.
+    static FT_Stream open(const std::filesystem::path& file) {
+        const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) return nullptr;
+        struct stat status {};
+        if (::fstat(descriptor, &status) != 0 || status.st_size <= 0) {
+            ::close(descriptor);
+            return nullptr;
+        }
+        auto* opened = new FontFile(descriptor, static_cast<unsigned long>(status.st_size));
+        return &opened->stream_;
+    }
+
+private:
+    static constexpr size_t kBlockSize = 4096;
+    static constexpr size_t kBlocks = 128;
+    /// Reads of at most this many bytes go through the blocks.
+    static constexpr size_t kSmallRead = 64;
+
+    FontFile(int descriptor, unsigned long size) : descriptor_(descriptor) {
+        stream_.descriptor.pointer = this;
+        stream_.size = size;
+        stream_.read = read;
+        stream_.close = close;
+        tags_.fill(kNone);
+    }
+
+    static FontFile& of(FT_Stream stream) { return *static_cast<FontFile*>(stream->descriptor.pointer); }
+
+    static unsigned long read(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+        // Without a count it is a seek, which fails beyond the end.
+        if (count == 0) return offset > stream->size ? 1 : 0;
+        FontFile& file = of(stream);
+        const size_t block = offset / kBlockSize;
+        if (count > kSmallRead || (offset + count - 1) / kBlockSize != block) return file.readAt(offset, buffer, count);
+        const size_t slot = block % kBlocks;
+        unsigned char* kept = file.blocks_.data() + slot * kBlockSize;
+        if (file.tags_[slot] != block) {
+            file.tags_[slot] = kNone;
+            if (file.readAt(block * kBlockSize, kept, kBlockSize) <
+                std::min<size_t>(kBlockSize, stream->size - block * kBlockSize)) {
+                return file.readAt(offset, buffer, count);
+            }
+            file.tags_[slot] = block;
+        }
+        std::memcpy(buffer, kept + offset % kBlockSize, count);
+        return count;
+    }
+
+    static void close(FT_Stream stream) {
+        FontFile* file = &of(stream);
+        ::close(file->descriptor_);
+        delete file;
+    }
+
+    unsigned long readAt(unsigned long offset, unsigned char* buffer, unsigned long count) const {
+        unsigned long done = 0;
+        while (done < count) {
+            const ssize_t read = ::pread(descriptor_, buffer + done, count - done, static_cast<off_t>(offset + done));
+            if (read < 0 && errno == EINTR) continue;
+            if (read <= 0) break;
+            done += static_cast<unsigned long>(read);
+        }
+        return done;
+    }
+
+    static constexpr size_t kNone = SIZE_MAX;
+    int descriptor_;
+    FT_StreamRec stream_{};
+    std::vector<unsigned char> blocks_ = std::vector<unsigned char>(kBlocks * kBlockSize);
+    std::array<size_t, kBlocks> tags_;
+};
+
+/// Null when the file cannot be read or holds no face.
+FT_Face openFace(FT_Library library, const std::filesystem::path& file) {
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = FontFile::open(file);
+    FT_Face face = nullptr;
+    return arguments.stream && FT_Open_Face(library, &arguments, 0, &face) == 0 ? face : nullptr;
+}
+
 /// A library and a face of its own for a thread beside the frame loop, which may not share the loop's.
 class OwnFace {
 public:
     explicit OwnFace(const std::filesystem::path& file) {
-        if (FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, file.c_str(), 0, &face_) != 0) face_ = nullptr;
+        if (FT_Init_FreeType(&library_) == 0) face_ = openFace(library_, file);
     }
     ~OwnFace() { FT_Done_FreeType(library_); }
     OwnFace(const OwnFace&) = delete;
@@ -140,8 +234,7 @@ FT_Face Font::face() {
 void Font::open() {
     const auto path = files_.find(file_);
     if (!path) throw Error("no such resource");
-    if (FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, path->c_str(), 0, &face_) != 0 ||
-        !FT_IS_SCALABLE(face_)) {
+    if (FT_Init_FreeType(&library_) != 0 || !(face_ = openFace(library_, *path)) || !FT_IS_SCALABLE(face_)) {
         face_ = nullptr;
         throw Error("no readable font");
     }

@@ -1,4 +1,4 @@
-// The frame animations of a fight with the one sheet that they share, and the skill icons made of the same shapes.
+// The frame animations of a fight with the sheet that they share, and the skill icons made of the same shapes.
 #include <fmt/core.h>
 
 #include "respack/core/sheet.h"
@@ -13,6 +13,13 @@ constexpr char kIconsFile[] = "effects/icons.json";
 constexpr char kPalettesFile[] = "effects/palettes.json";
 constexpr char kShapesFile[] = "effects/shapes.json";
 constexpr char kTemplatesFolder[] = "effects/templates";
+
+/// The sheet that the fights' effects share.
+constexpr char kEffectSheet[] = "gaf/effects";
+/// The kind whose effects screens show outside a fight has a small sheet of its own, so that a screen which shows
+/// one does not bring in all of a fight's.
+constexpr char kOwnSheetKind[] = "others";
+constexpr char kOwnSheet[] = "gaf/others";
 
 constexpr std::pair<const char*, const char*> kKindNumbers[] = {{"attack", "1"}, {"battle", "2"}, {"buff", "3"},
                                                                 {"hurt", "4"},   {"others", "6"}, {"skill", "7"}};
@@ -32,7 +39,7 @@ std::string pathOf(const std::string& kind, const std::string& name) {
     return kind == "others" ? fmt::format("gaf/others/{}.gaf", name) : fmt::format("gaf/{0}/{1}/{1}.gaf", kind, name);
 }
 
-void writeSheet(Workshop& workshop, const std::set<PaintedShape>& shown, const Json& shapes) {
+void writeSheet(Workshop& workshop, const std::set<PaintedShape>& shown, const Json& shapes, const std::string& path) {
     const Json palettes = workshop.readJson(kPalettesFile);
     Sheet sheet;
     for (const PaintedShape& painted : shown) {
@@ -42,21 +49,24 @@ void writeSheet(Workshop& workshop, const std::set<PaintedShape>& shown, const J
                         {{"pixels", measures.at(0)}, {"w", measures.at(1)}, {"h", measures.at(2)}});
         sheet.add(painted.frameName(), rasterise(fillFile(workshop, "art/effects/_frame.svg", parameters)));
     }
-    sheet.write(workshop, kEffectSheet);
+    sheet.write(workshop, path);
 }
 
 void writeEffects(Workshop& workshop) {
     const Json templates = readTemplates(workshop);
     const Json shapes = workshop.readJson(kShapesFile);
     const Json kinds = workshop.readJson(kEffectsFile);
-    RigBuilder builder(templates, shapes);
+    RigBuilder fights(templates, shapes, kEffectSheet);
+    RigBuilder own(templates, shapes, kOwnSheet);
     for (const auto& kind : kinds.items()) {
+        RigBuilder& builder = kind.key() == kOwnSheetKind ? own : fights;
         for (const auto& effect : kind.value().items()) {
             const std::string path = pathOf(kind.key(), effect.key());
             within(path, [&] { workshop.write(path, builder.build(effect.value()).dump()); });
         }
     }
-    writeSheet(workshop, builder.shapesShown(), shapes);
+    writeSheet(workshop, fights.shapesShown(), shapes, kEffectSheet);
+    writeSheet(workshop, own.shapesShown(), shapes, kOwnSheet);
 }
 
 /// The names of the effects by the client's number of their kind, with the hand-written ones of `files`.

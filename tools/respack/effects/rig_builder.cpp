@@ -52,7 +52,7 @@ Json RigBuilder::build(const Json& effect) {
     addLayers(source.at("layers"), {"root", 0, frames_, withMembers({}, effect)});
 
     // A fight shifts a mirrored effect by its width, so an effect that is to stay on its target has next to none.
-    return {{"sheets", Json::array({kEffectSheet})},
+    return {{"sheets", Json::array({sheet_})},
             {"fps", kFramesPerSecond},
             {"bounds", source.value("bounds", Json{0, 0, 1, 1})},
             {"parts", std::move(parts_)},

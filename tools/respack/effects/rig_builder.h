@@ -9,8 +9,6 @@
 
 namespace respack {
 
-inline constexpr char kEffectSheet[] = "gaf/effects";
-
 /// A shape in the tones of one palette: one frame of the effects' sheet.
 struct PaintedShape {
     std::string shape;
@@ -22,7 +20,9 @@ struct PaintedShape {
 
 class RigBuilder {
 public:
-    RigBuilder(const Json& templates, const Json& shapes) : templates_(templates), shapes_(shapes) {}
+    /// The rigs that it builds show the frames of `sheet`.
+    RigBuilder(const Json& templates, const Json& shapes, std::string sheet)
+        : templates_(templates), shapes_(shapes), sheet_(std::move(sheet)) {}
 
     /// `effect` is a row of the table of effects: a template, a palette and further parameters.
     Json build(const Json& effect);
@@ -48,6 +48,7 @@ private:
 
     const Json& templates_;
     const Json& shapes_;
+    std::string sheet_;
     std::set<PaintedShape> shapesShown_;
     int frames_ = 0;
     Json parts_;
