@@ -86,7 +86,7 @@ void DrawList::drawNineSlice(const Pen& pen, const SpriteFrame& frame, const Rec
 
 void DrawList::append(const Texture* texture, const std::vector<Quad>& quads) {
     if (room_ - used_ < quads.size()) makeRoom(quads.size());
-    std::copy(quads.begin(), quads.end(), quads_.begin() + static_cast<std::ptrdiff_t>(used_));
+    std::copy(quads.begin(), quads.end(), quads_.get() + used_);
     used_ += quads.size();
     batchFor(texture, nullptr, false).quadCount += quads.size();
 }
@@ -98,8 +98,11 @@ void DrawList::beginStencil() {
 }
 
 void DrawList::makeRoom(size_t count) {
-    quads_.resize(std::max({used_ + count, 2 * quads_.size(), size_t{256}}));
-    room_ = quads_.size();
+    room_ = std::max({used_ + count, 2 * room_, size_t{256}});
+    // Not value-initialised: the pages of the new room are touched only as quads are written into them.
+    std::unique_ptr<Quad[]> grown(new Quad[room_]);
+    std::copy_n(quads_.get(), used_, grown.get());
+    quads_ = std::move(grown);
 }
 
 DrawList::Batch& DrawList::addBatch(const Texture* texture, const Shader* shader, bool grey) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -130,7 +131,7 @@ public:
         clipMoved_ = true;
     }
 
-    std::span<const Quad> quads() const { return {quads_.data(), used_}; }
+    std::span<const Quad> quads() const { return {quads_.get(), used_}; }
     /// One draw call each.
     const std::vector<Batch>& batches() const { return batches_; }
 
@@ -186,8 +187,9 @@ private:
         double perHeight = 1;
     };
 
-    /// Kept from frame to frame, so that a frame allocates nothing; only the first `used_` are this frame's.
-    std::vector<Quad> quads_;
+    /// Kept from frame to frame, so that a frame allocates nothing; only the first `used_` are this frame's. Left
+    /// unwritten where no frame reached yet, so that memory the system has not handed over stays so.
+    std::unique_ptr<Quad[]> quads_;
     size_t used_ = 0;
     size_t room_ = 0;
     std::vector<Batch> batches_;

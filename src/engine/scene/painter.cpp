@@ -33,7 +33,7 @@ void Painter::paint(const Node& node, const Pen& parentPen) {
 void Painter::paintBranch(const Node& node, const Pen& parentPen) {
     const Node::Look& look = node.look_;
     Pen pen = parentPen;
-    pen.transform = combined(parentPen.transform, node);
+    pen.transform = combined(parentPen.transform, node, isUpright(parentPen.transform));
     Pen childPen = pen;
     tint(pen, look.color, look.opacity);
     if (look.cascading) childPen = pen;
@@ -43,16 +43,19 @@ void Painter::paintBranch(const Node& node, const Pen& parentPen) {
     // The leaves among the children draw with this one pen, of which only the transform and the tint change.
     Pen leafPen = childPen;
     auto child = node.children_.begin();
-    for (; child != node.children_.end() && (*child)->zOrder() < 0; ++child) paintChild(**child, childPen, leafPen);
+    const bool upright = isUpright(childPen.transform);
+    for (; child != node.children_.end() && (*child)->zOrder() < 0; ++child) {
+        paintChild(**child, childPen, leafPen, upright);
+    }
     paintContent(node, pen);
     node.restrictChildren(*this, pen);
-    for (; child != node.children_.end(); ++child) paintChild(**child, childPen, leafPen);
+    for (; child != node.children_.end(); ++child) paintChild(**child, childPen, leafPen, upright);
     list_.setClip(outerClip);
 }
 
-inline Transform Painter::combined(const Transform& outer, const Node& node) {
+inline Transform Painter::combined(const Transform& outer, const Node& node, bool outerUpright) {
     const Node::Look& look = node.look_;
-    if (look.rotation != 0 || look.turn != 0 || outer.xAxis.y != 0 || outer.yAxis.x != 0) {
+    if (look.rotation != 0 || look.turn != 0 || !outerUpright) {
         return combinedTurned(outer, node);
     }
     const auto& [origin, size] = look.content;
@@ -69,25 +72,25 @@ Transform Painter::combinedTurned(const Transform& outer, const Node& node) {
 
 inline void Painter::paintLeaf(const Node& node, const Pen& parentPen) {
     Pen pen = parentPen;
-    paintLeaf(node, parentPen, pen);
+    paintLeaf(node, parentPen, pen, isUpright(parentPen.transform));
 }
 
-inline void Painter::paintLeaf(const Node& node, const Pen& parentPen, Pen& pen) {
+inline void Painter::paintLeaf(const Node& node, const Pen& parentPen, Pen& pen, bool upright) {
     const Node::Look& look = node.look_;
-    pen.transform = combined(parentPen.transform, node);
+    pen.transform = combined(parentPen.transform, node, upright);
     pen.color = parentPen.color;
     pen.opacity = parentPen.opacity;
     tint(pen, look.color, look.opacity);
     paintContent(node, pen);
 }
 
-inline void Painter::paintChild(const Node& child, const Pen& parentPen, Pen& leafPen) {
+inline void Painter::paintChild(const Node& child, const Pen& parentPen, Pen& leafPen, bool upright) {
     if (child.globalZOrder() > 0) {
         raised_.push_back({&child, parentPen});
     } else if (child.look_.visible) {
         // Most children are leaves, drawn here without a further call.
         if (child.children_.empty()) {
-            paintLeaf(child, parentPen, leafPen);
+            paintLeaf(child, parentPen, leafPen, upright);
         } else {
             paintBranch(child, parentPen);
         }
