@@ -17,9 +17,10 @@ struct FavourLevel {
     const char* bar;
     const char* label;
 };
+/// From the second level on a general may be challenged or persuaded.
 constexpr std::array<FavourLevel, 4> kFavourLevels = {{
     {0, "icon/element/power.png", "冷淡"},
-    {120, "icon/element/agile.png", "友善"},
+    {kFavourToFight, "icon/element/agile.png", "友善"},
     {240, "icon/element/magic.png", "信赖"},
     {340, "icon/element/yellow.png", "崇拜"},
 }};
