@@ -13,4 +13,9 @@ namespace rules {
 /// order in which the lines first appear.
 std::vector<int> makeableMachines(const tables::Config& cfg, int armoryLevel);
 
+/// The war merit that recycling a siege machine gives back: half of what making it took, rounded down.
+constexpr int recycledMerit(int makingMerit) {
+    return makingMerit / 2;
+}
+
 }  // namespace rules

@@ -46,7 +46,11 @@ constexpr BuildingUses usesOf(int building) {
         {true, true, true}, {true, true, true}, {true, true, false}, {false, true, true}, {true, false, true}};
     return kUses[building - 1];
 }
-/// A building holds 100 durability a level; each point missing costs this much of each material it uses.
+/// What a building of that level holds when it is whole.
+constexpr int topDurability(int level) {
+    return 100 * level;
+}
+/// Each point of durability missing costs this much of each material that the building uses.
 constexpr int kRepairCost = 30;
 
 constexpr int kRaidsADay = 2;

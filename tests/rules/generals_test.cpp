@@ -2,6 +2,7 @@
 
 #include "rules/armory.h"
 #include "rules/generals.h"
+#include "rules/guild.h"
 #include "rules/smithy.h"
 #include "tests/support/tables.h"
 
@@ -34,6 +35,27 @@ TEST(SharedArmoryRules, EachLineOffersItsHighestUnlockedMachineInThePlaceWhereIt
     EXPECT_THAT(makeableMachines(cfg, 7), ElementsAre(kBallista + 2, kCatapult + 1, kArrowTower + 1, 2022));
     EXPECT_EQ(kitComposeCost(1), 500);
     EXPECT_EQ(kitComposeCost(3), 9 * 500);
+    // Recycling gives back half of the merit that making took, rounded down as the server pays it.
+    EXPECT_EQ(recycledMerit(900), 450);
+    EXPECT_EQ(recycledMerit(901), 450);
+}
+
+TEST(SharedGuildRules, ABuildingHoldsAHundredDurabilityALevel) {
+    EXPECT_EQ(topDurability(1), 100);
+    EXPECT_EQ(topDurability(kTopBuildingLevel), 1200);
+}
+
+TEST(SharedSmithyRules, AFullBagsSetBonusStandsInTheMeterRowOfItsBagAtItsLowestLevel) {
+    const tables::Config& cfg = testkit::packTables();
+    for (int bag = 1; bag <= kKitBags; ++bag) {
+        for (int level = 1; level <= kKitLevels; ++level) {
+            const tables::KitsMeterRow* row = cfg.kitsMeter.find(kitsMeterRow(bag, level));
+            ASSERT_NE(row, nullptr) << bag << " " << level;
+            EXPECT_EQ(row->type, bag) << level;
+        }
+    }
+    EXPECT_EQ(kitsMeterRow(2, 1), 6);
+    EXPECT_EQ(kitsMeterRow(kKitBagForEveryone, kKitLevels), 20);
 }
 
 }  // namespace

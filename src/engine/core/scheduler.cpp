@@ -6,16 +6,17 @@ namespace engine {
 
 /// The timers by value, in the order in which they were armed, so that a step walks them through memory in order.
 struct TimerTable {
+    /// What a step reads comes first, within one cache line.
     struct Entry {
         Owner owner;
         const bool* gate;
-        Ticks period;
-        bool repeats;
-        Scheduler::Callback callback;
         std::unique_ptr<Scheduler::Task> task;
-        std::uint64_t id = 0;
+        Ticks period;
         Ticks elapsed = 0;
+        bool repeats;
         bool ended = false;
+        std::uint64_t id = 0;
+        Scheduler::Callback callback;
 
         bool isArmed() const { return !ended && owner.isAlive(); }
 
@@ -96,15 +97,27 @@ bool Timer::isArmed() const {
 Scheduler::Scheduler() : table_(std::make_shared<TimerTable>()) {}
 
 Timer Scheduler::every(Owner owner, double seconds, Callback callback, const bool* gate) {
-    return table_->arm(table_, {std::move(owner), gate, toTicks(seconds), true, std::move(callback), nullptr});
+    return table_->arm(table_, {.owner = std::move(owner),
+                                .gate = gate,
+                                .period = toTicks(seconds),
+                                .repeats = true,
+                                .callback = std::move(callback)});
 }
 
 Timer Scheduler::after(Owner owner, double seconds, Callback callback, const bool* gate) {
-    return table_->arm(table_, {std::move(owner), gate, toTicks(seconds), false, std::move(callback), nullptr});
+    return table_->arm(table_, {.owner = std::move(owner),
+                                .gate = gate,
+                                .period = toTicks(seconds),
+                                .repeats = false,
+                                .callback = std::move(callback)});
 }
 
 Timer Scheduler::every(Owner owner, double seconds, std::unique_ptr<Task> task, const bool* gate) {
-    return table_->arm(table_, {std::move(owner), gate, toTicks(seconds), true, {}, std::move(task)});
+    return table_->arm(table_, {.owner = std::move(owner),
+                                .gate = gate,
+                                .task = std::move(task),
+                                .period = toTicks(seconds),
+                                .repeats = true});
 }
 
 void Scheduler::step() {

@@ -1,16 +1,9 @@
 #include "engine/graphics/draw_list.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
-
-/// With premultiplied colours, light is added simply by covering nothing; so both kinds share a batch.
-Pixel vertexColor(const Pen& pen) {
-    const std::uint8_t alpha = pen.additive ? 0 : 255;
-    if (pen.opacity >= 1) return {pen.color.r, pen.color.g, pen.color.b, alpha};
-    const double opacity = pen.opacity;
-    const auto scaled = [opacity](int channel) { return static_cast<std::uint8_t>(channel * opacity + 0.5); };
-    return {scaled(pen.color.r), scaled(pen.color.g), scaled(pen.color.b), scaled(alpha)};
-}
 
 /// The four cuts of a length with two borders, which shrink when they do not fit.
 std::array<double, 4> cuts(double start, double length, double first, double last) {
@@ -21,52 +14,58 @@ std::array<double, 4> cuts(double start, double length, double first, double las
 }  // namespace
 
 void DrawList::clear() {
-    quads_.clear();
+    used_ = 0;
     batches_.clear();
     clip_ = {};
     clipMoved_ = true;
     shapeCount_ = 0;
 }
 
-void DrawList::draw(const Pen& pen, const Texture* texture, const Rect& source, const Rect& target) {
-    if (!(pen.opacity > 0) || target.isEmpty()) return;
-    const Transform& transform = pen.transform;
-    // Lower left, lower right, upper right, upper left, as the quad's vertices go.
-    std::array<Vec2, 4> corners;
-    if (transform.xAxis.y == 0 && transform.yAxis.x == 0) {
-        // Upright, as nearly everything is: each axis on its own, and each corner from two edges.
-        const double left = transform.xAxis.x * target.origin.x + transform.origin.x;
-        const double bottom = transform.yAxis.y * target.origin.y + transform.origin.y;
-        const double across = transform.xAxis.x * target.size.width;
-        const double up = transform.yAxis.y * target.size.height;
-        const Rect bounds{{left + std::min(0.0, across), bottom + std::min(0.0, up)}, {std::abs(across), std::abs(up)}};
-        if (!clip_.area.intersects(bounds)) return;
-        const double right = left + across, top = bottom + up;
-        corners = {Vec2{left, bottom}, Vec2{right, bottom}, Vec2{right, top}, Vec2{left, top}};
-    } else {
-        // The corners follow from one of them and the two transformed edges, which also give the bounds.
-        const Vec2 lowerLeft = transform.apply(target.origin);
-        const Vec2 across = transform.xAxis * target.size.width;
-        const Vec2 up = transform.yAxis * target.size.height;
-        const Rect bounds{lowerLeft + Vec2{std::min(0.0, across.x) + std::min(0.0, up.x),
-                                           std::min(0.0, across.y) + std::min(0.0, up.y)},
-                          {std::abs(across.x) + std::abs(up.x), std::abs(across.y) + std::abs(up.y)}};
-        if (!clip_.area.intersects(bounds)) return;
-        const Vec2 lowerRight = lowerLeft + across;
-        corners = {lowerLeft, lowerRight, lowerRight + up, lowerLeft + up};
-    }
+DrawList::TexCoords DrawList::texCoordsOf(const Texture* texture, const Rect& source) {
+    const Size size = texture ? texture->size() : Size{1, 1};
+    const double perWidth = 1 / size.width, perHeight = 1 / size.height;
+    return {float(source.left() * perWidth), float(source.right() * perWidth), float(source.top() * perHeight),
+            float(source.bottom() * perHeight)};
+}
 
+void DrawList::draw(const Pen& pen, const Texture* texture, const Rect& source, const Rect& target) {
     const Size size = texture ? texture->size() : Size{1, 1};
     if (size != scaled_.size) scaled_ = {size, 1 / size.width, 1 / size.height};
     const double perWidth = scaled_.perWidth, perHeight = scaled_.perHeight;
-    const Pixel color = vertexColor(pen);
-    // Rows of a texture count downwards, so the source's greater y is the picture's lower edge.
-    const auto u0 = float(source.left() * perWidth), u1 = float(source.right() * perWidth);
-    const auto v0 = float(source.top() * perHeight), v1 = float(source.bottom() * perHeight);
-    quads_.push_back({Vertex{float(corners[0].x), float(corners[0].y), u0, v0, color},
-                      Vertex{float(corners[1].x), float(corners[1].y), u1, v0, color},
-                      Vertex{float(corners[2].x), float(corners[2].y), u1, v1, color},
-                      Vertex{float(corners[3].x), float(corners[3].y), u0, v1, color}});
+    draw(pen, texture,
+         TexCoords{float(source.left() * perWidth), float(source.right() * perWidth), float(source.top() * perHeight),
+                   float(source.bottom() * perHeight)},
+         target);
+}
+
+void DrawList::drawOther(const Pen& pen, const Texture* texture, const TexCoords& source, const Rect& target) {
+    const Transform& transform = pen.transform;
+    if (transform.xAxis.y != 0 || transform.yAxis.x != 0) return drawTurned(pen, texture, source, target);
+    // Upright but mirrored: each axis on its own, with the bounds from the edges.
+    const double left = transform.xAxis.x * target.origin.x + transform.origin.x;
+    const double bottom = transform.yAxis.y * target.origin.y + transform.origin.y;
+    const double across = transform.xAxis.x * target.size.width;
+    const double up = transform.yAxis.y * target.size.height;
+    const Rect bounds{{left + std::min(0.0, across), bottom + std::min(0.0, up)}, {std::abs(across), std::abs(up)}};
+    if (!clip_.area.intersects(bounds)) return;
+    const auto x0 = float(left), x1 = float(left + across), y0 = float(bottom), y1 = float(bottom + up);
+    put(nextQuad(), {x0, x1, x1, x0}, {y0, y0, y1, y1}, source, colorOf(pen));
+    ++batchFor(texture, pen.shader, pen.grey).quadCount;
+}
+
+void DrawList::drawTurned(const Pen& pen, const Texture* texture, const TexCoords& source, const Rect& target) {
+    // The corners follow from one of them and the two transformed edges, which also give the bounds.
+    const Transform& transform = pen.transform;
+    const Vec2 lowerLeft = transform.apply(target.origin);
+    const Vec2 across = transform.xAxis * target.size.width;
+    const Vec2 up = transform.yAxis * target.size.height;
+    const Rect bounds{
+        lowerLeft + Vec2{std::min(0.0, across.x) + std::min(0.0, up.x), std::min(0.0, across.y) + std::min(0.0, up.y)},
+        {std::abs(across.x) + std::abs(up.x), std::abs(across.y) + std::abs(up.y)}};
+    if (!clip_.area.intersects(bounds)) return;
+    const Vec2 lowerRight = lowerLeft + across, upperRight = lowerRight + up, upperLeft = lowerLeft + up;
+    put(nextQuad(), {float(lowerLeft.x), float(lowerRight.x), float(upperRight.x), float(upperLeft.x)},
+        {float(lowerLeft.y), float(lowerRight.y), float(upperRight.y), float(upperLeft.y)}, source, colorOf(pen));
     ++batchFor(texture, pen.shader, pen.grey).quadCount;
 }
 
@@ -86,7 +85,9 @@ void DrawList::drawNineSlice(const Pen& pen, const SpriteFrame& frame, const Rec
 }
 
 void DrawList::append(const Texture* texture, const std::vector<Quad>& quads) {
-    quads_.insert(quads_.end(), quads.begin(), quads.end());
+    if (room_ - used_ < quads.size()) makeRoom(quads.size());
+    std::copy(quads.begin(), quads.end(), quads_.begin() + static_cast<std::ptrdiff_t>(used_));
+    used_ += quads.size();
     batchFor(texture, nullptr, false).quadCount += quads.size();
 }
 
@@ -94,6 +95,11 @@ void DrawList::beginStencil() {
     clip_.stencil = Stencil::Write;
     clip_.shape = ++shapeCount_;
     clipMoved_ = true;
+}
+
+void DrawList::makeRoom(size_t count) {
+    quads_.resize(std::max({used_ + count, 2 * quads_.size(), size_t{256}}));
+    room_ = quads_.size();
 }
 
 DrawList::Batch& DrawList::addBatch(const Texture* texture, const Shader* shader, bool grey) {

@@ -52,12 +52,44 @@ Action follow(double seconds, Plan plan, std::function<Action()> reverse = {}) {
     return timed(seconds, begin, std::move(reverse));
 }
 
+/// `lerp` between two fixed points, with the tests that depend only on them made once: the same values, in fewer steps.
+class Segment {
+public:
+    Segment(Vec2 from, Vec2 to)
+        : from_(from),
+          to_(to),
+          crossesX_(crosses(from.x, to.x)),
+          crossesY_(crosses(from.y, to.y)),
+          risesX_(to.x > from.x),
+          risesY_(to.y > from.y) {}
+
+    Vec2 at(double t) const {
+        return {along(from_.x, to_.x, t, crossesX_, risesX_), along(from_.y, to_.y, t, crossesY_, risesY_)};
+    }
+
+private:
+    static bool crosses(double from, double to) { return (from <= 0 && to >= 0) || (from >= 0 && to <= 0); }
+    /// Exact at both ends, and never beyond them.
+    static double along(double from, double to, double t, bool crosses, bool rises) {
+        if (crosses) return t * to + (1 - t) * from;
+        if (t == 1) return to;
+        const double x = from + t * (to - from);
+        return (t > 1) == rises ? (to < x ? x : to) : (to > x ? x : to);
+    }
+
+    Vec2 from_, to_;
+    bool crossesX_, crossesY_, risesX_, risesY_;
+};
+
+auto line(Vec2 start, Vec2 end) {
+    return [segment = Segment(start, end)](double t) { return segment.at(t); };
+}
+
 auto hops(Vec2 start, Vec2 end, double height, int jumps) {
-    return [=](double t) {
-        // A plain move, which most are, has no hop to add.
-        if (jumps == 0) return lerp(start, end, t);
+    return [segment = Segment(start, end), height, jumps](double t) {
+        if (jumps == 0) return segment.at(t);
         const double hop = std::fmod(t * jumps, 1.0);
-        return lerp(start, end, t) + Vec2{0, 4 * height * hop * (1 - hop)};
+        return segment.at(t) + Vec2{0, 4 * height * hop * (1 - hop)};
     };
 }
 
@@ -123,11 +155,12 @@ Action eased(Action action, Curve curve) {
 }  // namespace
 
 Action moveBy(double seconds, Vec2 offset) {
-    return jumpBy(seconds, offset, 0, 0);
+    return follow(
+        seconds, [=](Vec2 start) { return line(start, start + offset); }, [=] { return moveBy(seconds, -offset); });
 }
 
 Action moveTo(double seconds, Vec2 position) {
-    return jumpTo(seconds, position, 0, 0);
+    return follow(seconds, [=](Vec2 start) { return line(start, position); });
 }
 
 Action jumpBy(double seconds, Vec2 offset, double height, int jumps) {
@@ -235,7 +268,7 @@ Action spawn(std::vector<Action> actions) {
     const auto start = [shared](ActionRun& run) -> Action::Player {
         std::vector<Action::Player> players;
         for (const Action& action : *shared) players.push_back(action.start(run));
-        return [&run, shared, players](Ticks elapsed) mutable {
+        return [&run, shared, players = std::move(players)](Ticks elapsed) mutable {
             for (size_t i = 0; i < players.size() && !run.isStopped(); ++i) {
                 const Ticks length = (*shared)[i].duration();
                 if (players[i]) players[i](std::min(elapsed, length));

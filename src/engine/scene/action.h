@@ -1,7 +1,10 @@
 // Changes of a node over time.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -13,11 +16,72 @@ namespace engine {
 class Node;
 struct ActionRun;
 
+/// Brings the node to its state after that much of the action's time. Time only moves forwards. What it keeps of its
+/// own is held in place, when it is small as most are, so that a step reaches it without a further block of memory.
+class Player {
+public:
+    Player() = default;
+    template <class Play>
+    requires(!std::same_as<std::decay_t<Play>, Player> && std::invocable<std::decay_t<Play>&, Ticks>)
+        Player(Play&& play) {
+        using Held = std::decay_t<Play>;
+        if constexpr (sizeof(Held) <= sizeof(storage_) && alignof(Held) <= alignof(std::max_align_t) &&
+                      std::is_nothrow_move_constructible_v<Held>) {
+            new (storage_) Held(std::forward<Play>(play));
+            play_ = [](std::byte* held, Ticks elapsed) { (*std::launder(reinterpret_cast<Held*>(held)))(elapsed); };
+            move_ = [](std::byte* held, std::byte* to) {
+                Held& from = *std::launder(reinterpret_cast<Held*>(held));
+                if (to) new (to) Held(std::move(from));
+                from.~Held();
+            };
+        } else {
+            new (storage_) Held*(new Held(std::forward<Play>(play)));
+            play_ = [](std::byte* held, Ticks elapsed) { (**std::launder(reinterpret_cast<Held**>(held)))(elapsed); };
+            move_ = [](std::byte* held, std::byte* to) {
+                Held* from = *std::launder(reinterpret_cast<Held**>(held));
+                if (to) {
+                    new (to) Held*(from);
+                } else {
+                    delete from;
+                }
+            };
+        }
+    }
+    Player(Player&& other) noexcept { take(other); }
+    Player& operator=(Player&& other) noexcept {
+        if (this != &other) {
+            reset();
+            take(other);
+        }
+        return *this;
+    }
+    ~Player() { reset(); }
+
+    explicit operator bool() const { return play_ != nullptr; }
+    void operator()(Ticks elapsed) const { play_(storage_, elapsed); }
+
+private:
+    void reset() {
+        if (move_) move_(storage_, nullptr);
+        play_ = nullptr;
+        move_ = nullptr;
+    }
+    void take(Player& other) {
+        if (other.move_) other.move_(other.storage_, storage_);
+        play_ = std::exchange(other.play_, nullptr);
+        move_ = std::exchange(other.move_, nullptr);
+    }
+
+    void (*play_)(std::byte*, Ticks) = nullptr;
+    /// Moves what is held to the other storage, or only ends it when there is none.
+    void (*move_)(std::byte*, std::byte*) = nullptr;
+    alignas(std::max_align_t) mutable std::byte storage_[96];
+};
+
 /// Only a description: one value can run on any number of nodes at once.
 class Action {
 public:
-    /// Brings the node to its state after that much of the action's time. Time only moves forwards.
-    using Player = std::function<void(Ticks elapsed)>;
+    using Player = engine::Player;
     using Starter = std::function<Player(ActionRun&)>;
 
     Action(Ticks duration, Starter start, std::function<Action()> reverse = {})
@@ -36,19 +100,21 @@ private:
 
 /// One action running on one node, owned by the timer that steps it.
 struct ActionRun final : Scheduler::Task {
-    ActionRun(Node& target, Action action) : node(target), action_(std::move(action)) {}
+    ActionRun(Node& target, Action action) : action_(std::move(action)), node(target) {}
 
     void run() override;
     /// A call in a sequence may stop the action or remove the node; nothing after it must happen then.
     bool isStopped() const { return !timer.isArmed(); }
 
-    Node& node;
-    Timer timer;
-
 private:
+    // What a step reads comes first.
     Ticks elapsed_ = 0;
     Action::Player player_;
     Action action_;
+
+public:
+    Node& node;
+    Timer timer;
 };
 
 /// The actions; all times are seconds. Moves that run at the same time add up.

@@ -25,9 +25,13 @@ void Painter::paintScene(const Node& root) {
 }
 
 void Painter::paint(const Node& node, const Pen& parentPen) {
-    const Node::Look& look = node.look_;
-    if (!look.visible) return;
+    if (!node.look_.visible) return;
     if (node.children_.empty()) return paintLeaf(node, parentPen);
+    paintBranch(node, parentPen);
+}
+
+void Painter::paintBranch(const Node& node, const Pen& parentPen) {
+    const Node::Look& look = node.look_;
     Pen pen = parentPen;
     pen.transform = combined(parentPen.transform, node);
     Pen childPen = pen;
@@ -36,15 +40,17 @@ void Painter::paint(const Node& node, const Pen& parentPen) {
 
     const DrawList::Clip outerClip = list_.clip();
     if (look.clipping) list_.narrowClip(pen.transform.boundsOf(look.content));
+    // The leaves among the children draw with this one pen, of which only the transform and the tint change.
+    Pen leafPen = childPen;
     auto child = node.children_.begin();
-    for (; child != node.children_.end() && (*child)->zOrder() < 0; ++child) paintChild(**child, childPen);
+    for (; child != node.children_.end() && (*child)->zOrder() < 0; ++child) paintChild(**child, childPen, leafPen);
     paintContent(node, pen);
     node.restrictChildren(*this, pen);
-    for (; child != node.children_.end(); ++child) paintChild(**child, childPen);
+    for (; child != node.children_.end(); ++child) paintChild(**child, childPen, leafPen);
     list_.setClip(outerClip);
 }
 
-Transform Painter::combined(const Transform& outer, const Node& node) {
+inline Transform Painter::combined(const Transform& outer, const Node& node) {
     const Node::Look& look = node.look_;
     if (look.rotation != 0 || look.turn != 0 || outer.xAxis.y != 0 || outer.yAxis.x != 0) {
         return combinedTurned(outer, node);
@@ -61,19 +67,30 @@ Transform Painter::combinedTurned(const Transform& outer, const Node& node) {
     return outer * node.toParentTransform();
 }
 
-void Painter::paintLeaf(const Node& node, const Pen& parentPen) {
-    const Node::Look& look = node.look_;
+inline void Painter::paintLeaf(const Node& node, const Pen& parentPen) {
     Pen pen = parentPen;
+    paintLeaf(node, parentPen, pen);
+}
+
+inline void Painter::paintLeaf(const Node& node, const Pen& parentPen, Pen& pen) {
+    const Node::Look& look = node.look_;
     pen.transform = combined(parentPen.transform, node);
+    pen.color = parentPen.color;
+    pen.opacity = parentPen.opacity;
     tint(pen, look.color, look.opacity);
     paintContent(node, pen);
 }
 
-void Painter::paintChild(const Node& child, const Pen& parentPen) {
+inline void Painter::paintChild(const Node& child, const Pen& parentPen, Pen& leafPen) {
     if (child.globalZOrder() > 0) {
         raised_.push_back({&child, parentPen});
-    } else {
-        paint(child, parentPen);
+    } else if (child.look_.visible) {
+        // Most children are leaves, drawn here without a further call.
+        if (child.children_.empty()) {
+            paintLeaf(child, parentPen, leafPen);
+        } else {
+            paintBranch(child, parentPen);
+        }
     }
 }
 

@@ -30,7 +30,11 @@ private:
     [[gnu::noinline]] static Transform combinedTurned(const Transform& outer, const Node& node);
     /// A node without children, as most are.
     void paintLeaf(const Node& node, const Pen& parentPen);
-    void paintChild(const Node& child, const Pen& parentPen);
+    /// The same into `pen`, which holds the parent's pen but for the transform and the tint.
+    void paintLeaf(const Node& node, const Pen& parentPen, Pen& pen);
+    /// A visible node with children.
+    void paintBranch(const Node& node, const Pen& parentPen);
+    void paintChild(const Node& child, const Pen& parentPen, Pen& leafPen);
     void paintContent(const Node& node, const Pen& pen) {
         if (node.look_.flippedX || node.look_.flippedY) return paintFlipped(node, pen);
         node.draw(list_, pen);

@@ -13,6 +13,8 @@ Sprite::Sprite(const std::string& image) {
 
 void Sprite::setImage(const std::string& image) {
     picture_ = Picture(image);
+    texture_ = picture_.frame().texture.get();
+    source_ = DrawList::texCoordsOf(texture_, picture_.frame().source);
     setNaturalSize(picture_.size());
 }
 
@@ -29,11 +31,14 @@ void Sprite::setShader(const std::string& vertexFile, const std::string& fragmen
 }
 
 void Sprite::draw(DrawList& list, const Pen& pen) const {
-    if (pen.additive == additive_ && pen.shader == shader_.get()) return picture_.draw(list, pen, contentRect());
+    if (!texture_) return;
+    if (pen.additive == additive_ && pen.shader == shader_.get()) [[likely]] {
+        return list.draw(pen, texture_, source_, contentRect());
+    }
     Pen own = pen;
     own.additive = additive_;
     own.shader = shader_.get();
-    picture_.draw(list, own, contentRect());
+    list.draw(own, texture_, source_, contentRect());
 }
 
 }  // namespace engine

@@ -24,7 +24,10 @@ protected:
     void draw(DrawList& list, const Pen& pen) const override;
 
 private:
-    // Drawing reads these with the picture's frame, which follows them.
+    // What drawing reads comes first, in one cache line: the texture and where the picture's frame lies in it, which
+    // change only with the picture, then how it is drawn.
+    const Texture* texture_ = nullptr;
+    DrawList::TexCoords source_{};
     bool additive_ = false;
     std::shared_ptr<const Shader> shader_;
     Picture picture_;

@@ -26,6 +26,9 @@ struct Bonus {
     double var = 0;
 };
 
+/// A bonus whose property is this plus n raises the level of the skill in slot n, counted from 0.
+inline constexpr int kFirstSkillBonus = 1000;
+
 /// A row with the numbered fields `property` and `var`.
 struct BonusRow : Row {
     using Row::Row;

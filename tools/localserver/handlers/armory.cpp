@@ -42,7 +42,7 @@ void recycleMaterial(Context& context, const RecycleMaterialRequest& request, Re
         const auto unit = std::ranges::find(roster, free[i], &GeneralData::id);
         roster.erase(unit);
     }
-    grant(context.cfg, lord, priceOf({tables::kWarMerit, machine->achievement / 2}, count));
+    grant(context.cfg, lord, priceOf({tables::kWarMerit, rules::recycledMerit(machine->achievement)}, count));
 }
 
 }  // namespace

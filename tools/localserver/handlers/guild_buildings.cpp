@@ -70,14 +70,14 @@ void repair(Context& context, const GangBuildingRepairRequest& request, GangBuil
     requireAuthority(guild, context.role().roleid(), kDeputy);
     const Building building = buildingAt(request.index());
     const int level = levelOf(guild, building);
-    const int missing = 100 * level - guild.durability(building - 1);
+    const int missing = rules::topDurability(level) - guild.durability(building - 1);
     require(missing > 0, "GANG_NO_NEED_REPAIR");
     const rules::BuildingUses uses = rules::usesOf(building);
     const int cost = rules::kRepairCost * missing;
     const int wood = uses.wood ? cost : 0, iron = uses.iron ? cost : 0, stone = uses.stone ? cost : 0;
     requireStock(guild, 0, wood, iron, stone);
     addStock(guild, 0, -wood, -iron, -stone);
-    guild.set_durability(building - 1, 100 * level);
+    guild.set_durability(building - 1, rules::topDurability(level));
     describeBuildings(guild, response);
 }
 
@@ -87,7 +87,7 @@ void upgrade(Context& context, const GangBuildingUpRequest& request, GangBuildin
     const Building building = buildingAt(request.index());
     const int level = levelOf(guild, building);
     require(level < kTopBuildingLevel, "GANG_LEVEL_FULL");
-    require(guild.durability(building - 1) >= 100 * level, "GANG_DURABILITY_NOT_FULL");
+    require(guild.durability(building - 1) >= rules::topDurability(level), "GANG_DURABILITY_NOT_FULL");
     require(building == kHall || level < levelOf(guild, kHall), "GANG_HALL_LEVEL_NOT_ENOUGH");
     const tables::GangRow* row = context.cfg.gang.find((building - 1) * kTopBuildingLevel + level + 1);
     require(row, "GANG_LEVEL_FULL");
@@ -96,7 +96,7 @@ void upgrade(Context& context, const GangBuildingUpRequest& request, GangBuildin
     requireStock(guild, row->fund, wood, iron, stone);
     addStock(guild, -row->fund, -wood, -iron, -stone);
     guild.set_levels(building - 1, level + 1);
-    guild.set_durability(building - 1, 100 * (level + 1));
+    guild.set_durability(building - 1, rules::topDurability(level + 1));
     describeBuildings(guild, response);
 }
 
@@ -123,7 +123,7 @@ void runGuildClock(Context& context, Guild& guild) {
     const Millis days = std::max<Millis>(0, (now - clock.wornto()) / kDay);
     if (days > 0) {
         for (int i = 0; i < guild.durability_size() && i < guild.levels_size(); ++i) {
-            const int wear = static_cast<int>(std::lround(days * kDailyWear * 100 * guild.levels(i)));
+            const int wear = static_cast<int>(std::lround(days * kDailyWear * rules::topDurability(guild.levels(i))));
             guild.set_durability(i, std::max(0, guild.durability(i) - wear));
         }
         clock.set_wornto(clock.wornto() + days * kDay);

@@ -15,10 +15,10 @@ using namespace protocol;
 constexpr int kUnsealStone = 10009;
 using tables::kBlessingStone;
 constexpr int kMostBought = 99;
-constexpr int kMaterialKits = 2;
+using rules::kKitsToCompose;
 constexpr double kComposeChance = 0.5;
 constexpr double kBlessingChance = 0.3;
-constexpr int kKitBags = 4;
+using rules::kKitBags;
 
 void unseal(Context& context, const UnsealRequest& request, UnsealResponse&) {
     RoleData& role = context.role();
@@ -40,7 +40,7 @@ void gemCompose(Context& context, const GemComposeRequest& request, GemComposeRe
     require(product->stoneCompose != 0 && context.cfg.kits.find(product->stoneCompose), "CONFIGURE_ERROR");
     require(request.cfgblessid() == 0 || request.cfgblessid() == kBlessingStone, "REQUEST_PARAM_INVALID");
     Lord& lord = context.lord();
-    spend(lord, {product->stoneCompose, kMaterialKits});
+    spend(lord, {product->stoneCompose, kKitsToCompose});
     spend(lord, {tables::kSilver, rules::kitComposeCost(product->level)});
     const bool blessed = request.cfgblessid() == kBlessingStone;
     if (blessed) spend(lord, {kBlessingStone, 1});

@@ -7,6 +7,7 @@
 #include "localserver/rules/refusal.h"
 #include "localserver/rules/unique_generals.h"
 #include "rules/generals.h"
+#include "rules/smithy.h"
 
 namespace localserver {
 namespace {
@@ -16,11 +17,10 @@ using protocol::GeneralData;
 
 using rules::kSkillSlots;
 constexpr int kCellsPerSecond = 9;
-constexpr int kKitBagForEveryone = 4;
-constexpr int kKitsInASet = 6;
-constexpr int kKitLevels = 5;
-/// A bonus with this code plus n raises the skill of slot n.
-constexpr int kFirstSkillCode = 1000;
+using rules::kKitBagForEveryone;
+using rules::kKitLevels;
+using rules::kKitsInASet;
+using tables::kFirstSkillBonus;
 
 /// The codes of `cfg_attribute` that the formulas name.
 enum Code {
@@ -92,8 +92,8 @@ struct Totals {
 
     void add(std::span<const tables::Bonus> bonuses, double factor = 1) {
         for (const auto& [property, var] : bonuses) {
-            if (property >= kFirstSkillCode) {
-                extraSkillLevels.at(property - kFirstSkillCode) += static_cast<int>(var);
+            if (property >= kFirstSkillBonus) {
+                extraSkillLevels.at(property - kFirstSkillBonus) += static_cast<int>(var);
             } else {
                 byCode.at(property) += var * factor;
             }
@@ -132,7 +132,7 @@ void addKitBag(const tables::Config& cfg, const Lord& lord, int bag, Totals& tot
         lowest = std::min(lowest, kit.level);
         ++worn;
     }
-    if (worn >= kKitsInASet) totals.add(cfg.kitsMeter.at((bag - 1) * kKitLevels + lowest).bonuses);
+    if (worn >= kKitsInASet) totals.add(cfg.kitsMeter.at(rules::kitsMeterRow(bag, lowest)).bonuses);
 }
 
 /// The row's growths are those at the row's own star.

@@ -10,6 +10,7 @@
 #include "localserver/world/phrases.h"
 #include "localserver/world/society.h"
 #include "rules/gates.h"
+#include "rules/guild.h"
 
 namespace localserver {
 namespace {
@@ -172,7 +173,7 @@ void makeGuilds(World& world, Dice& dice, const std::vector<int>& lordIds, int c
         for (int building = 0; building < kBuildings; ++building) {
             const int level = building == 0 ? hall : std::max(1, hall - dice.below(3));
             guild.set_levels(building, level);
-            guild.set_durability(building, 100 * level - dice.below(30 * level));
+            guild.set_durability(building, rules::topDurability(level) - dice.below(30 * level));
         }
         addStock(guild, dice.below(fundsCap(guild)), dice.below(materialCap(guild)), dice.below(materialCap(guild)),
                  dice.below(materialCap(guild)));

@@ -264,7 +264,7 @@ Guild& foundGuild(World& world, Lord& leader, const std::string& name, const std
     guild.set_foundedat(now);
     for (int building = 0; building < kBuildings; ++building) {
         guild.add_levels(1);
-        guild.add_durability(100);
+        guild.add_durability(rules::topDurability(1));
     }
     GuildMember& member = *guild.add_members();
     member.set_roleid(leader.role().roleid());

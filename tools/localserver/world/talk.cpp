@@ -7,6 +7,7 @@
 #include "localserver/rules/holdings.h"
 #include "localserver/world/phrases.h"
 #include "localserver/world/society.h"
+#include "rules/guild.h"
 
 namespace localserver {
 namespace {
@@ -101,9 +102,9 @@ std::vector<std::string> guildLinesOf(const tables::Config& cfg, const World& wo
     for (int building = 0; building < kBuildings; ++building) {
         const int level = guild.levels(building);
         const int durability = guild.durability(building);
-        if (level > 0 && durability < 50 * level)
+        if (level > 0 && durability * 2 < rules::topDurability(level))
             lines.push_back(fmt::format("{}的耐久只剩{}/{}了，谁有材料修一修？", kBuildingNames[building], durability,
-                                        100 * level));
+                                        rules::topDurability(level)));
     }
     const int hall = guild.levels(0);
     if (const tables::GangRow* next = cfg.gang.find(hall + 1); next && hall < kTopBuildingLevel) {

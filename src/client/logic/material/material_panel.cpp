@@ -262,7 +262,7 @@ void MaterialPanel::createRecycleDialog(int id) {
     auto recycle = Dialog::createByJson("GUI/material_recycle.ExportJson", {.clickRemove = false, .mask = kClearMask});
     Node& root = recycle->root;
     showMachine(root, machine);
-    root.find<Label>("Label_return").setText(utils::numberText(machine.achievement / 2.0));
+    root.find<Label>("Label_return").setText(utils::numberText(rules::recycledMerit(machine.achievement)));
     utils::onClick(root.find<Widget>("Button_recycle"), [this, id] { createSellDialog(id); });
     Dialog& shown = show(std::move(recycle));
     utils::onClick(root.find<Widget>("Button_close"), [this, &shown] {
@@ -283,7 +283,7 @@ void MaterialPanel::createSellDialog(int id) {
     root.find<Label>("Label_name").setText(machine.name);
     root.find<Label>("Label_most").setText(std::to_string(most));
     auto number = std::make_shared<int>(1);
-    const auto redraw = [&root, number, half = machine.achievement / 2.0] {
+    const auto redraw = [&root, number, half = rules::recycledMerit(machine.achievement)] {
         root.find<Label>("Label_number").setText(std::to_string(*number));
         root.find<Label>("Label_merit").setText(utils::numberText(*number * half));
     };

@@ -24,7 +24,6 @@ using namespace engine;
 namespace {
 
 constexpr int kTopKitLevel = 5;
-constexpr int kMaterials = 2;
 constexpr int kBlessingBought = 10;
 constexpr int kBlessingPrice = kBlessingBought * rules::kBlessingStonePrice;
 constexpr double kBagCheckSeconds = 0.1;
@@ -88,7 +87,7 @@ void GemComposePanel::fillList(int level, ScrollView& list) {
                         .icon = row->icon,
                         .quality = row->quality,
                         .name = row->name,
-                        .makeable = bag::getItemCount(material) / kMaterials,
+                        .makeable = bag::getItemCount(material) / rules::kKitsToCompose,
                         .onPicture =
                             [this, product] {
                                 Tips::createGem(product);
@@ -123,9 +122,9 @@ void GemComposePanel::update(int productId) {
         Widget& materialIcon = utils::addCentered(materialBox, box::getGemIcon(material));
         utils::onClick(materialIcon, [material] { Tips::createGem(material); });
     }
-    auto count = utils::getTextWidget({.content = fmt::format("{}/{}", owned, kMaterials),
+    auto count = utils::getTextWidget({.content = fmt::format("{}/{}", owned, rules::kKitsToCompose),
                                        .fontSize = 22,
-                                       .fontColor = owned < kMaterials ? color::red : color::green,
+                                       .fontColor = owned < rules::kKitsToCompose ? color::red : color::green,
                                        .outLineColor = color::black,
                                        .outLineSize = 2});
     utils::addAt(materialBox, std::move(count), {materialBox.contentSize().width / 2, -16});

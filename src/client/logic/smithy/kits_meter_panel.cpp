@@ -26,8 +26,6 @@ constexpr const char* kNotes[] = {"[仅对力量英雄有效]", "[仅对敏捷�
                                   "[任意属性英雄有效]"};
 /// Counter-clockwise from the top, on the 465 by 600 page.
 constexpr Vec2 kSlots[] = {{231, 533}, {82, 452}, {82, 302}, {231, 223}, {382, 302}, {382, 452}};
-constexpr int kKitLevels = 5;
-constexpr int kSkillBonus = 1000;
 constexpr CardGrid kGrid{.columns = 3, .pitch = {120, 120}, .first = {70, 60}, .leastRows = 5};
 constexpr Color kBrown{196, 140, 72};
 
@@ -36,7 +34,7 @@ int firstKitOf(int kind) {
 }
 
 const tables::KitsMeterRow* meterRow(int bag, int level) {
-    return findRow(cfg().kitsMeter, (bag - 1) * kKitLevels + level);
+    return findRow(cfg().kitsMeter, rules::kitsMeterRow(bag, level));
 }
 
 std::array<int, 6> kindsOf(int bag) {
@@ -61,8 +59,8 @@ std::vector<WornKit> wornIn(int bag) {
 std::string KitsMeterPanel::bonusText(int property, double value) {
     if (property == 0) return "";
     std::string name;
-    if (property >= kSkillBonus) {
-        name = "技能" + getNumberText(property - kSkillBonus + 1) + "等级";
+    if (property >= tables::kFirstSkillBonus) {
+        name = "技能" + getNumberText(property - tables::kFirstSkillBonus + 1) + "等级";
     } else if (const tables::AttributeRow* row = findRow(cfg().attribute, property)) {
         name = row->name;
     }
@@ -71,8 +69,8 @@ std::string KitsMeterPanel::bonusText(int property, double value) {
 
 int KitsMeterPanel::setLevelOf(int bag) {
     const std::vector<WornKit> worn = wornIn(bag);
-    if (worn.size() < std::size(kSlots)) return 0;
-    int lowest = kKitLevels;
+    if (std::ssize(worn) < rules::kKitsInASet) return 0;
+    int lowest = rules::kKitLevels;
     for (const WornKit& kit : worn) lowest = std::min(lowest, cfg().kits.at(kit.cfgId).level);
     return lowest;
 }

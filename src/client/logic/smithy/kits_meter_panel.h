@@ -4,6 +4,7 @@
 #include "client/logic/smithy/smithy_panel.h"
 #include "client/net/reply.h"
 #include "engine/ui/page_view.h"
+#include "rules/smithy.h"
 
 namespace protocol {
 class KitsUnuseResponse;
@@ -14,7 +15,7 @@ namespace morvex {
 
 class KitsMeterPanel : public SmithyTab {
 public:
-    static constexpr int kBags = 4;
+    static constexpr int kBags = rules::kKitBags;
 
     /// A bonus's words: an attribute's name, or "技能一等级" for 1000 and on, then "+" and the value; empty for none.
     static std::string bonusText(int property, double value);

@@ -61,7 +61,7 @@ std::string GangHallPanel::effectOf(int index, int level) {
 
 GangHallPanel::Details GangHallPanel::detailsOf(int index, int level, int durability) {
     const rules::BuildingUses uses = rules::usesOf(index);
-    const int missing = std::max(0, level * 100 - durability);
+    const int missing = std::max(0, rules::topDurability(level) - durability);
     Details details{.effectNow = effectOf(index, level),
                     .repair = materials(uses, rules::kRepairCost * missing, rules::kRepairCost * missing,
                                         rules::kRepairCost * missing)};
@@ -127,7 +127,7 @@ void GangHallPanel::updateData(const State& state) {
         Color tint = kWhite;
         if (durability <= 0) {
             tint = color::gray;
-        } else if (durability * 2 < level * 100) {
+        } else if (durability * 2 < rules::topDurability(level)) {
             tint = color::red;
         }
         root_.find<Widget>(fmt::format("Button_building_{}", building)).setColor(tint);
@@ -143,7 +143,7 @@ void GangHallPanel::updateInfo(const State& state) {
     const Details details = detailsOf(index, level, durability);
     root_.find<Label>("Label_name").setText(kNames[index - 1]);
     root_.find<Label>("Label_level").setText(fmt::format("LV {}", level));
-    root_.find<Label>("Label_durability").setText(fmt::format("{}/{}", durability, level * 100));
+    root_.find<Label>("Label_durability").setText(fmt::format("{}/{}", durability, rules::topDurability(level)));
     root_.find<Label>("Label_effect_now").setText(details.effectNow);
     root_.find<Label>("Label_effect_next").setText(details.effectNext);
     root_.find<Label>("Label_repair").setText(details.repair);
