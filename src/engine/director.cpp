@@ -56,11 +56,6 @@ Director::Director(Options options) : calendar_(options.calendar), services_(std
     // Each arena of the allocator holds on to what its threads freed; the frame loop and the two decoders need no
     // more than these.
     mallopt(M_ARENA_MAX, 2);
-    // Blocks of a megabyte and more, the pixels of pictures and the graphics driver's copies of them, come from the
-    // system and go back to it once freed, instead of leaving holes in the heap that stay ours however long they
-    // stand empty. The top of the heap goes back only beyond a few megabytes, so that a frame's own churn does not.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    mallopt(M_TRIM_THRESHOLD, 8 << 20);
 }
 
 Director::~Director() {

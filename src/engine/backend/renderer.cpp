@@ -77,18 +77,40 @@ GLuint linkProgram(const std::string& vertexSource, const std::string& fragmentS
     return program;
 }
 
+/// The format in which the driver keeps a texture's pixels.
+GLenum formatOf(Texture::Tones tones) {
+    return tones == Texture::Tones::White ? GL_LUMINANCE_ALPHA : GL_RGBA;
+}
+
+size_t bytesPerPixel(GLenum format) {
+    return format == GL_LUMINANCE_ALPHA ? 2 : sizeof(Pixel);
+}
+
+/// Writes the pixels into the bound texture from (x, y). White ones go as their level and coverage.
+void write(GLenum format, int x, int y, const Image& image) {
+    if (format == GL_RGBA) {
+        return glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                               image.pixels.data());
+    }
+    std::vector<std::uint8_t> pairs;
+    pairs.reserve(image.pixels.size() * 2);
+    for (const Pixel pixel : image.pixels) pairs.insert(pairs.end(), {pixel.r, pixel.a});
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, format, GL_UNSIGNED_BYTE, pairs.data());
+}
+
 /// Clears the bound texture a band of rows at a time, so that a large one needs no blank picture of its own size.
-void clearTexture(int width, int height) {
+void clearTexture(GLenum format, int width, int height) {
     constexpr size_t kBandBytes = size_t{256} << 10;
-    const int rows = std::clamp(static_cast<int>(kBandBytes / (size_t(width) * sizeof(Pixel))), 1, height);
-    const std::vector<Pixel> blank(size_t(width) * rows, Pixel{0, 0, 0, 0});
+    const size_t rowBytes = size_t(width) * bytesPerPixel(format);
+    const int rows = std::clamp(static_cast<int>(kBandBytes / rowBytes), 1, height);
+    const std::vector<std::uint8_t> blank(rowBytes * rows, 0);
     for (int y = 0; y < height; y += rows) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(rows, height - y), GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(rows, height - y), format, GL_UNSIGNED_BYTE,
                         blank.data());
     }
 }
 
-GLuint createTexture(Size size, bool cleared) {
+GLuint createTexture(Size size, GLenum format, bool cleared) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -98,8 +120,8 @@ GLuint createTexture(Size size, bool cleared) {
     for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
         glTexParameteri(GL_TEXTURE_2D, axis, GL_CLAMP_TO_EDGE);
     const int width = size.width, height = size.height;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (cleared) clearTexture(width, height);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    if (cleared) clearTexture(format, width, height);
     return name;
 }
 
@@ -116,6 +138,8 @@ Renderer::Renderer()
     for (const Attribute attribute : {kPosition, kTexCoord, kColor}) glEnableVertexAttribArray(attribute);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Rows of two-byte pixels need not fill whole words.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
 void Renderer::render(const DrawList& list, int width, int height) {
@@ -144,12 +168,12 @@ unsigned Renderer::upload(const Texture& texture) {
             if (!alive.expired()) glDeleteTextures(1, name);
             delete name;
         };
-        texture.uploaded_.reset(new unsigned(createTexture(texture.size(), !isWhole)), release);
+        texture.uploaded_.reset(new unsigned(createTexture(texture.size(), formatOf(texture.tones()), !isWhole)),
+                                release);
     }
     for (const auto& [x, y, image] : std::exchange(texture.patches_, {})) {
         glBindTexture(GL_TEXTURE_2D, *texture.uploaded_);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        image.pixels.data());
+        write(formatOf(texture.tones()), x, y, image);
     }
     return *texture.uploaded_;
 }

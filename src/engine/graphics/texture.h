@@ -11,13 +11,18 @@ namespace engine {
 /// Its pixels move to the graphics card when it is first drawn, so a game that is not drawn needs no GL.
 class Texture {
 public:
+    /// What the graphics card keeps of each pixel: its four channels, or, for white pixels that differ only in their
+    /// coverage (the glyphs of text), one level and the coverage, half as much.
+    enum class Tones { Colour, White };
+
     explicit Texture(Image image) : size_{double(image.width), double(image.height)} {
         patches_.push_back({0, 0, std::move(image)});
     }
     /// An empty texture, to be filled through `patch`.
-    explicit Texture(Size size) : size_(size) {}
+    explicit Texture(Size size, Tones tones = Tones::Colour) : size_(size), tones_(tones) {}
 
     Size size() const { return size_; }
+    Tones tones() const { return tones_; }
     /// Replaces the pixels from (x, y), counted from the top left.
     void patch(int x, int y, Image image) { patches_.push_back({x, y, std::move(image)}); }
 
@@ -29,6 +34,7 @@ private:
     };
 
     Size size_;
+    Tones tones_ = Tones::Colour;
     mutable std::vector<Patch> patches_;
     mutable std::shared_ptr<const unsigned> uploaded_;
 };

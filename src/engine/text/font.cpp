@@ -310,7 +310,7 @@ SpriteFrame Font::pack(Image image) {
         shelfY_ += std::exchange(shelfHeight_, 0);
     }
     if (!page_ || shelfY_ + image.height > kPageSide) {
-        page_ = std::make_shared<Texture>(Size{kPageSide, kPageSide});
+        page_ = std::make_shared<Texture>(Size{kPageSide, kPageSide}, Texture::Tones::White);
         shelfX_ = shelfY_ = shelfHeight_ = 0;
     }
     const SpriteFrame frame{page_, {{double(shelfX_), double(shelfY_)}, {double(image.width), double(image.height)}}};
