@@ -48,14 +48,15 @@ public:
 };
 
 /// A map of sections that lie side by side and host the figures of random events.
-class SectionedMap : public engine::Layer {
+class SectionedMap {
 public:
+    virtual ~SectionedMap() = default;
     /// Counted from 1, left to right.
     virtual engine::Node& part(int number) = 0;
 };
 
 /// The city, in three sections.
-class CityMapView : public SectionedMap {
+class CityMapView : public engine::Layer, public SectionedMap {
 public:
     /// Redraws it from the lord, the period and the weather.
     virtual void refresh() = 0;
@@ -68,11 +69,11 @@ public:
     engine::Weak<engine::Node> btnGang, btnSmithy, btnTask, btnShop1, btnRecruit, btnArena, btnCamp, btnWorld;
 };
 
-/// An area of the territory war, in five sections.
-class AreaMapView : public SectionedMap {
-public:
-    bool isClosable() const override { return true; }
-    void close() override = 0;
+/// An area of the territory war, in five sections, opened over the world map. It stands apart from the stack of
+/// windows: its close button lies on the information layer beside it.
+class AreaMapView : public Screen, public SectionedMap {
+protected:
+    AreaMapView() : Screen(ORDER_BATTLE_AREA, WindowStack::StandsApart) {}
 };
 
 /// The territory war's world map.

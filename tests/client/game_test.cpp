@@ -153,7 +153,9 @@ TEST_F(GameTest, EachEventHasOneFigureOnItsMapForAsLongAsItIsOpen) {
         EXPECT_TRUE(hasOpened(screen));
         std::vector<engine::Weak<Screen>> panels;
         for (Node* child : scene().children()) {
-            if (auto* panel = dynamic_cast<Screen*>(child)) panels.emplace_back(panel);
+            // The two areas stay open for the kinds that follow; only the event's own screen goes.
+            if (auto* panel = dynamic_cast<Screen*>(child); panel && !dynamic_cast<AreaMapView*>(child))
+                panels.emplace_back(panel);
         }
         for (const auto& panel : panels) {
             if (panel) panel->close();

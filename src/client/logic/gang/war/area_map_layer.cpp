@@ -342,10 +342,12 @@ void AreaMapLayer::markCities(const google::protobuf::RepeatedField<std::int64_t
     }
 }
 
-void AreaMapLayer::close() {
-    if (!parent()) return;
+void AreaMapLayer::leave() {
     if (msgLayer_) msgLayer_->removeFromParent();
     removeFromParent();
+}
+
+void AreaMapLayer::onClosed() {
     if (screens::shown().bzCity.get() == this) screens::shown().bzCity = nullptr;
     if (screens::shown().lzCity.get() == this) screens::shown().lzCity = nullptr;
     if (screens::shown().worldMap) static_cast<WorldMapLayer&>(*screens::shown().worldMap).refresh();

@@ -30,12 +30,13 @@ class AreaMapLayer : public AreaMapView {
 public:
     explicit AreaMapLayer(int areaId);
 
-    int order() const { return ORDER_BATTLE_AREA; }
     engine::Node& part(int number) override { return *parts_.at(number - 1); }
-    void close() override;
 
 protected:
     void onEnter() override;
+    /// Takes the information layer beside it out too.
+    void leave() override;
+    void onClosed() override;
 
 private:
     void createAreaLayer();
