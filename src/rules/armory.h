@@ -13,9 +13,10 @@ namespace rules {
 /// order in which the lines first appear.
 std::vector<int> makeableMachines(const tables::Config& cfg, int armoryLevel);
 
-/// The war merit that recycling a siege machine gives back: half of what making it took, rounded down.
-constexpr int recycledMerit(int makingMerit) {
-    return makingMerit / 2;
+/// The war merit that recycling a siege machine gives back: half of what making it took. The screens show it as it
+/// is; the server pays its whole part.
+constexpr double recycledMerit(int makingMerit) {
+    return makingMerit / 2.0;
 }
 
 }  // namespace rules

@@ -35,9 +35,9 @@ TEST(SharedArmoryRules, EachLineOffersItsHighestUnlockedMachineInThePlaceWhereIt
     EXPECT_THAT(makeableMachines(cfg, 7), ElementsAre(kBallista + 2, kCatapult + 1, kArrowTower + 1, 2022));
     EXPECT_EQ(kitComposeCost(1), 500);
     EXPECT_EQ(kitComposeCost(3), 9 * 500);
-    // Recycling gives back half of the merit that making took, rounded down as the server pays it.
+    // Recycling gives back half of the merit that making took, shown unrounded.
     EXPECT_EQ(recycledMerit(900), 450);
-    EXPECT_EQ(recycledMerit(901), 450);
+    EXPECT_EQ(recycledMerit(901), 450.5);
 }
 
 TEST(SharedGuildRules, ABuildingHoldsAHundredDurabilityALevel) {

@@ -1,4 +1,6 @@
 // The armory: its level, and the siege machines made and recycled there.
+#include <cstdint>
+
 #include "proto/material.pb.h"
 
 #include "localserver/handlers/generals_parts.h"
@@ -42,7 +44,8 @@ void recycleMaterial(Context& context, const RecycleMaterialRequest& request, Re
         const auto unit = std::ranges::find(roster, free[i], &GeneralData::id);
         roster.erase(unit);
     }
-    grant(context.cfg, lord, priceOf({tables::kWarMerit, rules::recycledMerit(machine->achievement)}, count));
+    grant(context.cfg, lord,
+          priceOf({tables::kWarMerit, static_cast<std::int64_t>(rules::recycledMerit(machine->achievement))}, count));
 }
 
 }  // namespace
