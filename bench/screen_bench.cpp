@@ -26,7 +26,6 @@ void screenOpen(benchmark::State& state) {
     engine::DrawList list;
     std::vector<std::vector<double>> times;
     std::vector<std::string> names;
-    double slowestFirst = 0;
     const auto measure = [&](std::vector<Opening>& openings) {
         // The first round opens each screen as the first time in a run: with none of its pictures and layouts kept.
         engine::director().removeUnusedTextures();
@@ -39,7 +38,6 @@ void screenOpen(benchmark::State& state) {
             for (size_t i = 0; i < openings.size(); ++i)
                 times[first + i].push_back(screens.openOnce(openings[i], list));
         }
-        for (size_t i = first; i < times.size(); ++i) slowestFirst = std::max(slowestFirst, times[i].front());
     };
     for (auto _ : state) {
         // A run meets lord creation once, after the screens before it on the road and with its figures not yet read:
@@ -55,23 +53,19 @@ void screenOpen(benchmark::State& state) {
         screens.enterWorld();
         measure(screens.world());
     }
-    std::vector<std::pair<double, size_t>> medians;
-    for (size_t i = 0; i < times.size(); ++i) medians.emplace_back(percentile(times[i], 0.5), i);
-    std::ranges::sort(medians, std::greater{});
-    // Where to look first when the figure grows.
-    for (size_t i = 0; i < std::min<size_t>(5, medians.size()); ++i) {
-        const auto [median, screen] = medians[i];
-        fmt::print(stderr, "slow: {} in {:.3g} ms, at first {:.3g} ms\n", names[screen], median, times[screen].front());
-    }
-    const auto slowestAtFirst =
-        std::ranges::max_element(times, {}, [](const auto& samples) { return samples.front(); });
-    if (slowestAtFirst != times.end()) {
-        fmt::print(stderr, "slowest at first: {} in {:.3g} ms\n", names[slowestAtFirst - times.begin()],
-                   slowestAtFirst->front());
-    }
-    const double slowest = medians.empty() ? 0 : medians.front().first;
-    state.counters["screen_open_ms"] = slowest;
-    state.counters["screen_first_open_ms"] = slowestFirst;
+    // Where to look first when a figure grows: the five slowest screens by it.
+    const auto slowest = [&](const char* figure, const auto& of) {
+        std::vector<std::pair<double, size_t>> ranked;
+        for (size_t i = 0; i < times.size(); ++i) ranked.emplace_back(of(times[i]), i);
+        std::ranges::sort(ranked, std::greater{});
+        for (size_t i = 0; i < std::min<size_t>(5, ranked.size()); ++i)
+            fmt::print(stderr, "slow {}: {} in {:.3g} ms\n", figure, names[ranked[i].second], ranked[i].first);
+        return ranked.empty() ? 0.0 : ranked.front().first;
+    };
+    state.counters["screen_open_ms"] =
+        slowest("in the median", [](const std::vector<double>& samples) { return percentile(samples, 0.5); });
+    state.counters["screen_first_open_ms"] =
+        slowest("at first", [](const std::vector<double>& samples) { return samples.front(); });
 }
 BENCHMARK(screenOpen)->Iterations(1);
 

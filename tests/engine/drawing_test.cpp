@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/animation/armature.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/graphics/texture_cache.h"
@@ -188,6 +191,45 @@ TEST_F(DrawingTest, TexturesThatNothingShowsAreKeptMostLatelyUsedFirstWithinTheB
     cache.removeUnused(0);
     EXPECT_FALSE(cache.holds("a.png"));
     EXPECT_TRUE(cache.holds("b.png")) << "what is shown stays beyond any budget";
+}
+
+TEST_F(DrawingTest, APrefetchedPictureComesOutOfItsGetAsItWouldHaveAndWhatNoOneAskedForGoesWithTheFrame) {
+    addPicture("large.png", 1500, 1500);
+    addResource("cut.png", director().files().read("large.png").substr(0, 200));
+    const auto failure = [](TextureCache& cache, const std::string& file) {
+        try {
+            cache.get(file);
+        } catch (const Error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no failure");
+    };
+    TextureCache plain(director().files());
+    const std::vector<std::string> broken{"cut.png", "none.png"};
+    // At once, the frame loop decodes what no worker has taken yet; later, it takes what a worker decoded.
+    for (const auto wait : {std::chrono::milliseconds(0), std::chrono::milliseconds(50)}) {
+        TextureCache cache(director().files());
+        const auto held = cache.get("flag.png");
+        const std::vector<std::string> files{"flag.png", "large.png", "cut.png", "none.png", "large.png"};
+        cache.prefetch(files);
+        std::this_thread::sleep_for(wait);
+        EXPECT_EQ(cache.get("flag.png"), held);
+        const auto large = cache.get("large.png");
+        EXPECT_EQ(large->size(), plain.get("large.png")->size());
+        EXPECT_EQ(cache.get("large.png"), large);
+        for (const std::string& file : broken) {
+            EXPECT_EQ(failure(cache, file), failure(plain, file));
+            EXPECT_THAT(failure(cache, file), HasSubstr(file)) << "and again, decoded anew";
+        }
+
+        const std::string later = "later" + std::to_string(wait.count()) + ".png";
+        cache.prefetch(std::vector<std::string>{later});
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        addPicture(later, 4, 4);
+        cache.removeUnused();
+        EXPECT_FALSE(cache.holds(later));
+        EXPECT_EQ(cache.get(later)->size().width, 4) << "the failed prefetch went with the frame";
+    }
 }
 
 TEST(PixelPoolTest, ABufferThatAPictureLetGoServesTheNextAndStaysWithinItsHold) {

@@ -23,6 +23,20 @@ void* take(size_t bytes);
 void give(void* block, size_t bytes);
 /// What the pool holds for buffers to come.
 size_t heldBytes();
+
+/// While one stands, the large buffers that its thread takes new come with all their pages at once, which costs
+/// less than a fault for each page as it is first written; but other threads that take memory meanwhile wait. For
+/// the frame loop, which waits for its pictures.
+class AllAtOnce {
+public:
+    AllAtOnce();
+    ~AllAtOnce();
+    AllAtOnce(const AllAtOnce&) = delete;
+    AllAtOnce& operator=(const AllAtOnce&) = delete;
+
+private:
+    bool outer_;
+};
 }  // namespace pixel_pool
 
 template <class T>

@@ -1,6 +1,10 @@
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/graphics/image.h"
 
@@ -28,23 +32,44 @@ Pool& pool() {
     return *instance;
 }
 
+/// Whether this thread stands in an `AllAtOnce`.
+thread_local bool allAtOnce = false;
+
+/// Takes the pages of the block that are not ours yet; those that are stay as they are. Older systems do not know
+/// the advice, and give the pages as they are written.
+void populate(void* block, size_t bytes) {
+    constexpr std::uintptr_t kPage = 4096;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kPage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
 }  // namespace
 
 void* take(size_t bytes) {
-    if (bytes < kSmallest) return ::operator new(bytes);
-    Pool& shared = pool();
-    const std::scoped_lock lock(shared.mutex);
-    // The smallest block that is large enough will do, as long as little of it lies unused: its pages are already
-    // ours, which is the point, but what a picture does not fill still counts against the memory that we take.
-    if (const auto found = shared.free.lower_bound(bytes);
-        found != shared.free.end() && found->first <= bytes * 5 / 4) {
-        const auto [size, block] = *found;
-        shared.free.erase(found);
-        shared.freeBytes -= size;
-        shared.lent[block] = size;
+    if (bytes < kSmallest) {
+        void* block = ::operator new(bytes);
+        if (allAtOnce) populate(block, bytes);
         return block;
     }
+    Pool& shared = pool();
+    {
+        const std::scoped_lock lock(shared.mutex);
+        // The smallest block that is large enough will do, as long as little of it lies unused: its pages are already
+        // ours, which is the point, but what a picture does not fill still counts against the memory that we take.
+        if (const auto found = shared.free.lower_bound(bytes);
+            found != shared.free.end() && found->first <= bytes * 5 / 4) {
+            const auto [size, block] = *found;
+            shared.free.erase(found);
+            shared.freeBytes -= size;
+            shared.lent[block] = size;
+            return block;
+        }
+    }
+    // Outside the lock, which the other threads that decode want meanwhile.
     void* block = ::operator new(bytes);
+    if (allAtOnce) populate(block, bytes);
+    const std::scoped_lock lock(shared.mutex);
     shared.lent[block] = bytes;
     return block;
 }
@@ -65,6 +90,12 @@ void give(void* block, size_t bytes) {
         ::operator delete(smallest->second);
         shared.free.erase(smallest);
     }
+}
+
+AllAtOnce::AllAtOnce() : outer_(!std::exchange(allAtOnce, true)) {}
+
+AllAtOnce::~AllAtOnce() {
+    if (outer_) allAtOnce = false;
 }
 
 size_t heldBytes() {

@@ -67,6 +67,14 @@ SpriteFrame SpriteFrameCache::get(const std::string& name) {
     return frame ? *frame : SpriteFrame::whole(textures_.get(name));
 }
 
+void SpriteFrameCache::prefetch(std::span<const std::string> names) {
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        if (!findFrame(name)) files.push_back(name);
+    }
+    textures_.prefetch(files);
+}
+
 bool SpriteFrameCache::exists(const std::string& name) const {
     return findFrame(name) || files_.find(name);
 }

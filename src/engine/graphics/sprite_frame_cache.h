@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 
 #include "engine/graphics/texture.h"
@@ -35,6 +36,8 @@ public:
 
     /// The frame of that name, else the whole picture file. Throws an `Error` that names it.
     SpriteFrame get(const std::string& name);
+    /// Starts decoding the picture files among these names, for `get`s soon to come (`TextureCache::prefetch`).
+    void prefetch(std::span<const std::string> names);
     bool exists(const std::string& name) const;
 
 private:

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/io/file_utils.h"
 
@@ -58,6 +59,27 @@ size_t bytesOf(const Image& image) {
 
 }  // namespace
 
+/// A picture decoded ahead by whichever thread takes it first.
+struct TextureCache::Prefetch {
+    std::string file;
+    std::atomic_flag taken;
+    std::promise<Image> promise;
+    std::future<Image> image = promise.get_future();
+
+    explicit Prefetch(std::string name) : file(std::move(name)) {}
+
+    /// Whether it was this call that decoded it.
+    bool decode(const FileUtils& files) {
+        if (taken.test_and_set(std::memory_order_acq_rel)) return false;
+        try {
+            promise.set_value(loadImage(files, file));
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+        return true;
+    }
+};
+
 TextureCache::TextureCache(const FileUtils& files, size_t keptBytes) : files_(files), keptBytes_(keptBytes) {}
 
 std::shared_ptr<const Texture> TextureCache::get(const std::string& file) {
@@ -65,8 +87,41 @@ std::shared_ptr<const Texture> TextureCache::get(const std::string& file) {
         found->second.lastUse = ++uses_;
         return found->second.texture;
     }
-    add(file, loadImage(files_, file));
+    const pixel_pool::AllAtOnce waitedFor;
+    const auto ahead = std::ranges::find(prefetches_, file, [](const auto& prefetch) { return prefetch->file; });
+    if (ahead == prefetches_.end()) {
+        add(file, loadImage(files_, file));
+    } else {
+        const std::shared_ptr<Prefetch> prefetch = *ahead;
+        prefetches_.erase(ahead);
+        add(file, receive(*prefetch));
+    }
     return textures_.at(file).texture;
+}
+
+void TextureCache::prefetch(std::span<const std::string> files) {
+    // The workers get one copy of the search paths, which may change meanwhile.
+    std::shared_ptr<const FileUtils> paths;
+    for (const std::string& file : files) {
+        if (file.empty() || holds(file) ||
+            std::ranges::any_of(prefetches_, [&](const auto& prefetch) { return prefetch->file == file; })) {
+            continue;
+        }
+        if (!paths) paths = std::make_shared<const FileUtils>(files_);
+        auto prefetch = std::make_shared<Prefetch>(file);
+        prefetches_.push_back(prefetch);
+        workers_.run([prefetch, paths] { prefetch->decode(*paths); });
+    }
+}
+
+Image TextureCache::receive(Prefetch& prefetch) {
+    if (!prefetch.decode(files_)) {
+        for (const auto& other : prefetches_) {
+            if (prefetch.image.wait_for(std::chrono::seconds(0)) == std::future_status::ready) break;
+            other->decode(files_);
+        }
+    }
+    return prefetch.image.get();
 }
 
 void TextureCache::add(const std::string& file, Image image) {
@@ -115,6 +170,9 @@ void TextureCache::waitForNext() const {
 }
 
 void TextureCache::removeUnused(size_t keptBytes) {
+    // The frame has ended: what no one has taken yet is not decoded, and what was decoded goes.
+    for (const auto& prefetch : prefetches_) prefetch->taken.test_and_set(std::memory_order_acq_rel);
+    prefetches_.clear();
     std::vector<std::map<std::string, Entry>::iterator> unused;
     size_t bytes = 0;
     for (auto entry = textures_.begin(); entry != textures_.end(); ++entry) {

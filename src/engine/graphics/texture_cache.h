@@ -6,6 +6,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <span>
 
 #include "engine/core/lifetime.h"
 #include "engine/core/workers.h"
@@ -35,6 +36,11 @@ public:
 
     /// Throws an `Error` that names the file.
     std::shared_ptr<const Texture> get(const std::string& file);
+    /// Starts decoding, beside the frame loop, those of these pictures that are neither held nor on their way, for
+    /// `get`s soon to come. Such a `get` decodes its picture itself if no worker has taken it yet, and otherwise
+    /// decodes the others that wait while it waits for its own; it throws as it would have. What nothing has asked
+    /// for when the frame ends is let go.
+    void prefetch(std::span<const std::string> files);
 
     /// Decodes the picture beside the frame loop. Completions come in request order, one a step.
     /// A failure is reported as a fault and completes with false.
@@ -68,6 +74,10 @@ private:
         std::future<Image> image;
     };
 
+    struct Prefetch;
+
+    /// Decodes it here unless a worker has taken it.
+    Image receive(Prefetch& prefetch);
     void startDecoding();
     void finish(Request& request);
     void add(const std::string& file, Image image);
@@ -78,6 +88,8 @@ private:
     std::map<std::string, Entry> textures_;
     std::map<std::string, std::shared_ptr<const HitMask>> hitMasks_;
     std::deque<Request> requests_;
+    /// In the order asked.
+    std::vector<std::shared_ptr<Prefetch>> prefetches_;
     /// Last, so that its threads end before what they work for.
     Workers workers_{2};
 };

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/director.h"
+#include "engine/graphics/sprite_frame_cache.h"
 #include "engine/io/file_utils.h"
 #include "engine/ui/bitmap_label.h"
 #include "engine/ui/button.h"
@@ -178,9 +179,34 @@ std::unique_ptr<Widget> readWidget(const Json& json, int depth) {
     return widget;
 }
 
+/// The keys of a type of widget that name the pictures it shows, in the order in which it is made with them.
+std::vector<const char*> pictureKeys(const std::string& type) {
+    if (type == "Layout" || type == "ScrollView" || type == "ListView" || type == "PageView" || type == "ImageView" ||
+        type == "LoadingBar") {
+        return {"image"};
+    }
+    if (type == "Button") return {"normal", "pressed", "disabled"};
+    if (type == "CheckBox") return {"normal", "checked"};
+    return {};
+}
+
+/// What the widgets of the tree show, in the order in which they are made.
+void addPictures(const Json& json, int depth, std::vector<std::string>& pictures) {
+    if (depth > kMaxDepth || !json.is_object()) return;
+    if (const auto type = json.find("type"); type != json.end() && type->is_string()) {
+        for (const char* key : pictureKeys(*type)) {
+            if (const auto name = json.find(key); name != json.end() && name->is_string()) pictures.push_back(*name);
+        }
+    }
+    if (const auto children = json.find("children"); children != json.end() && children->is_array()) {
+        for (const Json& child : *children) addPictures(child, depth + 1, pictures);
+    }
+}
+
 struct Parsed {
     std::string text;
     Json tree;
+    std::vector<std::string> pictures;
 };
 
 /// By the name of the file.
@@ -190,14 +216,16 @@ std::unordered_map<std::string, Parsed>& parsedLayouts() {
 }
 
 /// Each layout is parsed once, and again only when its file has changed.
-const Json& parsed(const std::string& file) {
+const Parsed& parsed(const std::string& file) {
     std::string text = director().files().read(file);
     Parsed& layout = parsedLayouts()[file];
     if (layout.tree.is_null() || layout.text != text) {
         layout.tree = Json::parse(text);
         layout.text = std::move(text);
+        layout.pictures.clear();
+        addPictures(layout.tree, 0, layout.pictures);
     }
-    return layout.tree;
+    return layout;
 }
 
 }  // namespace
@@ -207,7 +235,12 @@ void forgetLayouts() {
 }
 
 std::unique_ptr<Widget> loadLayout(const std::string& file) {
-    auto root = naming(file, [&] { return readWidget(parsed(file), 0); });
+    auto root = naming(file, [&] {
+        const Parsed& layout = parsed(file);
+        // Its pictures decode beside the frame loop while its widgets are made.
+        director().spriteFrames().prefetch(layout.pictures);
+        return readWidget(layout.tree, 0);
+    });
     root->setLayoutFile(file);
     return root;
 }

@@ -13,6 +13,8 @@
 #include "client/widgets/color.h"
 #include "client/widgets/factories.h"
 #include "client/widgets/touch.h"
+#include "engine/director.h"
+#include "engine/graphics/sprite_frame_cache.h"
 #include "engine/ui/layout_reader.h"
 #include "proto/smithy.pb.h"
 
@@ -28,6 +30,10 @@ constexpr const char* kNotes[] = {"[仅对力量英雄有效]", "[仅对敏捷�
 constexpr Vec2 kSlots[] = {{231, 533}, {82, 452}, {82, 302}, {231, 223}, {382, 302}, {382, 452}};
 constexpr CardGrid kGrid{.columns = 3, .pitch = {120, 120}, .first = {70, 60}, .leastRows = 5};
 constexpr Color kBrown{196, 140, 72};
+
+std::string bagPicture(int bag) {
+    return fmt::format("UI/bg_bag{}.png", bag);
+}
 
 int firstKitOf(int kind) {
     return 5 * kind + 29995;
@@ -97,6 +103,10 @@ KitsMeterPanel::KitsMeterPanel()
 
 void KitsMeterPanel::initPageView() {
     pages_.removeAllPages();
+    // The bags' large pictures decode beside the frame loop while the pages are made.
+    std::vector<std::string> bags;
+    for (int bag = 1; bag <= kBags; ++bag) bags.push_back(bagPicture(bag));
+    director().spriteFrames().prefetch(bags);
     for (int bag = 1; bag <= kBags; ++bag) pages_.addPage(makePage(bag));
     pages_.jumpToPage(index_ - 1);
     updateArrows();
@@ -106,7 +116,7 @@ std::unique_ptr<Widget> KitsMeterPanel::makePage(int bag) {
     auto page = std::make_unique<Widget>();
     page->setContentSize(pages_.contentSize());
     page->setName(fmt::format("Page_bag{}", bag));
-    utils::addCentered(*page, utils::getImage(fmt::format("UI/bg_bag{}.png", bag)));
+    utils::addCentered(*page, utils::getImage(bagPicture(bag)));
     const std::array<int, 6> kinds = kindsOf(bag);
     std::array<Node*, 6> slots{};
     for (size_t slot = 0; slot < kinds.size(); ++slot) {
