@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 #include "engine/io/file_utils.h"
 
@@ -17,39 +18,62 @@ namespace {
 /// Requests decoded ahead of the one whose completion is next.
 constexpr size_t kDecodedAhead = 2;
 
-/// A file's bytes as the system keeps them, not copied: a large picture's file then takes no buffer of its own,
-/// which would stay with the allocator long after the picture was decoded.
-class MappedFile {
+/// Files up to this size are read into a buffer that each thread keeps, which costs less than mapping and unmapping
+/// them: the icons and heads that a screen shows by the dozen.
+constexpr size_t kReadUpTo = size_t{256} << 10;
+
+/// A file's bytes. A large one's are those that the system keeps, not copied: a large picture's file then takes no
+/// buffer of its own, which would stay with the allocator long after the picture was decoded.
+class FileBytes {
 public:
-    explicit MappedFile(const std::filesystem::path& path) {
+    /// Until the next on the same thread.
+    explicit FileBytes(const std::filesystem::path& path) {
         const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat status {};
-        const bool opened = descriptor >= 0 && ::fstat(descriptor, &status) == 0;
-        if (opened && status.st_size > 0) {
+        bool readable = descriptor >= 0 && ::fstat(descriptor, &status) == 0;
+        if (readable && status.st_size > 0) {
             size_ = static_cast<size_t>(status.st_size);
-            data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, descriptor, 0);
+            if (size_ <= kReadUpTo) {
+                thread_local const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kReadUpTo);
+                data_ = buffer.get();
+                readable = readAll(descriptor);
+            } else {
+                mapped_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, descriptor, 0);
+                readable = mapped_ != MAP_FAILED;
+                data_ = static_cast<const char*>(mapped_);
+            }
         }
         if (descriptor >= 0) ::close(descriptor);
-        if (!opened || data_ == MAP_FAILED) throw Error(fmt::format("{}: cannot be read", path.string()));
+        if (!readable) throw Error(fmt::format("{}: cannot be read", path.string()));
     }
-    ~MappedFile() {
-        if (size_ > 0) ::munmap(data_, size_);
+    ~FileBytes() {
+        if (mapped_ != MAP_FAILED) ::munmap(mapped_, size_);
     }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
 
-    std::string_view bytes() const { return {static_cast<const char*>(data_), size_}; }
+    std::string_view bytes() const { return {data_, size_}; }
 
 private:
-    void* data_ = nullptr;
+    bool readAll(int descriptor) {
+        for (size_t done = 0; done < size_;) {
+            const ssize_t got = ::pread(descriptor, const_cast<char*>(data_) + done, size_ - done, off_t(done));
+            if (got <= 0) return false;
+            done += size_t(got);
+        }
+        return true;
+    }
+
+    const char* data_ = nullptr;
     size_t size_ = 0;
+    void* mapped_ = MAP_FAILED;
 };
 
 Image loadImage(const FileUtils& files, const std::string& file) {
     return naming(file, [&] {
         const auto path = files.find(file);
         if (!path) throw Error(fmt::format("{}: no such resource", file));
-        return Image::decode(MappedFile(*path).bytes());
+        return Image::decode(FileBytes(*path).bytes());
     });
 }
 
