@@ -2,11 +2,34 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <memory>
 
 #include "engine/core/faults.h"
 
 namespace engine {
+namespace detail {
+
+/// The blocks of the liveness tokens, side by side in slabs rather than scattered among what they stand for, so that
+/// the checks of a frame, one for each timer, walk few cache lines. Any thread may take and give back.
+void* takeTokenBlock(std::size_t bytes);
+void giveBackTokenBlock(void* block, std::size_t bytes);
+
+template <class T>
+struct TokenAllocator {
+    using value_type = T;
+    TokenAllocator() = default;
+    template <class U>
+    TokenAllocator(const TokenAllocator<U>&) {}
+    T* allocate(std::size_t count) { return static_cast<T*>(takeTokenBlock(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) { giveBackTokenBlock(block, count * sizeof(T)); }
+    template <class U>
+    bool operator==(const TokenAllocator<U>&) const {
+        return true;
+    }
+};
+
+}  // namespace detail
 
 /// Base class (or member) of whatever owns callbacks or is pointed at weakly.
 /// The life ends with the object, or earlier through `endLife`.
@@ -24,7 +47,7 @@ protected:
 
 private:
     friend class Owner;
-    std::shared_ptr<const void> token_ = std::make_shared<char>();
+    std::shared_ptr<const void> token_ = std::allocate_shared<char>(detail::TokenAllocator<char>());
 };
 
 /// Stored beside a callback: the callback may only be called while its owner is alive.

@@ -17,7 +17,7 @@ void DrawList::clear() {
     used_ = 0;
     batches_.clear();
     clip_ = {};
-    clipMoved_ = true;
+    clipMoved();
     shapeCount_ = 0;
 }
 
@@ -94,7 +94,7 @@ void DrawList::append(const Texture* texture, const std::vector<Quad>& quads) {
 void DrawList::beginStencil() {
     clip_.stencil = Stencil::Write;
     clip_.shape = ++shapeCount_;
-    clipMoved_ = true;
+    clipMoved();
 }
 
 void DrawList::makeRoom(size_t count) {

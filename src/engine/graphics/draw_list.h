@@ -100,8 +100,8 @@ public:
         const double left = transform.xAxis.x * target.origin.x + transform.origin.x;
         const double bottom = transform.yAxis.y * target.origin.y + transform.origin.y;
         const double right = left + across, top = bottom + up;
-        const Rect& clip = clip_.area;
-        if (!(clip.left() <= right && left <= clip.right() && clip.bottom() <= top && bottom <= clip.top())) return;
+        const Edges& clip = clipEdges_;
+        if (!(clip.left <= right && left <= clip.right && clip.bottom <= top && bottom <= clip.top)) return;
         const auto x0 = float(left), x1 = float(right), y0 = float(bottom), y1 = float(top);
         put(nextQuad(), {x0, x1, x1, x0}, {y0, y0, y1, y1}, source, colorOf(pen));
         ++batchFor(texture, pen.shader, pen.grey).quadCount;
@@ -117,18 +117,18 @@ public:
     const Clip& clip() const { return clip_; }
     void setClip(const Clip& clip) {
         clip_ = clip;
-        clipMoved_ = true;
+        clipMoved();
     }
     void narrowClip(const Rect& area) {
         clip_.area = clip_.area.intersection(area);
-        clipMoved_ = true;
+        clipMoved();
     }
     /// What is drawn next is not shown but makes up a new stencil shape.
     void beginStencil();
     /// What is drawn next shows only inside that shape, or only outside it.
     void applyStencil(bool inverted) {
         clip_.stencil = inverted ? Stencil::Outside : Stencil::Inside;
-        clipMoved_ = true;
+        clipMoved();
     }
 
     std::span<const Quad> quads() const { return {quads_.get(), used_}; }
@@ -180,6 +180,12 @@ private:
     }
     [[gnu::noinline]] void makeRoom(size_t count);
 
+    void clipMoved() {
+        clipMoved_ = true;
+        const Rect& area = clip_.area;
+        clipEdges_ = {area.left(), area.right(), area.bottom(), area.top()};
+    }
+
     /// What a texel of the last texture's size takes of it, which the next quad nearly always needs again.
     struct PerTexel {
         Size size{1, 1};
@@ -195,6 +201,11 @@ private:
     std::vector<Batch> batches_;
     PerTexel scaled_;
     Clip clip_;
+    /// The clip's area by its edges, which every quad is tested against.
+    struct Edges {
+        double left, right, bottom, top;
+    };
+    Edges clipEdges_{0, kDesignSize.width, 0, kDesignSize.height};
     /// Whether the clip may differ from the last batch's since that batch last took a quad; most quads follow one
     /// that was drawn under the same clip, and need not compare it.
     bool clipMoved_ = true;

@@ -10,12 +10,12 @@ Action Action::reverse() const {
 }
 
 void ActionRun::run() {
-    elapsed_ = std::min(elapsed_ + kTicksPerStep, action_.duration());
+    elapsed_ = std::min(elapsed_ + kTicksPerStep, duration_);
     const bool played = trap([this] {
         if (!player_) player_ = action_.start(*this);
         player_(elapsed_);
     });
-    if (!played || elapsed_ == action_.duration()) timer.cancel();
+    if (!played || elapsed_ == duration_) timer.cancel();
 }
 
 namespace act {

@@ -25,7 +25,7 @@ public:
     requires(!std::same_as<std::decay_t<Play>, Player> && std::invocable<std::decay_t<Play>&, Ticks>)
         Player(Play&& play) {
         using Held = std::decay_t<Play>;
-        if constexpr (sizeof(Held) <= sizeof(storage_) && alignof(Held) <= alignof(std::max_align_t) &&
+        if constexpr (sizeof(Held) <= sizeof(storage_) && alignof(Held) <= kHeldAlignment &&
                       std::is_nothrow_move_constructible_v<Held>) {
             new (storage_) Held(std::forward<Play>(play));
             play_ = [](std::byte* held, Ticks elapsed) { (*std::launder(reinterpret_cast<Held*>(held)))(elapsed); };
@@ -75,7 +75,10 @@ private:
     void (*play_)(std::byte*, Ticks) = nullptr;
     /// Moves what is held to the other storage, or only ends it when there is none.
     void (*move_)(std::byte*, std::byte*) = nullptr;
-    alignas(std::max_align_t) mutable std::byte storage_[96];
+    /// Enough for what the actions keep, doubles and pointers, and no more, so that in a running action the step's
+    /// bookkeeping and what the player keeps share two cache lines.
+    static constexpr size_t kHeldAlignment = alignof(double);
+    alignas(kHeldAlignment) mutable std::byte storage_[96];
 };
 
 /// Only a description: one value can run on any number of nodes at once.
@@ -98,9 +101,10 @@ private:
     std::function<Action()> reverse_;
 };
 
-/// One action running on one node, owned by the timer that steps it.
-struct ActionRun final : Scheduler::Task {
-    ActionRun(Node& target, Action action) : action_(std::move(action)), node(target) {}
+/// One action running on one node, owned by the timer that steps it. Aligned to a cache line, so that what a step
+/// reads, laid out first, takes two.
+struct alignas(64) ActionRun final : Scheduler::Task {
+    ActionRun(Node& target, Action action) : duration_(action.duration()), action_(std::move(action)), node(target) {}
 
     void run() override;
     /// A call in a sequence may stop the action or remove the node; nothing after it must happen then.
@@ -109,6 +113,8 @@ struct ActionRun final : Scheduler::Task {
 private:
     // What a step reads comes first.
     Ticks elapsed_ = 0;
+    /// The action's, beside what the step compares it with.
+    Ticks duration_;
     Action::Player player_;
     Action action_;
 

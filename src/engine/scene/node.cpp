@@ -65,12 +65,14 @@ void Node::insertInOrder(std::unique_ptr<Node> child) {
     const auto order = [](const auto& node) { return std::pair(node->look_.z, node->arrival_); };
     const auto place = std::ranges::upper_bound(children_, order(child), {}, order);
     children_.insert(place, std::move(child));
+    leaf_ = false;
 }
 
 std::unique_ptr<Node> Node::takeOut(const Node& child) {
     const auto place = std::ranges::find(children_, &child, &std::unique_ptr<Node>::get);
     auto taken = std::move(*place);
     children_.erase(place);
+    leaf_ = children_.empty();
     return taken;
 }
 
@@ -145,16 +147,20 @@ std::string Node::className() const {
 void Node::place(Vec2 position, Vec2 anchor) {
     look_.position = position;
     look_.anchor = anchor;
+    look_.placePivot();
 }
 
 void Node::setContentSize(Size size) {
     look_.fixedSize = true;
     look_.content.size = size;
+    look_.placePivot();
     onResize();
 }
 
 void Node::setNaturalSize(Size size) {
-    if (!look_.fixedSize) look_.content.size = size;
+    if (look_.fixedSize) return;
+    look_.content.size = size;
+    look_.placePivot();
 }
 
 void Node::setZOrder(int z) {

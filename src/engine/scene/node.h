@@ -1,6 +1,7 @@
 // The element of the scene graph.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,7 +22,8 @@ struct Pen;
 
 /// A parent owns its children. Removing a node ends its life at once (its timers, listeners and handlers fall
 /// silent, `Weak` pointers to it are empty), but its memory stays until the frame ends, so it may remove itself.
-class Node : public Lifetime {
+/// Aligned to a cache line, so that what a frame reads of a node, laid out first, takes as few lines as it can.
+class alignas(64) Node : public Lifetime {
 public:
     Node();
     virtual ~Node();
@@ -87,7 +89,10 @@ public:
     void setPositionY(double y) { look_.position.y = y; }
     /// The point of the content, 0 to 1 each way, that stands at the position and that the node turns about.
     Vec2 anchor() const { return look_.anchor; }
-    void setAnchor(Vec2 anchor) { look_.anchor = anchor; }
+    void setAnchor(Vec2 anchor) {
+        look_.anchor = anchor;
+        look_.placePivot();
+    }
     void place(Vec2 position, Vec2 anchor);
 
     Size contentSize() const { return look_.content.size; }
@@ -104,13 +109,25 @@ public:
     void setScaleY(double scale) { look_.scale.y = scale; }
     /// Clockwise, in degrees.
     double rotation() const { return look_.rotation; }
-    void setRotation(double degrees) { look_.rotation = degrees; }
+    void setRotation(double degrees) {
+        look_.rotation = degrees;
+        look_.mark(Look::kTurned, degrees != 0 || look_.turn != 0);
+    }
     /// About the vertical axis: 0 is face-on, 90 edge-on.
-    void setTurn(double degrees) { look_.turn = degrees; }
+    void setTurn(double degrees) {
+        look_.turn = degrees;
+        look_.mark(Look::kTurned, degrees != 0 || look_.rotation != 0);
+    }
     /// Mirrors the node's own content in place, but not its children.
     bool isFlippedX() const { return look_.flippedX; }
-    void setFlippedX(bool flipped) { look_.flippedX = flipped; }
-    void setFlippedY(bool flipped) { look_.flippedY = flipped; }
+    void setFlippedX(bool flipped) {
+        look_.flippedX = flipped;
+        look_.mark(Look::kFlipped, flipped || look_.flippedY);
+    }
+    void setFlippedY(bool flipped) {
+        look_.flippedY = flipped;
+        look_.mark(Look::kFlipped, flipped || look_.flippedX);
+    }
 
     /// Among siblings; ties are drawn in the order of adding, and a child below 0 lies behind its parent.
     int zOrder() const { return look_.z; }
@@ -121,9 +138,8 @@ public:
 
     Transform toParentTransform() const {
         const double squeeze = look_.turn == 0 ? 1 : std::cos(toRadians(look_.turn));
-        const auto& [origin, size] = look_.content;
-        const Vec2 pivot = origin + Vec2{look_.anchor.x * size.width, look_.anchor.y * size.height};
-        return Transform::of(look_.position, look_.rotation, {look_.scale.x * squeeze, look_.scale.y}).moved(-pivot);
+        return Transform::of(look_.position, look_.rotation, {look_.scale.x * squeeze, look_.scale.y})
+            .moved(-look_.pivot);
     }
     Transform toWorldTransform() const;
     Vec2 toWorld(Vec2 local) const { return toWorldTransform().apply(local); }
@@ -141,9 +157,15 @@ public:
     bool isShown() const;
     /// 0 to 255.
     double opacity() const { return look_.opacity; }
-    void setOpacity(double opacity) { look_.opacity = opacity; }
+    void setOpacity(double opacity) {
+        look_.opacity = opacity;
+        look_.mark(Look::kFaded, opacity != 255);
+    }
     Color color() const { return look_.color; }
-    void setColor(Color tint) { look_.color = tint; }
+    void setColor(Color tint) {
+        look_.color = tint;
+        look_.mark(Look::kTinted, !(tint == kWhite));
+    }
     /// Whether tint and opacity pass on to the children, as they do unless told otherwise.
     void setCascading(bool cascading) { look_.cascading = cascading; }
     /// Whether the children are cut off at the content's edges, for drawing and for touches.
@@ -193,7 +215,10 @@ protected:
     /// The size of the node's picture or text, which holds until `setContentSize`.
     void setNaturalSize(Size size);
     bool hasFixedSize() const { return look_.fixedSize; }
-    void setContentOrigin(Vec2 origin) { look_.content.origin = origin; }
+    void setContentOrigin(Vec2 origin) {
+        look_.content.origin = origin;
+        look_.placePivot();
+    }
     /// From here on the only child stands in for this node as the parent of what is added.
     void hostChildrenInFirstChild() { look_.hostsInFirstChild = true; }
     Node& childHost() { return look_.hostsInFirstChild ? *children_.front() : *this; }
@@ -207,23 +232,39 @@ private:
     friend std::unique_ptr<T> clone(const T& node);
 
     struct Look {
+        /// What makes drawing the node more than placing its content, one bit each, kept by the setters so that
+        /// drawing tests one byte for the plain case.
+        enum Unusual : std::uint8_t { kTurned = 1, kTinted = 2, kFaded = 4, kFlipped = 8 };
+        void mark(Unusual part, bool on) {
+            unusual = on ? std::uint8_t(unusual | part) : std::uint8_t(unusual & ~part);
+        }
+
+        /// The point of the content that stands at the position, kept with the anchor and the content.
+        void placePivot() {
+            pivot = content.origin + Vec2{anchor.x * content.size.width, anchor.y * content.size.height};
+        }
+
+        // What drawing a leaf reads comes first, so that with the node's own first fields it takes two cache lines.
+        bool visible = true;
+        std::uint8_t unusual = 0;
+        bool flippedX = false;
+        bool flippedY = false;
+        int globalZ = 0;
         Vec2 position;
-        Vec2 anchor;
         Vec2 scale{1, 1};
+        Vec2 pivot;
         Rect content;
+
+        Vec2 anchor;
         double rotation = 0;
         double turn = 0;
         double opacity = 255;
         Color color = kWhite;
-        bool visible = true;
-        bool flippedX = false;
-        bool flippedY = false;
         bool cascading = true;
         bool clipping = false;
         bool fixedSize = false;
         bool hostsInFirstChild = false;
         int z = 0;
-        int globalZ = 0;
         int tag = 0;
     };
 
@@ -240,11 +281,13 @@ private:
     void exit();
     void endLifeWithChildren();
 
-    // What a frame's step and drawing read comes first, within a few cache lines: the flag that gates the timers
-    // beside the position that actions move, then the look and the children.
+    // What a frame's step and drawing read comes first: the flag that gates the timers beside the position that
+    // actions move, then the look and the children.
     bool running_ = false;
     bool paused_ = false;
     bool advancing_ = false;
+    /// Whether there are no children, as for most nodes; kept with them, so that drawing a leaf reads no further.
+    bool leaf_ = true;
     Look look_;
     /// Always in drawing order.
     std::vector<std::unique_ptr<Node>> children_;

@@ -5,15 +5,11 @@
 #include "engine/scene/node.h"
 
 namespace engine {
-namespace {
-
-/// Tints the pen with a node's colour and opacity; white and full opacity change nothing, and are the usual case.
-inline void tint(Pen& pen, Color color, double opacity) {
-    if (!(color == kWhite)) pen.color = pen.color * color;
-    if (opacity != 255) pen.opacity *= opacity / 255;
+/// White and full opacity change nothing, and are the usual case.
+inline void Painter::tint(Pen& pen, const Node::Look& look) {
+    if (look.unusual & Node::Look::kTinted) pen.color = pen.color * look.color;
+    if (look.unusual & Node::Look::kFaded) pen.opacity *= look.opacity / 255;
 }
-
-}  // namespace
 
 void Painter::paintScene(const Node& root) {
     paint(root, {});
@@ -26,7 +22,7 @@ void Painter::paintScene(const Node& root) {
 
 void Painter::paint(const Node& node, const Pen& parentPen) {
     if (!node.look_.visible) return;
-    if (node.children_.empty()) return paintLeaf(node, parentPen);
+    if (node.leaf_) return paintLeaf(node, parentPen);
     paintBranch(node, parentPen);
 }
 
@@ -35,7 +31,7 @@ void Painter::paintBranch(const Node& node, const Pen& parentPen) {
     Pen pen = parentPen;
     pen.transform = combined(parentPen.transform, node, isUpright(parentPen.transform));
     Pen childPen = pen;
-    tint(pen, look.color, look.opacity);
+    tint(pen, look);
     if (look.cascading) childPen = pen;
 
     const DrawList::Clip outerClip = list_.clip();
@@ -55,12 +51,11 @@ void Painter::paintBranch(const Node& node, const Pen& parentPen) {
 
 inline Transform Painter::combined(const Transform& outer, const Node& node, bool outerUpright) {
     const Node::Look& look = node.look_;
-    if (look.rotation != 0 || look.turn != 0 || !outerUpright) {
+    if ((look.unusual & Node::Look::kTurned) || !outerUpright) {
         return combinedTurned(outer, node);
     }
-    const auto& [origin, size] = look.content;
-    const double x = look.scale.x * -(origin.x + look.anchor.x * size.width) + look.position.x;
-    const double y = look.scale.y * -(origin.y + look.anchor.y * size.height) + look.position.y;
+    const double x = look.position.x - look.scale.x * look.pivot.x;
+    const double y = look.position.y - look.scale.y * look.pivot.y;
     return {{outer.xAxis.x * look.scale.x, 0},
             {0, outer.yAxis.y * look.scale.y},
             {outer.xAxis.x * x + outer.origin.x, outer.yAxis.y * y + outer.origin.y}};
@@ -78,10 +73,13 @@ inline void Painter::paintLeaf(const Node& node, const Pen& parentPen) {
 inline void Painter::paintLeaf(const Node& node, const Pen& parentPen, Pen& pen, bool upright) {
     const Node::Look& look = node.look_;
     pen.transform = combined(parentPen.transform, node, upright);
+    if (!(look.unusual & (Node::Look::kTinted | Node::Look::kFaded))) [[likely]]
+        return paintContent(node, pen);
+    tint(pen, look);
+    paintContent(node, pen);
+    // The next leaf starts again from the parent's tint.
     pen.color = parentPen.color;
     pen.opacity = parentPen.opacity;
-    tint(pen, look.color, look.opacity);
-    paintContent(node, pen);
 }
 
 inline void Painter::paintChild(const Node& child, const Pen& parentPen, Pen& leafPen, bool upright) {
@@ -89,7 +87,7 @@ inline void Painter::paintChild(const Node& child, const Pen& parentPen, Pen& le
         raised_.push_back({&child, parentPen});
     } else if (child.look_.visible) {
         // Most children are leaves, drawn here without a further call.
-        if (child.children_.empty()) {
+        if (child.leaf_) {
             paintLeaf(child, parentPen, leafPen, upright);
         } else {
             paintBranch(child, parentPen);

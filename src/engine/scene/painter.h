@@ -23,6 +23,8 @@ private:
         Pen parentPen;
     };
 
+    /// Tints the pen with a node's colour and opacity.
+    static void tint(Pen& pen, const Node::Look& look);
     /// The parent's transform times the node's own. Upright on both sides, as nearly everything is, each axis goes on
     /// its own, and the terms that the general product would multiply by zero are left out.
     static Transform combined(const Transform& outer, const Node& node, bool outerUpright);
@@ -38,7 +40,7 @@ private:
     void paintBranch(const Node& node, const Pen& parentPen);
     void paintChild(const Node& child, const Pen& parentPen, Pen& leafPen, bool upright);
     void paintContent(const Node& node, const Pen& pen) {
-        if (node.look_.flippedX || node.look_.flippedY) return paintFlipped(node, pen);
+        if (node.look_.unusual & Node::Look::kFlipped) return paintFlipped(node, pen);
         node.draw(list_, pen);
     }
     void paintFlipped(const Node& node, const Pen& pen);

@@ -35,6 +35,10 @@ void Sprite::draw(DrawList& list, const Pen& pen) const {
     if (pen.additive == additive_ && pen.shader == shader_.get()) [[likely]] {
         return list.draw(pen, texture_, source_, contentRect());
     }
+    drawOwnWay(list, pen);
+}
+
+void Sprite::drawOwnWay(DrawList& list, const Pen& pen) const {
     Pen own = pen;
     own.additive = additive_;
     own.shader = shader_.get();

@@ -24,6 +24,9 @@ protected:
     void draw(DrawList& list, const Pen& pen) const override;
 
 private:
+    /// With the sprite's own blending or program, which few have; kept apart so that the usual case stays short.
+    [[gnu::noinline]] void drawOwnWay(DrawList& list, const Pen& pen) const;
+
     // What drawing reads comes first, in one cache line: the texture and where the picture's frame lies in it, which
     // change only with the picture, then how it is drawn.
     const Texture* texture_ = nullptr;
