@@ -4,6 +4,8 @@
 #include "client/icons/box.h"
 #include "client/widgets/color.h"
 #include "client/widgets/factories.h"
+#include "engine/director.h"
+#include "engine/graphics/sprite_frame_cache.h"
 
 namespace morvex {
 
@@ -18,13 +20,19 @@ constexpr Color kGreyed{99, 99, 99};
 /// Inside the frame's rim.
 constexpr double kFooterLift = 6;
 
-int figureOf(int cfgId, bool isMachine) {
+/// Logs an id without a row, unless `quiet`.
+int figureOf(int cfgId, bool isMachine, bool quiet = false) {
+    const auto rowOf = [&](const auto& table) { return quiet ? table.find(cfgId) : findRow(table, cfgId); };
     if (isMachine) {
-        const tables::MaterialRow* machine = findRow(cfg().material, cfgId);
+        const tables::MaterialRow* machine = rowOf(cfg().material);
         return machine ? machine->figure : box::kDefaultHead;
     }
-    const tables::GeneralRow* general = findRow(cfg().general, cfgId);
+    const tables::GeneralRow* general = rowOf(cfg().general);
     return general ? general->icon : box::kDefaultHead;
+}
+
+int figureOf(const General& member, bool quiet = false) {
+    return figureOf(member.cfgGeneralId, member.type == tables::UnitType::kMachine, quiet);
 }
 
 }  // namespace
@@ -42,10 +50,15 @@ CardConfig cardConfigOf(const TeamEntry& entry) {
 }
 
 GeneralFigure::GeneralFigure(const General& member, bool isHire)
-    : GeneralFigure(CardConfig{figureOf(member.cfgGeneralId, member.type == tables::UnitType::kMachine), member.star,
-                               member.level}) {
+    : GeneralFigure(CardConfig{figureOf(member), member.star, member.level}) {
     general = member;
     if (isHire) addHirePrice(hirePriceOf(member));
+}
+
+void GeneralFigure::prefetch(const std::vector<General>& members) {
+    std::vector<std::string> faces;
+    for (const General& member : members) faces.push_back(box::headImage(figureOf(member, true)));
+    director().spriteFrames().prefetch(faces);
 }
 
 GeneralFigure::GeneralFigure(const CardConfig& config) {

@@ -33,6 +33,8 @@ public:
     /// With `isHire`, the price stands under the card.
     explicit GeneralFigure(const General& member, bool isHire = false);
     explicit GeneralFigure(const CardConfig& config);
+    /// Starts decoding the faces of these members' cards beside the frame loop, for cards soon to be made.
+    static void prefetch(const std::vector<General>& members);
 
     /// A selected card is greyed and takes no taps. It carries the mark and, if given, the number of its team.
     void statusChange(bool selected, bool hideMark = false, std::optional<int> teamNo = {});

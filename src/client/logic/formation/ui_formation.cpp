@@ -157,6 +157,7 @@ void UIFormation::fillGrid(const std::vector<General>& members, void (UIFormatio
     grid_.setInnerSize({kLeastGrid.width, height});
     grid_.setBounceEnabled(height > grid_.contentSize().height);
     grid_.scrollToPercentVertical(0);
+    GeneralFigure::prefetch(members);
     for (size_t i = 0; i < members.size(); ++i) {
         const Vec2 centre{i % kColumns * (kCardSide + kGap) + kCardSide / 2,
                           height - i / kColumns * rowPitch - kCardSide / 2};
