@@ -95,6 +95,8 @@ struct TextureCache::Prefetch {
     /// Whether it was this call that decoded it.
     bool decode(const FileUtils& files) {
         if (taken.test_and_set(std::memory_order_acq_rel)) return false;
+        // The frame loop waits for it.
+        const pixel_pool::AllAtOnce waitedFor;
         try {
             promise.set_value(loadImage(files, file));
         } catch (...) {
