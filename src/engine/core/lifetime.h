@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/core/block_allocator.h"
 #include "engine/core/faults.h"
 
 namespace engine {
@@ -14,20 +15,6 @@ namespace detail {
 /// the checks of a frame, one for each timer, walk few cache lines. Any thread may take and give back.
 void* takeTokenBlock(std::size_t bytes);
 void giveBackTokenBlock(void* block, std::size_t bytes);
-
-template <class T>
-struct TokenAllocator {
-    using value_type = T;
-    TokenAllocator() = default;
-    template <class U>
-    TokenAllocator(const TokenAllocator<U>&) {}
-    T* allocate(std::size_t count) { return static_cast<T*>(takeTokenBlock(count * sizeof(T))); }
-    void deallocate(T* block, std::size_t count) { giveBackTokenBlock(block, count * sizeof(T)); }
-    template <class U>
-    bool operator==(const TokenAllocator<U>&) const {
-        return true;
-    }
-};
 
 }  // namespace detail
 
@@ -47,7 +34,8 @@ protected:
 
 private:
     friend class Owner;
-    std::shared_ptr<const void> token_ = std::allocate_shared<char>(detail::TokenAllocator<char>());
+    std::shared_ptr<const void> token_ =
+        std::allocate_shared<char>(BlockAllocator<char, detail::takeTokenBlock, detail::giveBackTokenBlock>());
 };
 
 /// Stored beside a callback: the callback may only be called while its owner is alive.

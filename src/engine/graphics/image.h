@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <new>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "engine/core/block_allocator.h"
 
 namespace engine {
 
@@ -40,29 +40,7 @@ private:
 }  // namespace pixel_pool
 
 template <class T>
-struct PixelAllocator {
-    using value_type = T;
-
-    PixelAllocator() = default;
-    template <class U>
-    PixelAllocator(const PixelAllocator<U>&) {}
-
-    T* allocate(size_t count) { return static_cast<T*>(pixel_pool::take(count * sizeof(T))); }
-    void deallocate(T* block, size_t count) { pixel_pool::give(block, count * sizeof(T)); }
-    /// Left as it was: whoever asks for pixels without values fills them.
-    template <class U>
-    void construct(U* place) {
-        ::new (static_cast<void*>(place)) U;
-    }
-    template <class U, class... Arguments>
-    void construct(U* place, Arguments&&... arguments) {
-        ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
-    }
-    template <class U>
-    bool operator==(const PixelAllocator<U>&) const {
-        return true;
-    }
-};
+using PixelAllocator = BlockAllocator<T, pixel_pool::take, pixel_pool::give>;
 
 /// Not cleared when made with a count alone.
 using Pixels = std::vector<Pixel, PixelAllocator<Pixel>>;
